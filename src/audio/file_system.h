@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/stream.h"
+
+namespace beatloom {
+
+// An output under construction. Bytes go to a temporary place beside the target; only
+// Commit() makes them the target's content. Destroyed without Commit(), it leaves the target as
+// it was and no temporary file behind.
+class OutputFile : public Stream {
+ public:
+  virtual void Commit() = 0;
+};
+
+// Where the core's files live: the disk for the programs, memory for tests and fuzzers.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual std::unique_ptr<Stream> OpenRead(const std::string& name) = 0;
+  virtual std::unique_ptr<OutputFile> CreateOutput(const std::string& name) = 0;
+  // True when both names reach one existing file (the same file by identity, not by spelling).
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+};
+
+class DiskFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<Stream> OpenRead(const std::string& name) override;
+  std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
+};
+
+// Files as named byte vectors. A write limit makes every output fail once it would grow past
+// that many bytes, as a full disk does.
+class MemoryFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<Stream> OpenRead(const std::string& name) override;
+  std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override;
+  bool SameFile(const std::string& a, const std::string& b) override { return a == b; }
+
+  void Put(const std::string& name, std::vector<std::byte> bytes) { files_[name] = std::move(bytes); }
+  void Put(const std::string& name, const std::vector<std::uint8_t>& bytes);
+  const std::vector<std::byte>* Find(const std::string& name) const;
+  std::vector<std::uint8_t> Get(const std::string& name) const;
+  bool Exists(const std::string& name) const { return files_.count(name) != 0; }
+  void FailWritesAfter(std::uint64_t limit) { writeLimit_ = limit; }
+
+ private:
+  std::map<std::string, std::vector<std::byte>> files_;
+  std::optional<std::uint64_t> writeLimit_;
+};
+
+}  // namespace beatloom

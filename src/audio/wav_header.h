@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "audio/stream.h"
+#include "host/shared_state.h"
+
+namespace beatloom {
+
+// The canonical 44-byte header of a 16-bit PCM file; offsets of the fields the commands touch.
+struct WavHeader {
+  static constexpr std::size_t kSize = 44;
+  static constexpr std::uint64_t kRiffSize = 4;
+  static constexpr std::uint64_t kChannels = 22;
+  static constexpr std::uint64_t kSampleRate = 24;
+  static constexpr std::uint64_t kByteRate = 28;
+  static constexpr std::uint64_t kBlockAlign = 32;
+  static constexpr std::uint64_t kDataTag = 36;
+  static constexpr std::uint64_t kDataSize = 40;
+};
+
+// Only the byte at 22 counts: 01 01 is mono.
+std::uint8_t ChannelByte(std::span<const std::byte> header);
+// Bytes 24..27, unsigned, least significant first.
+std::uint32_t SampleRateOf(std::span<const std::byte> header);
+
+// Fills state.splitBytes from state.splitValue by truncating division by powersOf256.
+void SplitLe32(SharedState& state);
+// Writes value at offset as the low bytes of its four split slots; leaves the position after them.
+void WriteLe32(SharedState& state, Stream& file, std::uint64_t offset, std::int32_t value);
+// Writes the four slots of the last split again, at offset of another file.
+void WriteSplitBytes(const SharedState& state, Stream& file, std::uint64_t offset);
+void WriteLowByte(Stream& file, std::uint64_t offset, std::int64_t value);
+
+// The largest data size a RIFF header can describe with its own 36 bytes before the data.
+constexpr std::uint64_t kMaxRiffSize = 0xFFFFFFFFull;
+// Throws FileError when a RIFF size of `riffSize` cannot be written for `name`.
+void CheckRiffSize(const std::string& name, std::uint64_t riffSize);
+// A size field: unsigned 32-bit little-endian. Below 2^31 these are the bytes WriteLe32 gives.
+void WriteSize32(SharedState& state, Stream& file, std::uint64_t offset, std::uint64_t size);
+
+// Truncates toward zero and keeps the low 16 bits: values wrap, they are never clipped.
+std::int16_t ToSample16(double value);
+
+}  // namespace beatloom

@@ -1,0 +1,7 @@
+#include "cli/batch.h"
+
+namespace beatloom {
+
+void AddConvertCommand(CLI::App&, Action&) {}
+
+}  // namespace beatloom

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+#include "audio/file_names_dlg.h"
+#include "audio/file_system.h"
+#include "host/host.h"
+#include "host/shared_state.h"
+
+namespace beatloom {
+
+// Whether a run left its output file(s) written.
+enum class Outcome { NotWritten, Written };
+
+// What every command handler works with: the host, the files, the process-wide values and the
+// shared file-name form.
+struct CommandContext {
+  Host& host;
+  FileSystem& files;
+  SharedState& shared;
+  CFileNamesDlg& fileNames;
+};
+
+// Runs a command body; a file error becomes one notice naming the file and the reason, and an
+// abandoned form ends the run quietly. Either way nothing counts as written.
+Outcome Guarded(Host& host, const std::function<Outcome()>& body);
+
+}  // namespace beatloom

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "audio/file_names_dlg.h"
+#include "audio/file_system.h"
+#include "commands/context.h"
+#include "gate/gate_state.h"
+#include "host/shared_state.h"
+#include "rhythm/rhythm_state.h"
+
+namespace beatloom {
+
+// Everything that lives from start-up to exit: the shared values and the forms that keep
+// their fields between runs.
+struct Process {
+  explicit Process(FileSystem& files) : files(files) {}
+
+  FileSystem& files;
+  SharedState shared;
+  CFileNamesDlg fileNames{shared};
+  RhythmState rhythm;
+  GateState gate;
+
+  CommandContext Context(Host& host) { return {host, files, shared, fileNames}; }
+};
+
+}  // namespace beatloom

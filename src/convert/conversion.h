@@ -1,0 +1,10 @@
+#pragma once
+
+#include "commands/context.h"
+
+namespace beatloom {
+
+// "Conversion".
+Outcome OnConversion(CommandContext& context);
+
+}  // namespace beatloom

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace beatloom {
+
+class Form;
+
+enum class ModalResult { Ok = 1, Cancel = 2 };
+
+// The user left a form in a state the command cannot go on from (a scripted run whose answer
+// the form refused). The run ends with nothing more written.
+class CommandAbandoned : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a command needs of the platform: forms, the WAV file-open dialog, the status surface,
+// messages and playback.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Runs the form until it closes; the form's own logic decides when that is.
+  virtual ModalResult ShowModal(Form& form) = 0;
+  // The full path confirmed in the WAV file-open dialog, or nothing when cancelled.
+  virtual std::optional<std::string> BrowseWav() = 0;
+  virtual void DrawText(int x, int y, const std::string& text) = 0;
+  virtual void Notice(const std::string& caption, const std::string& text) = 0;
+  virtual void Play(const std::string& path) = 0;
+};
+
+}  // namespace beatloom

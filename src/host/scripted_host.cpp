@@ -1,0 +1,71 @@
+#include "host/scripted_host.h"
+
+namespace beatloom {
+
+void ScriptedHost::Script(int formId, std::vector<FormAction> actions) {
+  scripts_[formId].push_back(std::move(actions));
+}
+
+ModalResult ScriptedHost::ShowModal(Form& form) {
+  form.Open(*this);
+  ShownForm shown{form.Id(), {}, {}};
+  for (const auto& control : form.Template().controls) {
+    if (control.id == kNoId) continue;
+    if (control.kind == ControlKind::Edit) shown.texts[control.id] = form.Text(control.id);
+    if (control.kind == ControlKind::Radio || control.kind == ControlKind::CheckBox)
+      shown.checks[control.id] = form.CheckState(control.id);
+  }
+  shown_.push_back(std::move(shown));
+
+  if (form.Template().notice) {
+    std::string text;
+    for (const auto& control : form.Template().controls)
+      if (control.kind == ControlKind::Static) text += (text.empty() ? "" : " ") + std::string(control.text);
+    Notice(std::string(form.Template().caption), text);
+  }
+
+  std::vector<FormAction> actions;
+  auto queued = scripts_.find(form.Id());
+  if (queued != scripts_.end() && !queued->second.empty()) {
+    actions = std::move(queued->second.front());
+    queued->second.pop_front();
+  }
+  for (const auto& action : actions) {
+    if (!form.IsOpen()) break;
+    Apply(form, action);
+  }
+  if (form.IsOpen()) form.UserPressed(kIdOk);
+  if (form.IsOpen())
+    throw CommandAbandoned("\"" + std::string(form.Template().caption) + "\" refused its answers");
+  return form.Result();
+}
+
+void ScriptedHost::Apply(Form& form, const FormAction& action) {
+  switch (action.kind) {
+    case FormAction::Kind::Type: form.UserTyped(action.control, action.text); break;
+    case FormAction::Kind::Check: form.UserChecked(action.control, true); break;
+    case FormAction::Kind::Uncheck: form.UserChecked(action.control, false); break;
+    case FormAction::Kind::Press: form.UserPressed(action.control); break;
+    case FormAction::Kind::Escape: form.UserCancelled(); break;
+  }
+}
+
+std::optional<std::string> ScriptedHost::BrowseWav() {
+  ++browseCount_;
+  if (browseAnswers_.empty()) return std::nullopt;
+  auto answer = std::move(browseAnswers_.front());
+  browseAnswers_.pop_front();
+  return answer;
+}
+
+void ScriptedHost::Notice(const std::string& caption, const std::string& text) {
+  notices_.push_back(caption + ": " + text);
+}
+
+std::vector<int> ScriptedHost::ShownIds() const {
+  std::vector<int> ids;
+  for (const auto& form : shown_) ids.push_back(form.id);
+  return ids;
+}
+
+}  // namespace beatloom

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/form.h"
+#include "host/host.h"
+
+namespace beatloom {
+
+// One thing the user does in a form.
+struct FormAction {
+  enum class Kind { Type, Check, Uncheck, Press, Escape };
+  Kind kind;
+  int control = kNoId;
+  std::string text;
+
+  static FormAction Type(int control, std::string text) { return {Kind::Type, control, std::move(text)}; }
+  static FormAction Check(int control) { return {Kind::Check, control, {}}; }
+  static FormAction Uncheck(int control) { return {Kind::Uncheck, control, {}}; }
+  static FormAction Press(int control) { return {Kind::Press, control, {}}; }
+  static FormAction Escape() { return {Kind::Escape, kNoId, {}}; }
+};
+
+// A host that plays the user from a script and records what the command showed. Each showing
+// of a form takes the next script queued for that form and then presses OK if the form is still
+// open; a form that stays open even then abandons the command (CommandAbandoned).
+class ScriptedHost : public Host {
+ public:
+  struct DrawnText {
+    int x, y;
+    std::string text;
+  };
+  // The controls of a form as the command preset them, when it opened.
+  struct ShownForm {
+    int id;
+    std::map<int, std::string> texts;
+    std::map<int, int> checks;
+  };
+
+  void Script(int formId, std::vector<FormAction> actions);
+  void AnswerBrowse(std::optional<std::string> path) { browseAnswers_.push_back(std::move(path)); }
+
+  ModalResult ShowModal(Form& form) override;
+  std::optional<std::string> BrowseWav() override;
+  void DrawText(int x, int y, const std::string& text) override { texts_.push_back({x, y, text}); }
+  void Notice(const std::string& caption, const std::string& text) override;
+  void Play(const std::string& path) override { played_.push_back(path); }
+
+  const std::vector<DrawnText>& Texts() const { return texts_; }
+  // "Caption: text", one a notice, in order.
+  const std::vector<std::string>& Notices() const { return notices_; }
+  const std::vector<std::string>& Played() const { return played_; }
+  const std::vector<ShownForm>& Shown() const { return shown_; }
+  std::vector<int> ShownIds() const;
+  int BrowseCount() const { return browseCount_; }
+
+ private:
+  void Apply(Form& form, const FormAction& action);
+
+  std::map<int, std::deque<std::vector<FormAction>>> scripts_;
+  std::deque<std::optional<std::string>> browseAnswers_;
+  std::vector<DrawnText> texts_;
+  std::vector<std::string> notices_;
+  std::vector<std::string> played_;
+  std::vector<ShownForm> shown_;
+  int browseCount_ = 0;
+};
+
+}  // namespace beatloom

@@ -1,0 +1,169 @@
+#include "resources/form_templates.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "resources/strings.h"
+
+namespace beatloom {
+namespace {
+
+using K = ControlKind;
+
+ControlTemplate Radio(int id, std::string_view text, int x, int y, int w, int h, bool first = false) {
+  return {K::Radio, id, text, x, y, w, h, first};
+}
+
+std::vector<FormTemplate> MakeTemplates() {
+  return {
+      {100, "About Beatloom", 235, 58,
+       {{K::Icon, kNoId, "128", 11, 17, 20, 20},
+        {K::Static, kNoId, kAboutNameLine, 42, 23, 122, 12},
+        {K::Static, kNoId, kAboutDescriptionLine, 42, 38, 122, 13},
+        {K::DefaultButton, kIdOk, "OK", 178, 7, 50, 14}}},
+      {103, "Enter File Names", 272, 82,
+       {{K::DefaultButton, kIdOk, "OK", 215, 6, 50, 14},
+        {K::Button, kIdCancel, "Cancel", 215, 24, 50, 14},
+        {K::Button, 1000, "Input File", 7, 17, 50, 14},
+        {K::Edit, 1001, "", 63, 18, 142, 14},
+        {K::Edit, 1002, "", 65, 45, 142, 14},
+        {K::Static, kNoId, "Output", 119, 63, 44, 12}}},
+      {104, "Enter/Accept 2nd mono Filename", 274, 57,
+       {{K::DefaultButton, kIdOk, "OK", 217, 7, 50, 14},
+        {K::Edit, 1002, "", 37, 15, 153, 14},
+        {K::Static, kNoId, "2nd mono filename", 77, 34, 70, 8}}},
+      {105, "Enter Pan Period", 166, 73,
+       {{K::DefaultButton, kIdOk, "OK", 109, 7, 50, 14},
+        {K::Edit, 1003, "", 7, 36, 95, 14},
+        {K::Static, kNoId, "Number of Samples", 7, 52, 67, 13},
+        {K::Edit, 1004, "", 9, 7, 66, 14},
+        {K::Static, kNoId, "Time (secs)", 9, 23, 41, 12}}},
+      {106, "Enter Time Parameters", 182, 209,
+       {{K::DefaultButton, kIdOk, "OK", 125, 7, 50, 14},
+        {K::Edit, 1005, "", 44, 7, 53, 14},
+        {K::Static, kNoId, "Total Number of Repetitions", 44, 21, 93, 12},
+        {K::Edit, 1006, "", 43, 31, 40, 14},
+        {K::Static, kNoId, "Maximum Tempo", 43, 47, 66, 12},
+        {K::Edit, 1007, "", 43, 57, 40, 14},
+        {K::Static, kNoId, "Minimum Tempo", 43, 73, 66, 12},
+        {K::GroupBox, kNoId, "Tempo Shape", 43, 87, 100, 105},
+        Radio(1008, "Constant Tempo", 49, 100, 68, 10, true),
+        Radio(1009, "Increase Linearly", 49, 111, 69, 10),
+        Radio(1010, "Decrease Linearly", 49, 122, 73, 10),
+        Radio(1011, "Increase Exponentially", 49, 133, 87, 10),
+        Radio(1012, "Decrease Exponentially", 49, 143, 90, 10),
+        Radio(1013, "Sine Curve", 49, 154, 51, 10),
+        Radio(1014, "Cosine Curve", 49, 166, 58, 10),
+        Radio(1015, "Triangular", 49, 177, 47, 10)}},
+      {107, "Stereo or Mono Output?", 161, 97,
+       {{K::DefaultButton, kIdOk, "OK", 104, 7, 50, 14},
+        {K::Static, kNoId, "Input is mono - Select", 27, 14, 74, 8},
+        {K::GroupBox, kNoId, "File Type", 13, 28, 88, 54},
+        Radio(1009, "Mono", 17, 41, 69, 10, true),
+        Radio(1011, "Stereo", 17, 53, 69, 10),
+        Radio(1013, "Two mono files", 17, 65, 69, 10)}},
+      {109, "Incomplete File Read", 150, 69,
+       {{K::DefaultButton, kIdOk, "OK", 93, 7, 50, 14},
+        {K::GroupBox, kNoId, "", 16, 7, 66, 44},
+        Radio(109, "Abort", 22, 17, 44, 10, true),
+        Radio(110, "Continue", 22, 30, 44, 10)},
+       400, 20, "MS Sans Serif", 8, true},
+      {111, "Projected Time of Output File", 140, 58,
+       {{K::DefaultButton, kIdOk, "OK", 83, 7, 50, 14},
+        {K::Button, 1015, "Quit", 83, 24, 50, 14},
+        {K::Edit, 1016, "", 13, 16, 63, 14},
+        {K::Static, kNoId, "Projected Time", 13, 31, 63, 13}}},
+      {112, "Mono-to-Stereo Parameters", 175, 154,
+       {Radio(1017, "Pan left-to-right with time", 27, 36, 120, 12, true),
+        Radio(1018, "Pan right-to-left with time", 27, 49, 120, 12),
+        Radio(1010, "Ping-Pong starting left", 27, 62, 120, 12),
+        Radio(1011, "Ping-Pong starting right", 27, 76, 120, 12),
+        Radio(1012, "Ping-Pong starting center", 27, 89, 120, 12),
+        Radio(1013, "Scan starting left", 27, 102, 120, 12),
+        Radio(1014, "Scan starting right", 27, 114, 120, 12),
+        Radio(1015, "Scan starting center", 27, 127, 120, 12),
+        {K::DefaultButton, kIdOk, "OK", 118, 7, 50, 14},
+        {K::GroupBox, kNoId, "", 20, 27, 134, 120}}},
+      {120, "Final Considerations", 320, 156,
+       {Radio(1021, "Constant Amplitude", 18, 25, 133, 10, true),
+        Radio(1010, "Increase Linearly", 18, 38, 133, 10),
+        Radio(1011, "Decrease Linearly", 18, 51, 133, 10),
+        Radio(1013, "Increase Exponentially", 17, 65, 133, 10),
+        Radio(1014, "Decrease Exponentially", 17, 78, 133, 10),
+        Radio(1015, "Sine Curve", 17, 91, 133, 10),
+        Radio(1016, "Cosine Curve", 17, 105, 133, 10),
+        Radio(1017, "Triangular", 17, 118, 133, 10),
+        {K::DefaultButton, kIdOk, "OK", 263, 7, 50, 14},
+        {K::Edit, 1018, "", 173, 28, 105, 14},
+        {K::Static, kNoId, "Maximum", 195, 46, 43, 8},
+        {K::Edit, 1019, "", 174, 61, 105, 14},
+        {K::Static, kNoId, "Minimum", 195, 79, 41, 8},
+        {K::CheckBox, 1020, "Play the file", 175, 94, 56, 10},
+        {K::GroupBox, kNoId, "Amplitude Shape", 15, 13, 145, 121}}},
+      {121, "Filename Error", 225, 55,
+       {{K::DefaultButton, kIdOk, "OK", 187, 7, 31, 14},
+        {K::Button, kIdCancel, "Cancel", 187, 24, 31, 14},
+        {K::Static, kNoId, "Please Rename the output file before continuing.", 13, 22, 163, 13}},
+       400, 20, "Copperplate Gothic Bold", 10, true},
+      {122, "Gate Parameters", 320, 201,
+       {{K::DefaultButton, kIdOk, "OK", 263, 7, 50, 14},
+        {K::Button, kIdCancel, "Cancel", 263, 24, 50, 14},
+        {K::Button, 1022, "Independent Wav File", 17, 7, 80, 14},
+        {K::Button, 1023, "Dependent Wav File", 17, 42, 77, 14},
+        {K::GroupBox, 1024, "Envelope", 19, 112, 90, 80},
+        Radio(1025, "Square", 24, 126, 75, 10, true),
+        Radio(1010, "Triangular", 24, 139, 75, 10),
+        Radio(1011, "Sawtooth", 24, 151, 75, 10),
+        Radio(1012, "Reverse Sawtooth", 24, 162, 75, 10),
+        Radio(1013, "Sine", 24, 174, 75, 10),
+        {K::Edit, 1026, "", 17, 95, 217, 14},
+        {K::Static, kNoId, "Output Wav file", 17, 77, 78, 14},
+        {K::GroupBox, kNoId, "16-bit Threshold", 125, 112, 90, 39},
+        {K::Edit, 1027, "", 139, 127, 62, 14},
+        {K::CheckBox, 1028, "Reverse Gate", 125, 158, 90, 10},
+        {K::GroupBox, kNoId, "Output", 224, 112, 89, 39},
+        Radio(1029, "Mono file", 228, 127, 45, 10, true),
+        Radio(1015, "Combine for Stereo", 228, 138, 76, 10),
+        {K::Edit, 1036, "", 18, 24, 217, 14},
+        {K::Edit, 1037, "", 18, 60, 217, 14},
+        {K::CheckBox, 1020, "Play back output", 224, 158, 89, 10}}},
+      {123, "Stereo Output", 271, 95,
+       {{K::DefaultButton, kIdOk, "OK", 214, 7, 50, 14},
+        {K::GroupBox, kNoId, "", 28, 23, 186, 58},
+        Radio(1030, "Independent and processed dependent audio", 33, 34, 163, 10, true),
+        Radio(1010, "Independent audio and integrator", 33, 49, 163, 10),
+        Radio(1011, "Processed dependent audio and integrator", 33, 64, 163, 10)}},
+      {125, "Mono or Stereo?", 155, 98,
+       {{K::DefaultButton, kIdOk, "OK", 98, 7, 50, 14},
+        {K::GroupBox, kNoId, "Output", 14, 25, 104, 59},
+        Radio(1033, "Both Channels", 18, 37, 90, 13, true),
+        Radio(1034, "Left Channel Only", 18, 51, 90, 13),
+        Radio(1035, "Right Channel Only", 18, 65, 90, 13)}},
+      {126, "Input Error", 209, 70,
+       {{K::DefaultButton, kIdOk, "OK", 152, 7, 50, 14},
+        {K::Static, kNoId, "One or more files is not monophonic.", 28, 26, 120, 8},
+        {K::Static, kNoId, "Please specify mono files.", 28, 35, 115, 8}},
+       400, 40, "MS Sans Serif", 8, true},
+  };
+}
+
+}  // namespace
+
+const ControlTemplate* FormTemplate::Find(int controlId) const {
+  for (const auto& control : controls)
+    if (control.id == controlId && controlId != kNoId) return &control;
+  return nullptr;
+}
+
+const std::vector<FormTemplate>& AllFormTemplates() {
+  static const std::vector<FormTemplate> templates = MakeTemplates();
+  return templates;
+}
+
+const FormTemplate& FormTemplateById(int id) {
+  for (const auto& form : AllFormTemplates())
+    if (form.id == id) return form;
+  throw std::logic_error("no form template " + std::to_string(id));
+}
+
+}  // namespace beatloom

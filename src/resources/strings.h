@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace beatloom {
+
+// String table 128 and the texts of our own.
+inline constexpr std::string_view kAppTitle = "Beatloom";
+inline constexpr std::string_view kAboutNameLine = "Beatloom version " BEATLOOM_VERSION;
+inline constexpr std::string_view kAboutDescriptionLine = "Rhythms, gates and joins for 16-bit WAV files.";
+
+}  // namespace beatloom

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "audio/file_system.h"
+
+namespace beatloom {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempFolder {
+  TempFolder() : path(fs::temp_directory_path() / ("beatloom-" + std::to_string(::getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  std::string File(const std::string& name) const { return (path / name).string(); }
+  std::size_t Count() const { return std::distance(fs::directory_iterator(path), fs::directory_iterator()); }
+  fs::path path;
+};
+
+std::string Slurp(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Spit(const std::string& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
+
+std::span<const std::byte> AsBytes(const std::string& s) { return std::as_bytes(std::span(s)); }
+
+TEST(OutputFile, CommitReplacesTheTargetAndLeavesNothingElse) {
+  TempFolder folder;
+  std::string target = folder.File("out.wav");
+  Spit(target, "old");
+  DiskFileSystem files;
+  {
+    auto out = files.CreateOutput(target);
+    out->Write(AsBytes(std::string("new bytes")));
+    out->Seek(0);
+    out->Write(AsBytes(std::string("N")));
+    EXPECT_EQ(Slurp(target), "old");
+    out->Commit();
+  }
+  EXPECT_EQ(Slurp(target), "New bytes");
+  EXPECT_EQ(folder.Count(), 1u);
+}
+
+TEST(OutputFile, WithoutCommitTheTargetIsUntouchedAndTheTemporaryGone) {
+  TempFolder folder;
+  std::string target = folder.File("out.wav");
+  Spit(target, "precious");
+  DiskFileSystem files;
+  {
+    auto out = files.CreateOutput(target);
+    out->Write(AsBytes(std::string("half")));
+  }
+  EXPECT_EQ(Slurp(target), "precious");
+  EXPECT_EQ(folder.Count(), 1u);
+}
+
+TEST(OutputFile, AFailedWriteIsReportedAndLeavesTheTargetAsItWas) {
+  TempFolder folder;
+  std::string target = folder.File("out.wav");
+  Spit(target, "precious");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    DiskFileSystem files;
+    try {
+      auto out = files.CreateOutput(target);
+      out->Write(AsBytes(std::string(4000, 'x')));
+      out->Commit();
+    } catch (const FileError& error) {
+      std::string message = error.what();
+      ::_exit(message.find(target) != std::string::npos && message.find("large") != std::string::npos ? 0 : 3);
+    }
+    ::_exit(4);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Slurp(target), "precious");
+  EXPECT_EQ(folder.Count(), 1u);
+}
+
+TEST(OutputFile, AnUnwritableFolderIsReportedWithItsReason) {
+  DiskFileSystem files;
+  try {
+    files.CreateOutput("/nonexistent-folder/out.wav");
+    FAIL();
+  } catch (const FileError& error) {
+    EXPECT_STREQ(error.what(), "Cannot create '/nonexistent-folder/out.wav': No such file or directory");
+  }
+}
+
+TEST(DiskFileSystem, OpenReadNamesTheFileAndTheReason) {
+  DiskFileSystem files;
+  try {
+    files.OpenRead("beat.wav-that-is-not-here");
+    FAIL();
+  } catch (const FileError& error) {
+    EXPECT_STREQ(error.what(), "Cannot open 'beat.wav-that-is-not-here': No such file or directory");
+  }
+}
+
+TEST(DiskFileSystem, SameFileComparesIdentitiesNotSpellings) {
+  TempFolder folder;
+  std::string a = folder.File("a.wav");
+  Spit(a, "x");
+  fs::create_symlink(a, folder.File("link.wav"));
+  DiskFileSystem files;
+  EXPECT_TRUE(files.SameFile(a, folder.File("link.wav")));
+  EXPECT_TRUE(files.SameFile(a, (folder.path / "." / "a.wav").string()));
+  EXPECT_FALSE(files.SameFile(a, folder.File("missing.wav")));
+}
+
+TEST(DiskFileSystem, CopyFromCopiesExactlyTheBytesAsked) {
+  TempFolder folder;
+  std::string source = folder.File("in.raw");
+  std::string bytes(300000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  Spit(source, bytes);
+  DiskFileSystem files;
+  auto in = files.OpenRead(source);
+  in->Seek(44);
+  auto out = files.CreateOutput(folder.File("out.raw"));
+  out->Write(AsBytes(std::string("head")));
+  EXPECT_EQ(out->CopyFrom(*in, 200000), 200000u);
+  EXPECT_EQ(out->CopyFrom(*in, 1000000), 300000u - 200044u);
+  out->Commit();
+  EXPECT_EQ(Slurp(folder.File("out.raw")), "head" + bytes.substr(44));
+}
+
+TEST(MemoryFileSystem, AWriteLimitFailsLikeAFullDisk) {
+  MemoryFileSystem files;
+  files.Put("out.wav", std::vector<std::uint8_t>{1, 2, 3});
+  files.FailWritesAfter(10);
+  {
+    auto out = files.CreateOutput("out.wav");
+    EXPECT_THROW(out->Write(AsBytes(std::string(11, 'x'))), FileError);
+  }
+  EXPECT_EQ(files.Get("out.wav"), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace beatloom

@@ -1,0 +1,95 @@
+#include "audio/wav_header.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace beatloom {
+namespace {
+
+std::vector<int> Bytes(const MemoryStream& stream) {
+  std::vector<int> out;
+  for (auto b : stream.Bytes()) out.push_back(std::to_integer<int>(b));
+  return out;
+}
+
+SharedState Constants() {
+  SharedState state;
+  state.SetConstants();
+  return state;
+}
+
+TEST(WriteLe32, WritesTheLowBytesOfTruncatedQuotients) {
+  struct Case {
+    std::int32_t value;
+    std::vector<int> bytes;
+  };
+  const Case cases[] = {
+      {0x12345678, {0x78, 0x56, 0x34, 0x12}},
+      {0, {0, 0, 0, 0}},
+      {636, {0x7C, 0x02, 0x00, 0x00}},
+      {-1, {0xFF, 0x00, 0x00, 0x00}},
+      {44100, {0x44, 0xAC, 0x00, 0x00}},
+      {2147483647, {0xFF, 0xFF, 0xFF, 0x7F}},
+  };
+  for (const auto& c : cases) {
+    SharedState state = Constants();
+    MemoryStream file("out.wav");
+    WriteLe32(state, file, 0, c.value);
+    EXPECT_EQ(Bytes(file), c.bytes) << c.value;
+    EXPECT_EQ(file.Tell(), 4u);
+    EXPECT_EQ(state.splitValue, c.value);
+  }
+}
+
+TEST(WriteLe32, WritesAtTheOffsetAndLeavesTheSlotsForASecondFile) {
+  SharedState state = Constants();
+  MemoryStream first("a.wav", std::vector<std::byte>(8)), second("b.wav", std::vector<std::byte>(8));
+  WriteLe32(state, first, 4, 636);
+  WriteSplitBytes(state, second, 4);
+  EXPECT_EQ(Bytes(first), (std::vector<int>{0, 0, 0, 0, 0x7C, 2, 0, 0}));
+  EXPECT_EQ(Bytes(second), Bytes(first));
+}
+
+TEST(WriteSize32, IsUnsignedAboveTwoGibibytesAndRefusesWhatDoesNotFit) {
+  SharedState state = Constants();
+  MemoryStream file("big.wav");
+  WriteSize32(state, file, 0, 3000000000u);
+  EXPECT_EQ(Bytes(file), (std::vector<int>{0x00, 0x5E, 0xD0, 0xB2}));
+  WriteSize32(state, file, 0, 636);
+  EXPECT_EQ(Bytes(file), (std::vector<int>{0x7C, 0x02, 0x00, 0x00}));
+  EXPECT_THROW(WriteSize32(state, file, 0, 0x100000000ull), FileError);
+}
+
+TEST(WriteLowByte, WritesOnlyTheLowByte) {
+  MemoryStream file("out.wav", std::vector<std::byte>(4, std::byte{0x77}));
+  WriteLowByte(file, 2, 0x0104);
+  EXPECT_EQ(Bytes(file), (std::vector<int>{0x77, 0x77, 0x04, 0x77}));
+}
+
+TEST(ToSample16, TruncatesTowardZeroAndWraps) {
+  const std::pair<double, int> cases[] = {
+      {-1.9, -1}, {32767.9, 32767}, {32768.0, -32768}, {-32769.0, 32767},
+      {0.99, 0},  {-32768.0, -32768}, {65536.0 + 5.5, 5}, {1e300, 0},
+  };
+  for (auto [value, expected] : cases) EXPECT_EQ(ToSample16(value), expected) << value;
+}
+
+TEST(HeaderFields, ReadTheChannelByteAloneAndTheRateAsUnsignedBytes) {
+  std::vector<std::byte> header(44);
+  header[22] = std::byte{1};
+  header[23] = std::byte{1};
+  EXPECT_EQ(ChannelByte(header), 1);
+  const std::pair<std::vector<int>, std::uint32_t> rates[] = {
+      {{0x44, 0xAC, 0x00, 0x00}, 44100u},
+      {{0x80, 0xBB, 0x00, 0x00}, 128u + 187u * 256u},
+      {{0xFF, 0xFF, 0xFF, 0xFF}, 4294967295u},
+  };
+  for (const auto& [bytes, rate] : rates) {
+    for (int k = 0; k < 4; ++k) header[24 + k] = static_cast<std::byte>(bytes[k]);
+    EXPECT_EQ(SampleRateOf(header), rate);
+  }
+}
+
+}  // namespace
+}  // namespace beatloom
