@@ -1,7 +1,37 @@
+#include <map>
+
 #include "cli/batch.h"
+#include "convert/mono_or_stereo_dlg.h"
 
 namespace beatloom {
 
-void AddConvertCommand(CLI::App&, Action&) {}
+void AddConvertCommand(CLI::App& app, Action& action) {
+  auto* command = app.add_subcommand("convert", "Turn a mono file into a stereo one, or a stereo file into mono.");
+  struct Options {
+    std::string input, output, channels = "both";
+  };
+  auto options = std::make_shared<Options>();
+  command->add_option("INPUT", options->input, "The WAV file to read")->required();
+  command->add_option("OUTPUT", options->output, "The WAV file to write")->required();
+  command
+      ->add_option("--channels", options->channels,
+                   "Where a mono input goes in the stereo output (ignored for a stereo input)")
+      ->check(CLI::IsMember({"both", "left", "right"}))
+      ->default_str("both");
+  command->callback([&action, options] {
+    action = [options] {
+      static const std::map<std::string, int> buttons = {{"both", CMonoOrStereoDlg::kBothChannels},
+                                                         {"left", CMonoOrStereoDlg::kLeftOnly},
+                                                         {"right", CMonoOrStereoDlg::kRightOnly}};
+      Batch batch;
+      // INPUT is browsed for, so that it becomes the current input; OUTPUT is typed.
+      batch.host.AnswerBrowse(options->input);
+      batch.host.Script(103, {FormAction::Press(CFileNamesDlg::kInputFileButton),
+                              FormAction::Type(CFileNamesDlg::kOutputEdit, options->output)});
+      batch.host.Script(125, {FormAction::Check(buttons.at(options->channels))});
+      return batch.Run(kCmdConversion);
+    };
+  });
+}
 
 }  // namespace beatloom

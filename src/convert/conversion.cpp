@@ -1,7 +1,120 @@
 #include "convert/conversion.h"
 
-namespace beatloom {
+#include <algorithm>
+#include <vector>
 
-Outcome OnConversion(CommandContext&) { return Outcome::NotWritten; }
+#include "audio/header_block.h"
+#include "audio/samples.h"
+#include "audio/wav_header.h"
+#include "convert/mono_or_stereo_dlg.h"
+#include "resources/strings.h"
+
+namespace beatloom {
+namespace {
+
+// Input values per block: the run's memory stays the same whatever the file's length.
+constexpr std::size_t kBlockValues = 1 << 18;
+
+// The fields that describe the new layout; every other header byte stays as copied.
+void PatchLayout(SharedState& shared, Stream& output, int channels, std::uint32_t sampleRate,
+                 std::uint64_t dataSize) {
+  const int frameBytes = channels * 2;
+  WriteLowByte(output, WavHeader::kChannels, channels);
+  WriteSize32(shared, output, WavHeader::kDataSize, dataSize);
+  WriteSize32(shared, output, WavHeader::kRiffSize, dataSize + 36);
+  // A rate too large for the field keeps the low 32 bits of its byte rate.
+  WriteSize32(shared, output, WavHeader::kByteRate, (std::uint64_t{sampleRate} * frameBytes) & 0xFFFFFFFFu);
+  WriteLowByte(output, WavHeader::kBlockAlign, frameBytes);
+}
+
+}  // namespace
+
+StereoLayout LayoutForChoice(int channelChoice) {
+  switch (channelChoice) {
+    case 0: return StereoLayout::Both;
+    case 1: return StereoLayout::LeftOnly;
+    default: return StereoLayout::RightOnly;
+  }
+}
+
+void SpreadToStereo(std::span<const std::int16_t> mono, StereoLayout layout, std::span<std::int16_t> stereo) {
+  const bool left = layout != StereoLayout::RightOnly;
+  const bool right = layout != StereoLayout::LeftOnly;
+  for (std::size_t i = 0; i < mono.size(); ++i) {
+    stereo[2 * i] = left ? mono[i] : 0;
+    stereo[2 * i + 1] = right ? mono[i] : 0;
+  }
+}
+
+void KeepLeft(std::span<const std::int16_t> stereo, std::span<std::int16_t> mono) {
+  for (std::size_t k = 0; k < mono.size(); ++k) mono[k] = stereo[2 * k];
+}
+
+Outcome OnConversion(CommandContext& context) {
+  return Guarded(context.host, [&] {
+    Host& host = context.host;
+    // 1. The file-name form as its last use left it.
+    if (host.ShowModal(context.fileNames) != ModalResult::Ok) return Outcome::NotWritten;
+
+    // 2. The file last chosen in a file-open dialog, not a name typed into the form.
+    const std::string inputName = context.shared.currentInputName;
+    const std::string outputName = context.shared.currentOutputName;
+    if (inputName.empty()) {
+      host.Notice(std::string(kAppTitle), "No input file chosen: choose one with \"Input File\" first.");
+      return Outcome::NotWritten;
+    }
+    if (inputName == outputName || context.files.SameFile(inputName, outputName)) {
+      host.Notice(std::string(kAppTitle),
+                  "Cannot write '" + outputName + "': it is the input file; choose another output name.");
+      return Outcome::NotWritten;
+    }
+    auto input = context.files.OpenRead(inputName);
+
+    // 3, 4. The header, its channel byte and rate, and n, the whole 16-bit values after it.
+    const HeaderBlock header = ReadHeaderBlock(*input);
+    const std::uint64_t n = ValuesAfterHeader(*input);
+    const bool mono = ChannelByte(header) == 1;
+    const std::uint32_t sampleRate = SampleRateOf(header);
+
+    // 5, 6. Mono becomes stereo in the chosen layout; anything else is taken as stereo and
+    // keeps the left value of each whole frame.
+    StereoLayout layout = StereoLayout::Both;
+    if (mono) {
+      CMonoOrStereoDlg form;
+      host.ShowModal(form);
+      layout = LayoutForChoice(form.m_channelChoice);
+    }
+    const std::uint64_t valuesRead = mono ? n : n / 2 * 2;
+    const std::uint64_t dataSize = mono ? n * 4 : n / 2 * 2;
+    CheckRiffSize(outputName, dataSize + 36);
+
+    auto output = context.files.CreateOutput(outputName);
+    output->Write(header);
+    PatchLayout(context.shared, *output, mono ? 2 : 1, sampleRate, dataSize);
+    output->Seek(WavHeader::kSize);
+
+    std::vector<std::int16_t> in(kBlockValues);
+    std::vector<std::int16_t> out(mono ? 2 * kBlockValues : kBlockValues / 2);
+    input->Seek(WavHeader::kSize);
+    for (std::uint64_t left = valuesRead; left > 0;) {
+      const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlockValues));
+      const std::size_t got = ReadSamples(*input, std::span(in).first(want));
+      if (got < want) throw FileError("Cannot read", inputName, "the file changed while it was read");
+      const auto block = std::span<const std::int16_t>(in).first(got);
+      const auto written = std::span(out).first(mono ? 2 * got : got / 2);
+      if (mono) {
+        SpreadToStereo(block, layout, written);
+      } else {
+        KeepLeft(block, written);
+      }
+      WriteSamples(*output, written);
+      left -= got;
+    }
+
+    // 7.
+    output->Commit();
+    return Outcome::Written;
+  });
+}
 
 }  // namespace beatloom

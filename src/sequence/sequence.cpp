@@ -1,8 +1,75 @@
 #include "sequence/sequence.h"
 
+#include <memory>
+#include <vector>
+
+#include "audio/header_block.h"
+#include "audio/wav_header.h"
+
 namespace beatloom {
 
-Outcome OnAddFile(CommandContext&) { return Outcome::NotWritten; }
-Outcome OnCreateFile(CommandContext&) { return Outcome::NotWritten; }
+Outcome OnAddFile(CommandContext& context) {
+  SharedState& shared = context.shared;
+  // 1. The dialog is shown even when the list is full; the pick is then ignored.
+  auto path = context.host.BrowseWav();
+  if (!path || shared.sequenceCount >= SharedState::kSequenceSlots) return Outcome::NotWritten;
+  // 2. The file added last is the next command's input.
+  shared.currentInputName = *path;
+  context.host.DrawText(kSequenceTextX, shared.sequenceTextY, *path);
+  shared.sequenceTextY += kSequenceLineHeight;
+  shared.sequenceNames[shared.sequenceCount++] = *path;
+  return Outcome::NotWritten;
+}
+
+Outcome OnCreateFile(CommandContext& context) {
+  SharedState& shared = context.shared;
+  // 9 comes first: the list is emptied at every end, whatever happens below.
+  const std::vector<std::string> names(shared.sequenceNames.begin(),
+                                       shared.sequenceNames.begin() + shared.sequenceCount);
+  shared.sequenceCount = 0;
+
+  // 1, 2.
+  if (names.size() < 2) return Outcome::NotWritten;
+  return Guarded(context.host, [&] {
+    // 3.
+    auto outputName = context.host.BrowseWav();
+    if (!outputName) return Outcome::NotWritten;
+
+    // Every listed file is opened and measured before anything is written.
+    std::vector<std::unique_ptr<Stream>> inputs;
+    std::vector<std::uint64_t> dataBytes;
+    HeaderBlock header{};
+    std::uint64_t total = 0;  // 16-bit values
+    for (const auto& name : names) {
+      inputs.push_back(context.files.OpenRead(name));
+      HeaderBlock own = ReadHeaderBlock(*inputs.back());
+      if (inputs.size() == 1) header = own;
+      const std::uint64_t values = ValuesAfterHeader(*inputs.back());
+      dataBytes.push_back(values * 2);
+      total += values;
+    }
+    const std::uint64_t dataSize = total * 2;
+    CheckRiffSize(*outputName, dataSize + 36);
+
+    // 4, 5. The first header, then each file's data after its own 44 bytes. The joined file
+    // replaces its target only once every input has been read, so the output may be one of them.
+    auto output = context.files.CreateOutput(*outputName);
+    output->Write(header);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      if (output->CopyFrom(*inputs[i], dataBytes[i]) < dataBytes[i])
+        throw FileError("Cannot read", names[i], "the file changed while it was read");
+      inputs[i].reset();
+    }
+
+    // 6, 7.
+    WriteSize32(shared, *output, WavHeader::kDataSize, dataSize);
+    WriteSize32(shared, *output, WavHeader::kRiffSize, dataSize + 36);
+    output->Commit();
+
+    // 8.
+    context.host.DrawText(200, 200, "Process complete.");
+    return Outcome::Written;
+  });
+}
 
 }  // namespace beatloom

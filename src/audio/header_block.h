@@ -1,0 +1,20 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "audio/stream.h"
+#include "audio/wav_header.h"
+
+namespace beatloom {
+
+using HeaderBlock = std::array<std::byte, WavHeader::kSize>;
+
+// The first 44 bytes of `file`, leaving the position after them; a shorter file is refused
+// with a FileError naming it.
+HeaderBlock ReadHeaderBlock(Stream& file);
+// The whole 16-bit values from byte 44 to the end of `file`: a trailing odd byte is not one.
+std::uint64_t ValuesAfterHeader(Stream& file);
+
+}  // namespace beatloom

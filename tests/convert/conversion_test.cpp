@@ -1,0 +1,191 @@
+#include "convert/conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "commands/process.h"
+#include "convert/mono_or_stereo_dlg.h"
+#include "host/scripted_host.h"
+#include "sequence/sequence.h"
+#include "support/wav_bytes.h"
+
+namespace beatloom {
+namespace {
+
+using A = FormAction;
+using test::Bytes;
+using test::Header;
+using test::Wav;
+
+constexpr int kBrowse = CFileNamesDlg::kInputFileButton;
+constexpr int kIn = CFileNamesDlg::kInputEdit;
+constexpr int kOut = CFileNamesDlg::kOutputEdit;
+constexpr std::uint32_t kRate = 44100;
+
+struct Conversion : ::testing::Test {
+  Conversion() { process.shared.SetConstants(); }
+
+  // The user browses for `input`, types out.wav as the output and answers "Mono or Stereo?".
+  Outcome Convert(const std::string& input, std::optional<std::vector<FormAction>> monoOrStereo = {}) {
+    host.AnswerBrowse(input);
+    host.Script(103, {A::Press(kBrowse), A::Type(kOut, "out.wav")});
+    if (monoOrStereo) host.Script(125, *monoOrStereo);
+    return Run();
+  }
+  Outcome Run() {
+    auto context = process.Context(host);
+    return OnConversion(context);
+  }
+
+  MemoryFileSystem files;
+  Process process{files};
+  ScriptedHost host;
+};
+
+Bytes WithByte(Bytes bytes, std::size_t at, std::uint8_t value) {
+  bytes[at] = value;
+  return bytes;
+}
+
+Bytes Plus(Bytes bytes, std::initializer_list<std::uint8_t> more) {
+  bytes.insert(bytes.end(), more);
+  return bytes;
+}
+
+TEST_F(Conversion, WritesTheOtherLayoutFromTheCopiedHeader) {
+  const Bytes mono3 = Wav(1, kRate, {1, -2, 3});
+  struct Case {
+    const char* name;
+    Bytes input;
+    std::optional<std::vector<FormAction>> monoOrStereo;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      {"both channels", mono3, {{A::Check(CMonoOrStereoDlg::kBothChannels)}}, Wav(2, kRate, {1, 1, -2, -2, 3, 3})},
+      {"left only", mono3, {{A::Check(CMonoOrStereoDlg::kLeftOnly)}}, Wav(2, kRate, {1, 0, -2, 0, 3, 0})},
+      {"right only", mono3, {{A::Check(CMonoOrStereoDlg::kRightOnly)}}, Wav(2, kRate, {0, 1, 0, -2, 0, 3})},
+      {"Esc keeps no button: right only", mono3, {{A::Check(CMonoOrStereoDlg::kBothChannels), A::Escape()}},
+       Wav(2, kRate, {0, 1, 0, -2, 0, 3})},
+      {"OK with no button: right only", mono3, {}, Wav(2, kRate, {0, 1, 0, -2, 0, 3})},
+      {"a bare mono header", Header(1, kRate, 0), {}, Header(2, kRate, 0)},
+      {"mono, a trailing odd byte dropped", Plus(Wav(1, kRate, {5, -6}), {0x7F}), {},
+       Wav(2, kRate, {0, 5, 0, -6})},
+      {"stereo keeps the left value of the whole frames", Wav(2, kRate, {10, 11, 20, 21, 30}), {},
+       Wav(1, kRate, {10, 20})},
+      {"stereo, a trailing odd byte dropped", Plus(Wav(2, kRate, {10, 11, 20, 21}), {0x7F}), {},
+       Wav(1, kRate, {10, 20})},
+      {"channel byte 0 is taken as stereo", Wav(0, kRate, {1, 2, 3, 4}), {}, Wav(1, kRate, {1, 3})},
+      {"channel byte 4 is taken as stereo", Wav(4, kRate, {1, 2, 3, 4}), {}, Wav(1, kRate, {1, 3})},
+      // Only the low bytes are read and rewritten: 01 01 is mono, and bytes 23 and 33 stay.
+      {"high bytes of channels and alignment kept", WithByte(WithByte(Wav(1, 8000, {7}), 23, 1), 33, 1), {},
+       WithByte(WithByte(Wav(2, 8000, {0, 7}), 23, 1), 33, 1)},
+      // A rate of 48000 stored as 80 BB 00 00 reads back as unsigned bytes.
+      {"byte rate from the unsigned rate bytes", Wav(2, 48000, {1, 2}), {}, Wav(1, 48000, {1})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host = ScriptedHost{};
+    files.Put("in.wav", c.input);
+    EXPECT_EQ(Convert("in.wav", c.monoOrStereo), Outcome::Written);
+    EXPECT_EQ(files.Get("out.wav"), c.expected);
+    EXPECT_EQ(files.Get("in.wav"), c.input);
+    const bool mono = c.input[22] == 1;
+    EXPECT_EQ(host.ShownIds(), (mono ? std::vector<int>{103, 125} : std::vector<int>{103}));
+    EXPECT_TRUE(host.Notices().empty());
+    EXPECT_TRUE(host.Texts().empty());
+    EXPECT_TRUE(host.Played().empty());
+  }
+}
+
+TEST_F(Conversion, StreamsFilesLongerThanABlockWithNothingLostOrRepeated) {
+  std::vector<std::int16_t> mono(600'001), stereo(2 * mono.size());
+  for (std::size_t i = 0; i < mono.size(); ++i) {
+    mono[i] = static_cast<std::int16_t>(i * 7 + 3);
+    stereo[2 * i] = stereo[2 * i + 1] = mono[i];
+  }
+  files.Put("mono.wav", Wav(1, kRate, mono));
+  EXPECT_EQ(Convert("mono.wav", {{A::Check(CMonoOrStereoDlg::kBothChannels)}}), Outcome::Written);
+  EXPECT_EQ(files.Get("out.wav"), Wav(2, kRate, stereo));
+
+  files.Put("stereo.wav", Wav(2, kRate, stereo));
+  EXPECT_EQ(Convert("stereo.wav"), Outcome::Written);
+  EXPECT_EQ(files.Get("out.wav"), Wav(1, kRate, mono));
+}
+
+TEST_F(Conversion, ReadsTheBrowsedInputNotATypedOne) {
+  files.Put("browsed.wav", Wav(2, kRate, {1, 2}));
+  files.Put("typed.wav", Wav(2, kRate, {3, 4}));
+  host.AnswerBrowse("browsed.wav");
+  host.Script(103, {A::Press(kBrowse), A::Type(kIn, "typed.wav"), A::Type(kOut, "out.wav")});
+  EXPECT_EQ(Run(), Outcome::Written);
+  EXPECT_EQ(files.Get("out.wav"), Wav(1, kRate, {1}));
+}
+
+TEST_F(Conversion, AFileAddedWithAddFileIsTheNextInputAndTheFormShowsItsLastNames) {
+  files.Put("first.wav", Wav(2, kRate, {1, 2}));
+  files.Put("added.wav", Wav(2, kRate, {5, 6}));
+  EXPECT_EQ(Convert("first.wav"), Outcome::Written);
+
+  host.AnswerBrowse("added.wav");
+  auto context = process.Context(host);
+  OnAddFile(context);
+  host.Script(103, {A::Type(kOut, "second.wav")});
+  EXPECT_EQ(Run(), Outcome::Written);
+  EXPECT_EQ(files.Get("second.wav"), Wav(1, kRate, {5}));
+  // The second showing is not preset: it shows what the first one left.
+  const auto& second = host.Shown().back();
+  EXPECT_EQ(second.texts.at(kIn), "first.wav");
+  EXPECT_EQ(second.texts.at(kOut), "out.wav");
+}
+
+TEST_F(Conversion, RefusesWithANoticeAndWritesNothing) {
+  const Bytes precious = Wav(2, kRate, {9, 9});
+  struct Case {
+    const char* name;
+    std::optional<std::string> browse;
+    std::vector<FormAction> form;
+    std::vector<std::string> notices;
+  };
+  const Case cases[] = {
+      {"no input chosen", {}, {A::Type(kIn, "in.wav"), A::Type(kOut, "out.wav")},
+       {"Beatloom: No input file chosen: choose one with \"Input File\" first."}},
+      // Browsed in.wav, then typed another input name so that OK accepts in.wav as the output.
+      {"the input as the output", "in.wav", {A::Press(kBrowse), A::Type(kIn, "x.wav"), A::Type(kOut, "in.wav")},
+       {"Beatloom: Cannot write 'in.wav': it is the input file; choose another output name."}},
+      {"a missing input", "missing.wav", {A::Press(kBrowse), A::Type(kOut, "out.wav")},
+       {"Beatloom: Cannot open 'missing.wav': No such file or directory"}},
+      {"an input shorter than a header", "short.wav", {A::Press(kBrowse), A::Type(kOut, "out.wav")},
+       {"Beatloom: Cannot read 'short.wav': too short for a WAV header"}},
+      {"a cancelled form", "in.wav", {A::Press(kBrowse), A::Type(kOut, "out.wav"), A::Escape()}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem disk;
+    disk.Put("in.wav", precious);
+    disk.Put("short.wav", Bytes(43, 0));
+    disk.Put("out.wav", {0x6F, 0x6C, 0x64});
+    Process fresh{disk};
+    ScriptedHost user;
+    if (c.browse) user.AnswerBrowse(*c.browse);
+    user.Script(103, c.form);
+    auto context = fresh.Context(user);
+    EXPECT_EQ(OnConversion(context), Outcome::NotWritten);
+    EXPECT_EQ(user.Notices(), c.notices);
+    EXPECT_EQ(disk.Get("in.wav"), precious);
+    EXPECT_EQ(disk.Get("out.wav"), (Bytes{0x6F, 0x6C, 0x64}));
+    EXPECT_EQ(user.ShownIds(), std::vector<int>{103});
+  }
+}
+
+TEST_F(Conversion, AFailedWriteIsReportedAndLeavesTheOldOutput) {
+  files.Put("in.wav", Wav(1, kRate, {1, 2, 3}));
+  files.Put("out.wav", {0x6F, 0x6C, 0x64});
+  files.FailWritesAfter(50);
+  EXPECT_EQ(Convert("in.wav"), Outcome::NotWritten);
+  EXPECT_EQ(host.Notices(), std::vector<std::string>{"Beatloom: Cannot write 'out.wav': No space left on device"});
+  EXPECT_EQ(files.Get("out.wav"), (Bytes{0x6F, 0x6C, 0x64}));
+}
+
+}  // namespace
+}  // namespace beatloom
