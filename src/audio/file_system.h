@@ -36,20 +36,26 @@ class DiskFileSystem : public FileSystem {
   bool SameFile(const std::string& a, const std::string& b) override;
 };
 
-// Files as named byte vectors. A write limit makes every output fail once it would grow past
-// that many bytes, as a full disk does.
+// Files as named byte vectors in one folder tree without links: names that differ only in
+// spelling ("./a.wav", "a.wav", "d//a.wav") reach the same file. A write limit makes every
+// output fail once it would grow past that many bytes, as a full disk does.
 class MemoryFileSystem : public FileSystem {
  public:
   std::unique_ptr<Stream> OpenRead(const std::string& name) override;
   std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override;
-  bool SameFile(const std::string& a, const std::string& b) override { return a == b; }
+  bool SameFile(const std::string& a, const std::string& b) override;
 
-  void Put(const std::string& name, std::vector<std::byte> bytes) { files_[name] = std::move(bytes); }
+  void Put(const std::string& name, std::vector<std::byte> bytes);
   void Put(const std::string& name, const std::vector<std::uint8_t>& bytes);
   const std::vector<std::byte>* Find(const std::string& name) const;
   std::vector<std::uint8_t> Get(const std::string& name) const;
-  bool Exists(const std::string& name) const { return files_.count(name) != 0; }
+  bool Exists(const std::string& name) const { return Find(name) != nullptr; }
   void FailWritesAfter(std::uint64_t limit) { writeLimit_ = limit; }
+  // Every file, by its plain spelling.
+  const std::map<std::string, std::vector<std::byte>>& Files() const { return files_; }
+
+  // "./a.wav" and "d//./a.wav" become "a.wav" and "d/a.wav"; ".." steps back a folder.
+  static std::string Plain(const std::string& name);
 
  private:
   std::map<std::string, std::vector<std::byte>> files_;

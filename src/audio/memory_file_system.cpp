@@ -8,9 +8,9 @@ namespace {
 
 class MemoryOutput : public OutputFile {
  public:
-  MemoryOutput(std::map<std::string, std::vector<std::byte>>& files, std::string name,
+  MemoryOutput(std::map<std::string, std::vector<std::byte>>& files, std::string key, std::string name,
                std::optional<std::uint64_t> limit)
-      : files_(files), stream_(std::move(name)) {
+      : files_(files), key_(std::move(key)), stream_(std::move(name)) {
     if (limit) stream_.FailWritesAfter(*limit);
   }
   std::size_t Read(std::span<std::byte> into) override { return stream_.Read(into); }
@@ -19,34 +19,67 @@ class MemoryOutput : public OutputFile {
   std::uint64_t Tell() override { return stream_.Tell(); }
   std::uint64_t Size() override { return stream_.Size(); }
   const std::string& Name() const override { return stream_.Name(); }
-  void Commit() override { files_[stream_.Name()] = stream_.TakeBytes(); }
+  void Commit() override { files_[key_] = stream_.TakeBytes(); }
 
  private:
   std::map<std::string, std::vector<std::byte>>& files_;
+  std::string key_;
   MemoryStream stream_;
 };
 
 }  // namespace
 
+std::string MemoryFileSystem::Plain(const std::string& name) {
+  bool absolute = !name.empty() && name[0] == '/';
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  while (from <= name.size()) {
+    std::size_t slash = name.find('/', from);
+    if (slash == std::string::npos) slash = name.size();
+    std::string part = name.substr(from, slash - from);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..")
+        parts.pop_back();
+      else if (!absolute)
+        parts.push_back(part);
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    from = slash + 1;
+  }
+  std::string plain = absolute ? "/" : "";
+  for (std::size_t k = 0; k < parts.size(); ++k) plain += (k ? "/" : "") + parts[k];
+  return plain;
+}
+
 std::unique_ptr<Stream> MemoryFileSystem::OpenRead(const std::string& name) {
-  auto it = files_.find(name);
-  if (it == files_.end()) throw FileError("Cannot open", name, std::strerror(ENOENT));
-  return std::make_unique<MemoryStream>(name, it->second);
+  const auto* bytes = Find(name);
+  if (!bytes) throw FileError("Cannot open", name, std::strerror(ENOENT));
+  return std::make_unique<MemoryStream>(name, *bytes);
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::CreateOutput(const std::string& name) {
-  if (name.empty()) throw FileError("Cannot create", name, std::strerror(ENOENT));
-  return std::make_unique<MemoryOutput>(files_, name, writeLimit_);
+  std::string key = Plain(name);
+  if (key.empty() || key == "/") throw FileError("Cannot create", name, std::strerror(ENOENT));
+  return std::make_unique<MemoryOutput>(files_, key, name, writeLimit_);
+}
+
+bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {
+  return Plain(a) == Plain(b);
+}
+
+void MemoryFileSystem::Put(const std::string& name, std::vector<std::byte> bytes) {
+  files_[Plain(name)] = std::move(bytes);
 }
 
 void MemoryFileSystem::Put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   std::vector<std::byte> copy(bytes.size());
   if (!bytes.empty()) std::memcpy(copy.data(), bytes.data(), bytes.size());
-  files_[name] = std::move(copy);
+  Put(name, std::move(copy));
 }
 
 const std::vector<std::byte>* MemoryFileSystem::Find(const std::string& name) const {
-  auto it = files_.find(name);
+  auto it = files_.find(Plain(name));
   return it == files_.end() ? nullptr : &it->second;
 }
 

@@ -34,8 +34,10 @@ void WriteLe32(SharedState& state, Stream& file, std::uint64_t offset, std::int3
 void WriteSplitBytes(const SharedState& state, Stream& file, std::uint64_t offset);
 void WriteLowByte(Stream& file, std::uint64_t offset, std::int64_t value);
 
-// The largest data size a RIFF header can describe with its own 36 bytes before the data.
+// The largest RIFF size field, and the largest data size that the canonical header (36 bytes
+// counted before the data) can describe with it.
 constexpr std::uint64_t kMaxRiffSize = 0xFFFFFFFFull;
+constexpr std::uint64_t kMaxDataSize = kMaxRiffSize - 36;
 // Throws FileError when a RIFF size of `riffSize` cannot be written for `name`.
 void CheckRiffSize(const std::string& name, std::uint64_t riffSize);
 // A size field: unsigned 32-bit little-endian. Below 2^31 these are the bytes WriteLe32 gives.

@@ -35,7 +35,9 @@ WavInfo ReadWavInfo(Stream& file) {
   bool haveFormat = false;
   std::uint64_t at = 12;
   for (;;) {
+    // Chunk sizes come from the file: each step is checked against the real end, never trusted.
     std::array<std::byte, 8> chunk;
+    if (at > size || size - at < chunk.size()) throw refuse("no data chunk");
     file.Seek(at);
     if (file.ReadFull(chunk) < chunk.size()) throw refuse("no data chunk");
     std::uint64_t length = Le32(chunk.data() + 4);

@@ -1,0 +1,12 @@
+// "Conversion" of a fuzzed input, with a fuzzed channel choice.
+#include "fuzz_run.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace beatloom;
+  fuzz::FuzzRun run(data, size, 1);
+  run.BaselineBrowse({"in1.wav"});
+  run.Baseline(103, {FormAction::Press(1000), FormAction::Type(1002, fuzz::kOutputName)});
+  run.CheckWritten(fuzz::FuzzRun::SizesMatchLength);
+  run.Run({kCmdConversion});
+  return 0;
+}

@@ -1,0 +1,204 @@
+#include "fuzz_run.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+namespace beatloom::fuzz {
+namespace {
+
+constexpr std::string_view kFileMark = "<<FILE>>";
+// Outputs fail past this size, as on a small disk, so that no run grows without end.
+constexpr std::uint64_t kDiskSize = 8u << 20;
+constexpr int kScriptedShowings = 3;
+
+const char* const kNames[] = {"in1.wav", "in2.wav", "in3.wav", "out.wav", "./in1.wav", "./out.wav",
+                              "d/../in2.wav", "new.wav", "", "d/", "."};
+const char* const kNumbers[] = {"0",  "-1",  "1",   "0.5",  "1e-30", "1e308", "-0",    "nan", "inf", "2147483647",
+                                "2147483648", "4294967296", "-2147483649", "32760", "65536", "", "abc", " 7", "1e",
+                                "0x10", "120", "30", "2000"};
+const char* const kDoneTexts[] = {"File created.", "Files created.", "Process finished.", "Process complete."};
+
+std::vector<std::byte> AsBytes(std::string_view text) {
+  std::vector<std::byte> bytes(text.size());
+  if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());
+  return bytes;
+}
+
+template <std::size_t N>
+const char* Pick(FuzzedDataProvider& in, const char* const (&from)[N]) {
+  return from[in.ConsumeIntegralInRange<std::size_t>(0, N - 1)];
+}
+
+std::string TypedText(FuzzedDataProvider& in) {
+  switch (in.ConsumeIntegralInRange(0, 5)) {
+    case 0: return Pick(in, kNames);
+    case 1: return Pick(in, kNumbers);
+    case 2: return std::to_string(in.ConsumeIntegral<std::int64_t>());
+    case 3: return std::to_string(in.ConsumeIntegralInRange(0, 200000));
+    case 4: {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.17g", in.ConsumeFloatingPoint<double>());
+      return text;
+    }
+    default: return in.ConsumeRandomLengthString(24);
+  }
+}
+
+std::vector<int> ControlsOf(const FormTemplate& form, std::initializer_list<ControlKind> kinds) {
+  std::vector<int> ids;
+  for (const auto& control : form.controls)
+    if (control.id != kNoId && std::find(kinds.begin(), kinds.end(), control.kind) != kinds.end())
+      ids.push_back(control.id);
+  return ids;
+}
+
+// What a restless user does in one showing of a form.
+std::vector<FormAction> UserDoings(FuzzedDataProvider& in, const FormTemplate& form) {
+  auto edits = ControlsOf(form, {ControlKind::Edit});
+  auto checks = ControlsOf(form, {ControlKind::Radio, ControlKind::CheckBox});
+  auto buttons = ControlsOf(form, {ControlKind::Button, ControlKind::DefaultButton});
+  std::vector<FormAction> doings;
+  for (int n = in.ConsumeIntegralInRange(0, 6); n > 0; --n) {
+    auto any = [&](const std::vector<int>& ids) { return ids[in.ConsumeIntegralInRange<std::size_t>(0, ids.size() - 1)]; };
+    switch (in.ConsumeIntegralInRange(0, 4)) {
+      case 0:
+        if (!edits.empty()) doings.push_back(FormAction::Type(any(edits), TypedText(in)));
+        break;
+      case 1:
+        if (!checks.empty()) doings.push_back(FormAction::Check(any(checks)));
+        break;
+      case 2:
+        if (!checks.empty()) doings.push_back(FormAction::Uncheck(any(checks)));
+        break;
+      case 3:
+        if (!buttons.empty()) doings.push_back(FormAction::Press(any(buttons)));
+        break;
+      default: doings.push_back(FormAction::Escape());
+    }
+  }
+  return doings;
+}
+
+bool Contains(const std::vector<std::string>& notices, std::size_t from, std::string_view what) {
+  for (std::size_t k = from; k < notices.size(); ++k)
+    if (notices[k].find(what) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+FuzzRun::FuzzRun(const std::uint8_t* data, std::size_t size, int fileCount) {
+  std::string_view all(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> parts;
+  for (std::size_t at = 0;;) {
+    std::size_t mark = all.find(kFileMark, at);
+    parts.push_back(all.substr(at, mark == std::string_view::npos ? std::string_view::npos : mark - at));
+    if (mark == std::string_view::npos) break;
+    at = mark + kFileMark.size();
+  }
+  answers_.assign(parts[0].begin(), parts[0].end());
+  for (int k = 1; k <= fileCount; ++k)
+    files.Put(InputName(k), AsBytes(k < static_cast<int>(parts.size()) ? parts[k] : std::string_view{}));
+  files.Put(kOutputName, AsBytes(kOutputBefore));
+}
+
+void FuzzRun::Baseline(int formId, std::vector<FormAction> actions, int showing) {
+  baseline_[{formId, showing}] = std::move(actions);
+}
+
+void FuzzRun::Fail(const std::string& rule) const {
+  std::fprintf(stderr, "broken rule: %s\n", rule.c_str());
+  for (const auto& notice : host.Notices()) std::fprintf(stderr, "  notice: %s\n", notice.c_str());
+  for (const auto& drawn : host.Texts()) std::fprintf(stderr, "  drawn: %s\n", drawn.text.c_str());
+  std::abort();
+}
+
+void FuzzRun::Run(const std::vector<int>& commands) {
+  FuzzedDataProvider in(answers_.data(), answers_.size());
+  files.FailWritesAfter(in.ConsumeBool() ? in.ConsumeIntegralInRange<std::uint64_t>(0, 4096) : kDiskSize);
+  std::size_t browses = browse_.size() + in.ConsumeIntegralInRange<std::size_t>(0, 3);
+  for (std::size_t k = 0; k < browses; ++k) {
+    if (in.ConsumeBool())
+      host.AnswerBrowse(in.ConsumeBool() ? std::optional<std::string>(Pick(in, kNames)) : std::nullopt);
+    else
+      host.AnswerBrowse(k < browse_.size() ? std::optional<std::string>(browse_[k]) : std::nullopt);
+  }
+  for (const auto& form : AllFormTemplates()) {
+    for (int showing = 0; showing < kScriptedShowings; ++showing) {
+      std::vector<FormAction> actions;
+      if (auto it = baseline_.find({form.id, showing}); it != baseline_.end()) actions = it->second;
+      auto doings = UserDoings(in, form);
+      actions.insert(actions.end(), doings.begin(), doings.end());
+      host.Script(form.id, std::move(actions));
+    }
+  }
+
+  Process process{files};
+  process.shared.SetConstants();
+  for (int command : commands) {
+    auto before = files.Files();
+    std::size_t notices = host.Notices().size(), texts = host.Texts().size();
+    files.read.clear();
+    Outcome outcome = FindCoreCommand(command)->run(host, process);
+    CheckRun(command, before, notices, texts, outcome);
+  }
+}
+
+void FuzzRun::CheckRun(int command, const std::map<std::string, std::vector<std::byte>>& before,
+                       std::size_t noticesBefore, std::size_t textsBefore, Outcome outcome) {
+  const auto& after = files.Files();
+  std::vector<std::string> changed;
+  for (const auto& [name, bytes] : after) {
+    auto was = before.find(name);
+    if (was == before.end() || was->second != bytes) changed.push_back(name);
+  }
+  if (after.size() < before.size()) Fail("a file vanished");
+
+  bool reportedDone = false;
+  for (std::size_t k = textsBefore; k < host.Texts().size(); ++k)
+    for (const char* done : kDoneTexts)
+      if (host.Texts()[k].text.starts_with(done)) reportedDone = true;
+
+  const auto& notices = host.Notices();
+  bool failedWrite = Contains(notices, noticesBefore, "Cannot write") ||
+                     Contains(notices, noticesBefore, "Cannot create") ||
+                     Contains(notices, noticesBefore, "Not enough memory");
+  if (failedWrite && (!changed.empty() || reportedDone || outcome == Outcome::Written))
+    Fail("a failed write left a file changed or was reported as done");
+  if (outcome == Outcome::NotWritten && !changed.empty()) Fail("a run that wrote nothing changed " + changed[0]);
+  if (outcome == Outcome::NotWritten && reportedDone) Fail("a run that wrote nothing reported itself done");
+
+  if (command == kCmdCreateFile) {
+    // The joined file may replace one of its inputs, read whole before; nothing else changes.
+    if (changed.size() > 1) Fail("a join changed more than its output");
+  } else {
+    for (const auto& input : files.read)
+      if (std::find(changed.begin(), changed.end(), input) != changed.end() && before.count(input))
+        Fail("a run wrote over its input " + input);
+  }
+  if (outcome == Outcome::Written && checkWritten_)
+    if (auto broken = checkWritten_(files, changed); !broken.empty()) Fail(broken);
+}
+
+std::string FuzzRun::SizesMatchLength(const RecordingFileSystem& files, const std::vector<std::string>& changed) {
+  if (changed.empty()) return "a written run changed no file";
+  for (const auto& name : changed) {
+    const auto& bytes = *files.Find(name);
+    if (bytes.size() < 44) return name + " is shorter than its header";
+    auto le32 = [&](std::size_t at) {
+      std::uint32_t value = 0;
+      for (int k = 3; k >= 0; --k) value = value << 8 | std::to_integer<std::uint32_t>(bytes[at + k]);
+      return value;
+    };
+    if (le32(40) != bytes.size() - 44 || le32(4) != bytes.size() - 8) return name + " has sizes that its length belies";
+  }
+  return {};
+}
+
+}  // namespace beatloom::fuzz
