@@ -109,7 +109,7 @@ TEST(HostileInputs, InfoReportsWhatTheFileHoldsOrWhyItIsNoWavFile) {
   for (const auto& row : HostileInputs()) {
     SCOPED_TRACE(row.name);
     std::vector<std::byte> bytes(row.bytes.size());
-    std::memcpy(bytes.data(), row.bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(bytes.data(), row.bytes.data(), bytes.size());
     MemoryStream file("in.wav", std::move(bytes));
     std::string got;
     try {

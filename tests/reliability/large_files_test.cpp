@@ -86,15 +86,15 @@ TEST(LargeFiles, AJoinOfThreeGibibytesGetsItsWholeSizeInTheHeader) {
   EXPECT_TRUE(session.ReportedDone());
 }
 
-TEST(LargeFiles, AStereoFileOfThreeGibibytesBecomesMonoWithItsSizesRight) {
+TEST(LargeFiles, AStereoFileBeyondTwoGibibytesBecomesMonoWithItsSizesRight) {
   TempFolder folder;
-  PutSparse(folder, "wide.wav", 2, 44 + 3 * kGiB + 3);
+  PutSparse(folder, "wide.wav", 2, 44 + 2 * kGiB + kGiB / 4 + 3);
   HeaderKeepingFiles files;
   CommandSession session(files);
 
   EXPECT_EQ(session.Convert(folder / "wide.wav", "mono.wav"), Outcome::Written) << session.AllNotices();
 
-  const std::uint64_t data = 3 * kGiB / 2;
+  const std::uint64_t data = kGiB + kGiB / 8;
   const auto& mono = files.outputs.at("mono.wav");
   EXPECT_EQ(mono.size, 44 + data);
   EXPECT_EQ(Le32(mono.header, 40), data);
