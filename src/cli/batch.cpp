@@ -1,8 +1,26 @@
 #include "cli/batch.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+
 #include <iostream>
 
+extern char** environ;
+
 namespace beatloom {
+
+void BatchHost::Play(const std::string& path) {
+  ScriptedHost::Play(path);
+  posix_spawn_file_actions_t quiet;
+  if (posix_spawn_file_actions_init(&quiet) != 0) return;
+  for (int fd = 0; fd <= 2; ++fd)
+    posix_spawn_file_actions_addopen(&quiet, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  std::string program = "play", quietFlag = "-q", file = path;
+  char* argv[] = {program.data(), quietFlag.data(), file.data(), nullptr};
+  pid_t child;
+  posix_spawnp(&child, "play", &quiet, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&quiet);
+}
 
 Batch::Batch() { process.shared.SetConstants(); }
 

@@ -11,6 +11,13 @@
 
 namespace beatloom {
 
+// The scripted user of the command line. Playing asks the system's `play` to sound the file in
+// the background; without it nothing plays and nothing is said.
+class BatchHost : public ScriptedHost {
+ public:
+  void Play(const std::string& path) override;
+};
+
 // The batch host: a process and a scripted user. Options become the user's answers.
 struct Batch {
   Batch();
@@ -22,7 +29,7 @@ struct Batch {
 
   DiskFileSystem files;
   Process process{files};
-  ScriptedHost host;
+  BatchHost host;
 };
 
 // A subcommand fills in `action` when it is chosen; main runs it after parsing.

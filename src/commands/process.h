@@ -17,7 +17,7 @@ struct Process {
   FileSystem& files;
   SharedState shared;
   CFileNamesDlg fileNames{shared};
-  RhythmState rhythm;
+  RhythmState rhythm{shared};
   GateState gate;
 
   CommandContext Context(Host& host) { return {host, files, shared, fileNames}; }

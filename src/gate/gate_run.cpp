@@ -1,7 +1,272 @@
 #include "gate/gate_run.h"
 
-namespace beatloom {
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-Outcome OnGate(CommandContext&, GateState&) { return Outcome::NotWritten; }
+#include "audio/samples.h"
+#include "audio/wav_header.h"
+#include "gate/envelope.h"
+#include "gate/frames.h"
+#include "gate/gate_detector.h"
+#include "gate/segments.h"
+#include "resources/strings.h"
+
+namespace beatloom {
+namespace {
+
+constexpr std::size_t kBlockFrames = 20000;
+constexpr std::int32_t kPresetThreshold = 2000;
+// A threshold the level can never exceed ends the run as Cancel does.
+constexpr std::int32_t kCancellingThreshold = 32760;
+constexpr std::int32_t kThresholdOfACancelledRun = 32765;
+
+constexpr std::string_view kCancelledText = "Process Cancelled.          ";
+constexpr std::string_view kProcessingText = "Processing. Please wait...";
+constexpr std::string_view kRatesDifferText = "Sample rates are different. Program aborted.";
+constexpr std::string_view kFinishedText = "Process finished.               ";
+constexpr std::string_view kBytesText = " bytes in file.";
+constexpr std::string_view kTransitionsText = " transitions occurred.";
+
+using Header = std::array<std::byte, WavHeader::kSize>;
+
+Header ReadHeader(Stream& file) {
+  Header header;
+  if (file.ReadFull(header) < header.size())
+    throw FileError("Cannot read", file.Name(), "too short for a WAV header");
+  return header;
+}
+
+// True when the channel byte of both headers is 1. A file that cannot be read ends the run with
+// its error, unless `skipUnreadable` (after Cancel), when it is passed over.
+bool BothFilesMono(FileSystem& files, const std::string& independent, const std::string& dependent,
+                   bool skipUnreadable) {
+  bool mono = true;
+  for (const std::string* name : {&independent, &dependent}) {
+    try {
+      auto file = files.OpenRead(*name);
+      if (ChannelByte(ReadHeader(*file)) != 1) mono = false;
+    } catch (const FileError&) {
+      if (!skipUnreadable) throw;
+    }
+  }
+  return mono;
+}
+
+std::int64_t SamplesAfterHeader(Stream& file) {
+  const std::uint64_t size = file.Size();
+  return size > WavHeader::kSize ? static_cast<std::int64_t>((size - WavHeader::kSize) / 2) : 0;
+}
+
+// Refused before the output exists: a result whose header fields cannot hold its sizes.
+void CheckHeaderFits(const std::string& output, Stream& independent, Stream& dependent,
+                     std::optional<StereoLayout> stereo, std::uint32_t sampleRate) {
+  const auto frames = static_cast<std::uint64_t>(
+      std::min(SamplesAfterHeader(independent), SamplesAfterHeader(dependent)));
+  CheckRiffSize(output, frames * 2 * SamplesPerFrame(stereo) + 36);
+  if (stereo && std::uint64_t{sampleRate} * 4 > 0xFFFFFFFFull)
+    throw FileError("Cannot write", output,
+                    "a sample rate of " + std::to_string(sampleRate) + " Hz is too high for a stereo file");
+}
+
+// Reads `into.size()` samples; samples missing at the end of the file read as 0.
+void ReadBlock(Stream& file, std::span<std::int16_t> into) {
+  const std::size_t got = ReadSamples(file, into);
+  std::fill(into.begin() + static_cast<std::ptrdiff_t>(got), into.end(), std::int16_t{0});
+}
+
+// The fixed memory of a run, whatever the length of the inputs.
+struct Blocks {
+  std::vector<std::int16_t> independent = std::vector<std::int16_t>(kBlockFrames);
+  std::vector<std::int16_t> dependent = std::vector<std::int16_t>(kBlockFrames);
+  std::vector<std::int16_t> processed = std::vector<std::int16_t>(kBlockFrames);
+  std::vector<std::int16_t> levels = std::vector<std::int16_t>(kBlockFrames);
+  std::vector<std::int16_t> output = std::vector<std::int16_t>(2 * kBlockFrames);
+};
+
+// The frames of one block as output samples: `processed` alone, or paired by the layout with
+// the independent samples or the integrator, which `integrator` follows frame by frame.
+void WriteFrames(Stream& output, Blocks& blocks, std::size_t frames, std::optional<StereoLayout> stereo,
+                 LevelDetector& integrator) {
+  std::span<const std::int16_t> independent = std::span(blocks.independent).first(frames);
+  std::span<std::int16_t> levels;
+  if (stereo && UsesIntegrator(*stereo)) {
+    levels = std::span(blocks.levels).first(frames);
+    integrator.Fill(independent, levels);
+  }
+  if (!stereo) {
+    WriteSamples(output, std::span(blocks.processed).first(frames));
+    return;
+  }
+  WriteSamples(output, AssembleFrames(stereo, std::span(blocks.processed).first(frames), levels,
+                                      independent, blocks.output));
+}
+
+}  // namespace
+
+Outcome OnGate(CommandContext& context, GateState& state) {
+  Host& host = context.host;
+  FileSystem& files = context.files;
+  CGateParamsDlg& form = state.params;
+  return Guarded(host, [&]() -> Outcome {
+    // 1. Presets; the names and both check boxes keep what the last run left.
+    std::int64_t sampleCount = 0;
+    state.gateCancelled = false;
+    form.m_outputMode = 0;
+    form.m_envelope = static_cast<int>(EnvelopeShape::Sine);
+    form.m_threshold = kPresetThreshold;
+
+    // 2. Its result is not used: a cancel is known by the flag.
+    form.Show(host, files);
+    const std::string independentName = form.m_independentFile;
+    const std::string dependentName = form.m_dependentFile;
+    const std::string outputName = form.m_outputFile;
+
+    // 3. Also after Cancel, when names that cannot be read are passed over.
+    bool mono = true;
+    bool unreadable = false;
+    try {
+      mono = BothFilesMono(files, independentName, dependentName, state.gateCancelled);
+    } catch (const FileError& error) {
+      host.Notice(std::string(kAppTitle), error.what());
+      unreadable = true;
+    }
+
+    // 4.
+    if (!mono) {
+      CInputErrorDlg notice;
+      host.ShowModal(notice);
+    }
+
+    // 5.
+    int outputMode = form.m_outputMode;
+    std::int32_t threshold = form.m_threshold;
+    std::optional<StereoLayout> stereo;
+    if (state.gateCancelled || !mono || unreadable) {
+      outputMode = 0;
+      threshold = kThresholdOfACancelledRun;
+    } else if (outputMode == 1) {
+      CStereoOutputDlg layoutForm;
+      layoutForm.m_stereoLayout = 0;
+      host.ShowModal(layoutForm);
+      stereo = StereoLayoutFromIndex(layoutForm.m_stereoLayout);
+    }
+
+    // 6.
+    if (threshold >= kCancellingThreshold) {
+      host.DrawText(50, 50, std::string(kCancelledText));
+      return Outcome::NotWritten;
+    }
+
+    // 7.
+    const EnvelopeShape shape = EnvelopeFromIndex(form.m_envelope);
+    const bool square = shape == EnvelopeShape::Square;
+    const bool reverseGate = form.m_reverseGate != 0;
+    context.shared.FillPowersOf256();
+
+    // 8.
+    host.DrawText(50, 50, std::string(kProcessingText));
+
+    // 9. Both files then stand at byte 44.
+    GateDetector detector(threshold, !square);
+    auto independent = files.OpenRead(independentName);
+    auto dependent = files.OpenRead(dependentName);
+    const std::uint32_t dependentRate = SampleRateOf(ReadHeader(*dependent));
+    const Header header = ReadHeader(*independent);
+    const std::uint32_t sampleRate = SampleRateOf(header);
+
+    // 10. Nothing is created and nothing is played.
+    if (sampleRate != dependentRate) {
+      host.DrawText(50, 50, std::string(kRatesDifferText));
+      return Outcome::NotWritten;
+    }
+
+    // 11. The output's bytes stay beside it until the run commits them.
+    CheckHeaderFits(outputName, *independent, *dependent, stereo, sampleRate);
+    auto output = files.CreateOutput(outputName);
+    output->Write(header);
+    independent->Seek(WavHeader::kSize);
+
+    // 12. Detection pass, over as many frames as the shorter input holds.
+    Blocks blocks;
+    LevelDetector integrator;
+    const auto perFrame = static_cast<std::int64_t>(SamplesPerFrame(stereo));
+    for (bool dependentEnded = false; !dependentEnded;) {
+      const std::size_t k = ReadSamples(*independent, blocks.independent);
+      const std::size_t l = ReadSamples(*dependent, blocks.dependent);
+      dependentEnded = l < kBlockFrames;
+      const std::size_t g = std::min(k, l);
+      sampleCount += static_cast<std::int64_t>(g) * perFrame;
+      std::span<std::int16_t> gated = square ? std::span(blocks.processed).first(g) : std::span<std::int16_t>();
+      detector.Feed(std::span(blocks.independent).first(g), std::span(blocks.dependent).first(g), gated);
+      // The gated samples are the Square result; in stereo they take the processed sample's place.
+      if (square) WriteFrames(*output, blocks, g, stereo, integrator);
+      if (k < kBlockFrames) break;
+    }
+    const std::int64_t totalFrames = detector.FrameCount();
+
+    // 13. Shaping pass, segment by segment, each in blocks of 20000 frames and a remainder.
+    TransitionTable& table = detector.Transitions();
+    const bool shaped = !square && table.Recorded() > 0;
+    if (shaped) {
+      table.Close(totalFrames);
+      independent->Seek(WavHeader::kSize);
+      dependent->Seek(WavHeader::kSize);
+      for (std::int64_t j = 1; j <= table.SegmentCount(); ++j) {
+        const std::int64_t n = SegmentLength(table, j);
+        const bool active = SegmentActive(j, reverseGate);
+        const float k = active ? EnvelopeCoefficient(shape, n, context.shared.pi) : 0.0f;
+        for (std::int64_t done = 0; done < n;) {
+          const auto frames = static_cast<std::size_t>(std::min<std::int64_t>(kBlockFrames, n - done));
+          ReadBlock(*dependent, std::span(blocks.dependent).first(frames));
+          ReadBlock(*independent, std::span(blocks.independent).first(frames));
+          auto processed = std::span(blocks.processed).first(frames);
+          if (active)
+            ApplyEnvelope(shape, k, n, done + 1, std::span(blocks.dependent).first(frames), processed);
+          else
+            std::fill(processed.begin(), processed.end(), std::int16_t{0});
+          WriteFrames(*output, blocks, frames, stereo, integrator);
+          done += static_cast<std::int64_t>(frames);
+        }
+      }
+    }
+
+    // 14.
+    independent.reset();
+    dependent.reset();
+
+    // 15. Every other header byte stays as copied from the independent file.
+    const std::uint64_t dataSize = static_cast<std::uint64_t>(sampleCount) * 2;
+    const std::uint64_t riffSize = dataSize + 36;
+    output->Seek(WavHeader::kDataTag);
+    output->Write(std::as_bytes(std::span("data", 4)));
+    WriteSize32(context.shared, *output, WavHeader::kDataSize, dataSize);
+    WriteSize32(context.shared, *output, WavHeader::kRiffSize, riffSize);
+    if (stereo) {
+      WriteLowByte(*output, WavHeader::kChannels, 2);
+      WriteSize32(context.shared, *output, WavHeader::kByteRate, std::uint64_t{sampleRate} * 4);
+      WriteLowByte(*output, WavHeader::kBlockAlign, 4);
+    }
+    output->Commit();
+
+    // 16. The header-only file stays, its sizes counting the frames of the detection pass.
+    if (!square && !shaped) {
+      CIncompleteReadDlg notice;
+      host.ShowModal(notice);
+    }
+
+    // 17.
+    host.DrawText(50, 50, std::string(kFinishedText));
+    host.DrawText(50, 90, std::to_string(riffSize) + std::string(kBytesText));
+    if (!square) host.DrawText(50, 70, std::to_string(table.SegmentCount()) + std::string(kTransitionsText));
+
+    // 18.
+    if (form.m_playBack != 0) host.Play(outputName);
+    return Outcome::Written;
+  });
+}
 
 }  // namespace beatloom

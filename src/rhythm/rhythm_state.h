@@ -1,8 +1,17 @@
 #pragma once
 
+#include "host/shared_state.h"
+#include "rhythm/rhythm_forms.h"
+
 namespace beatloom {
 
-// The rhythm's process-wide forms (second name, pan period, time parameters).
-struct RhythmState {};
+// The rhythm's forms that live as long as the process and so keep their last fields.
+struct RhythmState {
+  explicit RhythmState(const SharedState& shared) : panPeriod(shared) {}
+
+  CSecondMonoNameDlg secondName;
+  CPanPeriodDlg panPeriod;
+  CTimeParametersDlg timeParameters;
+};
 
 }  // namespace beatloom

@@ -1,0 +1,61 @@
+#include "gate/gate_forms.h"
+
+namespace beatloom {
+
+CGateParamsDlg::CGateParamsDlg(bool& cancelled) : Form(122), cancelled_(cancelled) {
+  BindInteger(kThresholdEdit, m_threshold);
+  BindText(kOutputEdit, m_outputFile);
+  BindCheck(kReverseGateCheck, m_reverseGate);
+  BindRadio(kEnvelopeFirst, m_envelope);
+  BindRadio(kOutputModeFirst, m_outputMode);
+  BindText(kDependentEdit, m_dependentFile);
+  BindText(kIndependentEdit, m_independentFile);
+  BindCheck(kPlayBackCheck, m_playBack);
+}
+
+ModalResult CGateParamsDlg::Show(Host& host, FileSystem& files) {
+  files_ = &files;
+  ModalResult result = host.ShowModal(*this);
+  files_ = nullptr;
+  return result;
+}
+
+void CGateParamsDlg::OnButton(int control) {
+  if (control != kIndependentButton && control != kDependentButton) return;
+  auto path = host().BrowseWav();
+  if (!path) return;
+  if (control == kIndependentButton) {
+    m_independentFile = *path;
+    SetText(kIndependentEdit, *path);
+  } else {
+    // The output starts as the dependent file's own name, which OK refuses until it is changed.
+    m_dependentFile = *path;
+    m_outputFile = *path;
+    SetText(kDependentEdit, *path);
+    SetText(kOutputEdit, *path);
+  }
+  SaveFields();
+}
+
+bool CGateParamsDlg::OutputIsAnInput() const {
+  if (m_outputFile == m_dependentFile || m_outputFile == m_independentFile) return true;
+  return files_ && (files_->SameFile(m_outputFile, m_dependentFile) ||
+                    files_->SameFile(m_outputFile, m_independentFile));
+}
+
+void CGateParamsDlg::OnOk() {
+  SaveFields();
+  if (OutputIsAnInput()) {
+    CFilenameErrorDlg notice;
+    host().ShowModal(notice);
+    return;
+  }
+  if (SaveFields()) Close(ModalResult::Ok);
+}
+
+void CGateParamsDlg::OnCancel() {
+  cancelled_ = true;
+  Close(ModalResult::Cancel);
+}
+
+}  // namespace beatloom

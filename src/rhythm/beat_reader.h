@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "audio/stream.h"
+
+namespace beatloom {
+
+// The rhythm reads a fixed block from the start of its beat file and its sound from the end of
+// that block on, whatever the header's own length.
+inline constexpr std::size_t kHeaderBlock = 244;
+
+struct BeatHeader {
+  std::array<std::byte, kHeaderBlock> block{};
+  int channels = 0;
+  std::int32_t sampleRate = 0;
+  std::size_t headerLength = 0;  // bytes copied to each output: up to and with the data tag
+};
+
+// The end of the first "data" tag at or after byte 36 that lies wholly within the block.
+std::optional<std::size_t> DataTagEnd(std::span<const std::byte> block);
+
+// Reads and checks the block; a file that cannot be a beat is refused by name (FileError).
+BeatHeader ReadBeatHeader(Stream& input);
+
+// Values the header announces for a file of `fileLength` bytes, at most two seconds of them.
+std::int64_t AnnouncedValues(std::uint64_t fileLength, const BeatHeader& header);
+
+// The beat's values (interleaved for stereo), read from the input's current position.
+struct Beat {
+  std::vector<std::int16_t> values;
+  int peak = 0;  // largest magnitude; -32768 counts as 32768
+};
+
+// Reads `announced` values; when at most 1000 of them are missing the beat is what was read,
+// otherwise it keeps its announced length with zeros for the rest.
+Beat ReadBeat(Stream& input, std::int64_t announced);
+
+int Peak(std::span<const std::int16_t> values);
+
+}  // namespace beatloom

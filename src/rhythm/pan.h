@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+namespace beatloom {
+
+// The panning movements, in the order of the radio buttons of "Mono-to-Stereo Parameters".
+enum PanMode : int {
+  kPanLeftToRight,
+  kPanRightToLeft,
+  kPingPongLeft,
+  kPingPongRight,
+  kPingPongCenter,
+  kScanLeft,
+  kScanRight,
+  kScanCenter,
+};
+
+struct ChannelGains {
+  double first;   // left
+  double second;  // right
+};
+
+// Where a mono beat sits between the two channels: a sweep over the whole output (modes 0
+// and 1) or a counter that moves one step per frame of the beat (modes 2 to 7).
+class Pan {
+ public:
+  // `period` is used by modes 2 to 7, `curveLength` by modes 0 and 1.
+  Pan(int mode, std::int64_t period, std::int64_t curveLength);
+
+  ChannelGains Gains(std::int64_t position) const;
+  void AdvancePan();
+  // The scan modes fade in the start of every beat.
+  bool FadesIn() const { return mode_ >= kScanLeft; }
+  double J() const { return static_cast<double>(panCounter_) * panStep_; }
+
+ private:
+  int mode_;
+  std::int64_t panPeriod_ = 0;
+  std::int64_t panCounter_ = 0;
+  bool panRising_ = true;
+  double panStep_ = 0.0;
+  double sweepStep_ = 0.0;
+};
+
+}  // namespace beatloom

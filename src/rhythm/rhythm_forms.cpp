@@ -1,0 +1,98 @@
+#include "rhythm/rhythm_forms.h"
+
+#include "audio/file_names_dlg.h"
+#include "host/exchange.h"
+#include "resources/strings.h"
+#include "rhythm/amplitude_curve.h"
+#include "rhythm/truncate.h"
+
+namespace beatloom {
+
+CStereoOrMonoDlg::CStereoOrMonoDlg() : Form(107) { BindRadio(kKindButtons[0], m_outputKind); }
+
+CSecondMonoNameDlg::CSecondMonoNameDlg() : Form(104) { BindText(kNameEdit, m_name); }
+
+bool CSecondMonoNameDlg::Acceptable() const {
+  if (m_name.empty() || m_name == inputName || m_name == outputName) return false;
+  return !files || !(files->SameFile(m_name, inputName) || files->SameFile(m_name, outputName));
+}
+
+void CSecondMonoNameDlg::OnOk() {
+  SaveFields();
+  if (Acceptable()) {
+    Close(ModalResult::Ok);
+    return;
+  }
+  CFilenameErrorDlg notice;
+  host().ShowModal(notice);
+}
+
+// There is no Cancel button; Esc keeps the preset, which must be a usable name too.
+void CSecondMonoNameDlg::OnCancel() {
+  if (Acceptable()) {
+    Close(ModalResult::Cancel);
+    return;
+  }
+  CFilenameErrorDlg notice;
+  host().ShowModal(notice);
+}
+
+CTimeParametersDlg::CTimeParametersDlg() : Form(106) {
+  BindInteger(kRepetitionsEdit, m_repetitions);
+  BindRadio(kShapeButtons[0], m_tempoShape);
+  BindDouble(kMinTempoEdit, m_minTempo);
+  BindDouble(kMaxTempoEdit, m_maxTempo);
+}
+
+void CTimeParametersDlg::OnOk() {
+  if (!SaveFields()) return;
+  if (m_minTempo > 0 && m_maxTempo > 0 && m_minTempo <= m_maxTempo) {
+    Close(ModalResult::Ok);
+    return;
+  }
+  host().Notice(std::string(kAppTitle), std::string(kTempoRefusal));
+}
+
+CProjectedTimeDlg::CProjectedTimeDlg() : Form(111) { BindText(kTimeEdit, m_projectedTime); }
+
+void CProjectedTimeDlg::OnButton(int control) {
+  if (control != kQuitButton) return;
+  m_quit = true;
+  Close(ModalResult::Cancel);
+}
+
+CMonoToStereoDlg::CMonoToStereoDlg() : Form(112) { BindRadio(kModeButtons[0], m_panMode); }
+
+CPanPeriodDlg::CPanPeriodDlg(const SharedState& shared) : Form(105), shared_(shared) {
+  BindInteger(kSamplesEdit, m_samples);
+  CheckIntegerRange(kSamplesEdit, m_samples, 10, 2147483647);
+  BindFloat(kSecondsEdit, m_seconds);
+  CheckFloatRange(kSecondsEdit, m_seconds, 0.0f, 1000000.0f);
+}
+
+// Typing a time fills in the number of samples it lasts at the beat's rate.
+void CPanPeriodDlg::OnEditChanged(int control) {
+  if (control != kSecondsEdit || Text(kSamplesEdit).empty()) return;
+  if (m_seconds == 0.0f) m_seconds = 0.00003f;
+  SaveFields();
+  if (m_seconds > 0.0f)
+    SetText(kSamplesEdit, FormatInteger(Trunc64(static_cast<double>(m_seconds) * shared_.sampleRate)));
+}
+
+CFinalConsiderationsDlg::CFinalConsiderationsDlg() : Form(120) {
+  BindCheck(kPlayCheck, m_play);
+  BindFloat(kMaxEdit, m_maxAmplitude);
+  BindFloat(kMinEdit, m_minAmplitude);
+  BindRadio(kShapeButtons[0], m_amplitudeShape);
+}
+
+void CFinalConsiderationsDlg::OnOk() {
+  if (!SaveFields()) return;
+  if (AmplitudesFitShape(m_amplitudeShape, m_minAmplitude, m_maxAmplitude)) {
+    Close(ModalResult::Ok);
+    return;
+  }
+  host().Notice(std::string(kAppTitle), std::string(kAmplitudeRefusal));
+}
+
+}  // namespace beatloom

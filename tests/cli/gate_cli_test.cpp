@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "support/run_cli.h"
+#include "support/wav_bytes.h"
+
+namespace beatloom::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GateFolder {
+  GateFolder() : path(fs::temp_directory_path() / ("beatloom-gate-" + std::to_string(::getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~GateFolder() { fs::remove_all(path); }
+  void Put(const std::string& name, const Bytes& bytes) const {
+    std::ofstream(path / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  Bytes Get(const std::string& name) const {
+    std::ifstream in(path / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  bool Has(const std::string& name) const { return fs::exists(path / name); }
+  CliResult Gate(std::vector<std::string> args) const {
+    args.insert(args.begin(), "gate");
+    return RunCli(args, path.string());
+  }
+  fs::path path;
+};
+
+// Loud and quiet stretches of 1500 frames, and a dependent tone that crosses zero often.
+void PutInputs(const GateFolder& folder, std::size_t frames) {
+  std::vector<std::int16_t> independent(frames), dependent(frames);
+  for (std::size_t i = 0; i < frames; ++i) {
+    independent[i] = static_cast<std::int16_t>((i / 1500) % 2 ? 40 : 12000 - static_cast<int>(i % 7) * 1000);
+    dependent[i] = static_cast<std::int16_t>(static_cast<int>((i * 613) % 4001) - 2000);
+  }
+  folder.Put("ind.wav", Wav(1, 44100, independent));
+  folder.Put("dep.wav", Wav(1, 44100, dependent));
+}
+
+// "channels samples" as sox reads the file; empty when sox is not installed.
+std::string SoxReads(const fs::path& file) {
+  std::string command = "soxi -c '" + file.string() + "' && soxi -s '" + file.string() + "'";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return "";
+  std::string text;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+  ::pclose(pipe);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
+
+bool HaveSox() { return std::system("command -v soxi >/dev/null 2>&1") == 0; }
+
+TEST(CliGate, WritesFilesThatSoxReads) {
+  GateFolder folder;
+  PutInputs(folder, 10000);
+  struct Case {
+    std::vector<std::string> args;
+    std::string sox;
+  };
+  const Case cases[] = {
+      {{"ind.wav", "dep.wav", "tri.wav", "--envelope", "triangular", "--stereo", "processed-integrator"}, "2 10000"},
+      {{"ind.wav", "dep.wav", "sine.wav"}, "1 10000"},
+      {{"ind.wav", "dep.wav", "sq.wav", "--envelope", "square", "--stereo", "independent-processed"}, "2 10000"},
+      {{"ind.wav", "dep.wav", "rev.wav", "--envelope", "reverse-sawtooth", "--reverse", "--threshold", "500",
+        "--stereo", "independent-integrator"},
+       "2 10000"},
+      {{"ind.wav", "dep.wav", "saw.wav", "--envelope", "sawtooth", "--play"}, "1 10000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[2]);
+    auto result = folder.Gate(c.args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.rfind("Processing. Please wait...\nProcess finished.\n", 0), 0u) << result.out;
+    if (HaveSox()) {
+      EXPECT_EQ(SoxReads(folder.path / c.args[2]), c.sox);
+    }
+  }
+  EXPECT_EQ(folder.Gate({"ind.wav", "dep.wav", "tri.wav", "--envelope", "triangular", "--stereo",
+                         "processed-integrator"}).out,
+            "Processing. Please wait...\nProcess finished.\n40036 bytes in file.\n7 transitions occurred.\n");
+  if (!HaveSox()) GTEST_SKIP() << "sox is not installed: the outputs were not read back by sox";
+}
+
+TEST(CliGate, PrintsTheBytesOfAShorterInput) {
+  GateFolder folder;
+  folder.Put("ind.wav", Wav(1, 8000, std::vector<std::int16_t>(300, 9000)));
+  folder.Put("dep.wav", Wav(1, 8000, std::vector<std::int16_t>(500, 3)));
+  auto result = folder.Gate({"ind.wav", "dep.wav", "out.wav", "--envelope", "square"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "Processing. Please wait...\nProcess finished.\n636 bytes in file.\n");
+  EXPECT_EQ(folder.Get("out.wav").size(), 644u);
+}
+
+TEST(CliGate, HeaderOnlyOutputIsWrittenWithAWarning) {
+  GateFolder folder;
+  folder.Put("ind.wav", Wav(1, 8000, {}));
+  folder.Put("dep.wav", Wav(1, 8000, {}));
+  auto result = folder.Gate({"ind.wav", "dep.wav", "out.wav"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "Processing. Please wait...\nProcess finished.\n36 bytes in file.\n1 transitions occurred.\n");
+  EXPECT_EQ(result.err, "Incomplete File Read: \n");
+  EXPECT_EQ(folder.Get("out.wav"), Header(1, 8000, 0));
+}
+
+TEST(CliGate, RefusalsExitOneAndWrongUsageTwo) {
+  GateFolder folder;
+  folder.Put("ind.wav", Wav(1, 8000, {1, 2}));
+  folder.Put("dep.wav", Wav(1, 8000, {1, -2}));
+  folder.Put("fast.wav", Wav(1, 44100, {1, -2}));
+  folder.Put("stereo.wav", Wav(2, 8000, {1, -2}));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {{"ind.wav", "dep.wav", "dep.wav"}, 1, "", "Filename Error: Please Rename the output file before continuing.\n"},
+      {{"ind.wav", "dep.wav", "ind.wav"}, 1, "", "Filename Error: Please Rename the output file before continuing.\n"},
+      {{"ind.wav", "dep.wav", "./ind.wav"}, 1, "", "Filename Error: Please Rename the output file before continuing.\n"},
+      {{"ind.wav", "gone.wav", "out.wav"}, 1, "Process Cancelled.\n",
+       "Beatloom: Cannot open 'gone.wav': No such file or directory\n"},
+      {{"ind.wav", "fast.wav", "out.wav"}, 1, "Processing. Please wait...\nSample rates are different. Program aborted.\n",
+       ""},
+      {{"stereo.wav", "dep.wav", "out.wav"}, 1, "Process Cancelled.\n",
+       "Input Error: One or more files is not monophonic. Please specify mono files.\n"},
+      {{"ind.wav", "dep.wav", "out.wav", "--threshold", "32760"}, 1, "Process Cancelled.\n", ""},
+      {{"ind.wav", "dep.wav", "out.wav", "--threshold", "abc"}, 2, "", ""},
+      {{"ind.wav", "dep.wav", "out.wav", "--envelope", "round"}, 2, "", ""},
+      {{"ind.wav", "dep.wav", "out.wav", "--stereo", "left"}, 2, "", ""},
+      {{"ind.wav", "dep.wav"}, 2, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    auto result = folder.Gate(c.args);
+    EXPECT_EQ(result.status, c.status);
+    if (c.status == 1) {
+      EXPECT_EQ(result.out, c.out);
+      EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_FALSE(folder.Has("out.wav"));
+  }
+  EXPECT_EQ(folder.Get("ind.wav"), Wav(1, 8000, {1, 2}));
+  EXPECT_EQ(folder.Get("dep.wav"), Wav(1, 8000, {1, -2}));
+}
+
+}  // namespace
+}  // namespace beatloom::test

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "support/run_cli.h"
+#include "support/scratch_folder.h"
+#include "support/wav_bytes.h"
+
+namespace beatloom::test {
+namespace {
+
+const std::string kBeat = std::string(BEATLOOM_EXAMPLES_DIR) + "/beat.wav";
+
+TEST(CliRhythm, PingPongStereoOfTheExampleBeatIsReadBySox) {
+  ScratchFolder folder;
+  auto result = RunCli({"rhythm", kBeat, "out.wav", "--tempo-shape", "sine", "--min-tempo", "60", "--max-tempo", "120",
+                        "--output", "stereo", "--pan", "ping-pong-left", "--amp-shape", "triangular"},
+                       folder.path.string());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "201.52320 is maximum BPM without truncation.\nFile created.\n");
+  EXPECT_EQ(result.err, "");
+  // Beats at 60, 95.27, 117.06, 117.06 and 95.27 per minute: 44100 + 27774 + 22603 + 22603 +
+  // 27774 frames.
+  EXPECT_EQ(SoxiOf(folder.path / "out.wav"), "2 44100 144854");
+}
+
+TEST(CliRhythm, EveryOutputKindIsReadBySox) {
+  ScratchFolder folder;
+  std::vector<std::int16_t> frames(2 * 4100);
+  for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<std::int16_t>((i % 50) * 300 - 7000);
+  folder.Put("stereo-beat.wav", Wav(2, 22050, frames));
+  // A chunk before the data: the sizes go to the data chunk's own field.
+  Bytes chunked = Wav(1, 22050, std::vector<std::int16_t>(frames.begin(), frames.begin() + 4100));
+  const Bytes list = {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
+  chunked.insert(chunked.begin() + 36, list.begin(), list.end());
+  PutLe32(chunked, 4, Le32(chunked, 4) + 12);
+  folder.Put("chunked.wav", chunked);
+
+  // Constant tempo: five beats back to back, as long as 5 x the beat's frames.
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> outputs;
+  };
+  const Case cases[] = {
+      {{"rhythm", kBeat, "mono.wav"}, {{"mono.wav", "1 44100 65650"}}},
+      {{"rhythm", kBeat, "stereo.wav", "--output", "stereo"}, {{"stereo.wav", "2 44100 65650"}}},
+      {{"rhythm", kBeat, "left.wav", "--output", "two-mono", "--pan", "scan-center", "--pan-seconds", "0.01"},
+       {{"left.wav", "1 44100 65650"}, {"left2.wav", "1 44100 65650"}}},
+      {{"rhythm", kBeat, "a.wav", "--output", "two-mono", "--second", "b.wav"},
+       {{"a.wav", "1 44100 65650"}, {"b.wav", "1 44100 65650"}}},
+      {{"rhythm", "stereo-beat.wav", "from-stereo.wav", "--tempo-shape", "triangular"}, {{"from-stereo.wav", ""}}},
+      {{"rhythm", "chunked.wav", "from-chunked.wav", "--tempo-shape", "increase-linear"}, {{"from-chunked.wav", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[2]);
+    auto result = RunCli(c.args, folder.path.string());
+    EXPECT_EQ(result.status, 0) << result.err;
+    for (const auto& [name, soxi] : c.outputs) {
+      const Bytes written = folder.Get(name);
+      const std::size_t headerLength = name == "from-chunked.wav" ? 52 : 40;
+      ASSERT_GT(written.size(), headerLength);
+      const std::uint32_t dataSize = Le32(written, headerLength);
+      EXPECT_EQ(dataSize, written.size() - headerLength);
+      EXPECT_EQ(Le32(written, 4), dataSize + headerLength - 4);
+      const int channels = written[22];
+      const std::string expected = soxi.empty() ? std::to_string(channels) + " 22050 " +
+                                                      std::to_string(dataSize / (2 * channels))
+                                                : soxi;
+      EXPECT_EQ(SoxiOf(folder.path / name), expected);
+    }
+  }
+  EXPECT_EQ(folder.Get("from-stereo.wav")[22], 2);
+  const Bytes fromChunked = folder.Get("from-chunked.wav");
+  EXPECT_TRUE(std::equal(list.begin(), list.end(), fromChunked.begin() + 36));
+}
+
+TEST(CliRhythm, NumbersGoThroughTheFormsOwnExchange) {
+  ScratchFolder folder;
+  auto result = RunCli({"rhythm", kBeat, "out.wav", "--min-tempo", "abc"}, folder.path.string());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "Beatloom: Please enter a number.\n");
+  EXPECT_FALSE(folder.Has("out.wav"));
+
+  result = RunCli({"rhythm", kBeat, "out.wav", "--min-tempo", "130", "--max-tempo", "120"}, folder.path.string());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "Beatloom: Please enter tempos above 0, the minimum not above the maximum.\n");
+  EXPECT_FALSE(folder.Has("out.wav"));
+
+  result = RunCli({"rhythm", kBeat, "out.wav", "--output", "stereo", "--pan", "scan-left", "--pan-samples", "9"},
+                  folder.path.string());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "Beatloom: Please enter an integer between 10 and 2147483647.\n");
+  EXPECT_FALSE(folder.Has("out.wav"));
+}
+
+TEST(CliRhythm, QuitLeavesTheHeaderOnlyFile) {
+  ScratchFolder folder;
+  auto result = RunCli({"rhythm", kBeat, "out.wav", "--quit"}, folder.path.string());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "201.52320 is maximum BPM without truncation.\n");
+  EXPECT_EQ(folder.Get("out.wav").size(), 40u);
+}
+
+TEST(CliRhythm, UnknownChoicesAreUsageErrors) {
+  ScratchFolder folder;
+  EXPECT_EQ(RunCli({"rhythm", kBeat, "out.wav", "--tempo-shape", "wobbly"}, folder.path.string()).status, 2);
+  EXPECT_EQ(RunCli({"rhythm", kBeat, "out.wav", "--pan", "middle"}, folder.path.string()).status, 2);
+  EXPECT_FALSE(folder.Has("out.wav"));
+}
+
+}  // namespace
+}  // namespace beatloom::test

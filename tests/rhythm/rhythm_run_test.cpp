@@ -1,0 +1,154 @@
+#include "rhythm/rhythm_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "commands/process.h"
+#include "host/scripted_host.h"
+#include "rhythm/rhythm_forms.h"
+#include "support/wav_bytes.h"
+
+namespace beatloom {
+namespace {
+
+using A = FormAction;
+using test::Bytes;
+using test::Le32;
+using test::Sample;
+using test::Wav;
+
+constexpr int kIn = CFileNamesDlg::kInputEdit;
+constexpr int kOut = CFileNamesDlg::kOutputEdit;
+
+// A beat whose file holds `frames` frames of `value(i)` after its 44-byte header; the run uses
+// them from the 101st value on.
+Bytes BeatFile(int channels, std::uint32_t rate, std::size_t values, const std::function<std::int16_t(std::size_t)>& value) {
+  std::vector<std::int16_t> v(values);
+  for (std::size_t i = 0; i < values; ++i) v[i] = value(i);
+  return Wav(channels, rate, v);
+}
+
+std::int16_t Wave(std::size_t i) { return static_cast<std::int16_t>(static_cast<int>(i * 37 % 20001) - 10000); }
+
+struct Rhythm : ::testing::Test {
+  Rhythm() { process.shared.SetConstants(); }
+
+  Outcome Run(const Bytes& beat, const std::string& output = "out.wav") {
+    files.Put("beat.wav", beat);
+    host.Script(103, {A::Type(kIn, "beat.wav"), A::Type(kOut, output)});
+    auto context = process.Context(host);
+    return OnGenerateRhythm(context, process.rhythm);
+  }
+  const ScriptedHost::ShownForm& Shown(int id) const {
+    for (const auto& form : host.Shown())
+      if (form.id == id) return form;
+    throw std::runtime_error("form not shown");
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const auto& t : host.Texts()) lines.push_back(std::to_string(t.x) + "," + std::to_string(t.y) + " " + t.text);
+    return lines;
+  }
+
+  MemoryFileSystem files;
+  Process process{files};
+  ScriptedHost host;
+};
+
+TEST_F(Rhythm, OneSecondAt44100WritesFiveBeatsBackToBack) {
+  const Bytes beat = BeatFile(1, 44100, 44100, Wave);
+  ASSERT_EQ(Run(beat), Outcome::Written);
+
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"20,70 60.136360 is maximum BPM without truncation.",
+                                                "20,120 File created."}));
+  EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 106, 111, 120}));
+  const auto& time = Shown(106);
+  EXPECT_EQ(time.texts.at(CTimeParametersDlg::kRepetitionsEdit), "5");
+  EXPECT_EQ(time.texts.at(CTimeParametersDlg::kMinTempoEdit), "30.0000004470348");
+  EXPECT_EQ(time.texts.at(CTimeParametersDlg::kMaxTempoEdit), "60.0000008940697");
+  EXPECT_EQ(time.checks.at(1008), 1);
+  EXPECT_EQ(Shown(111).texts.at(CProjectedTimeDlg::kTimeEdit), "0:04");  // 5 x 60 / 60.0000008940697 s
+  // The peak 10000 (Wave reaches -10000) sets the default maximum.
+  EXPECT_EQ(Shown(120).texts.at(CFinalConsiderationsDlg::kMaxEdit), "3.2767");
+  EXPECT_EQ(Shown(120).texts.at(CFinalConsiderationsDlg::kMinEdit), "0.1");
+
+  // 44000 values from the input's 101st on, five times, after 40 copied header bytes whose
+  // data size field is the first four bytes written.
+  const Bytes out = files.Get("out.wav");
+  ASSERT_EQ(out.size(), 40u + 5 * 44000 * 2);
+  EXPECT_TRUE(std::equal(out.begin() + 8, out.begin() + 40, beat.begin() + 8));
+  EXPECT_EQ(Le32(out, 4), 5 * 44000 * 2 + 36u);
+  EXPECT_EQ(Le32(out, 40), 5 * 44000 * 2u);
+  EXPECT_EQ(out[22], 1);
+  for (std::size_t j = 2; j < 5 * 44000; j += 997)
+    ASSERT_EQ(Sample(out, 40 + 2 * j), Wave(100 + j % 44000)) << j;
+}
+
+TEST_F(Rhythm, QuitLeavesOnlyTheCopiedHeader) {
+  const Bytes beat = BeatFile(1, 8000, 4000, Wave);
+  host.Script(107, {A::Check(1013)});
+  host.Script(111, {A::Press(CProjectedTimeDlg::kQuitButton)});
+  EXPECT_EQ(Run(beat), Outcome::Written);
+  EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 104, 106, 111}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"20,70 123.07690 is maximum BPM without truncation."}));
+  EXPECT_EQ(files.Get("out.wav"), Bytes(beat.begin(), beat.begin() + 40));
+  EXPECT_EQ(files.Get("out2.wav"), Bytes(beat.begin(), beat.begin() + 40));
+  EXPECT_TRUE(host.Played().empty());
+}
+
+TEST_F(Rhythm, InputsThatHoldNoUsableBeatAreRefusedAndNothingIsWritten) {
+  auto with = [](Bytes b, std::size_t at, std::uint8_t value) {
+    b[at] = value;
+    return b;
+  };
+  const Bytes good = BeatFile(1, 8000, 1000, Wave);
+  Bytes noTag = good;
+  for (std::size_t at = 36; at < 244; ++at) noTag[at] = 0;
+  struct Case {
+    const char* name;
+    std::optional<Bytes> input;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, "'beat.wav'"},
+      {"short", Bytes(good.begin(), good.begin() + 243), "'beat.wav': a beat file needs at least 244 bytes"},
+      {"no data tag", noTag, "'beat.wav': no data tag within its first 244 bytes"},
+      {"three channels", with(good, 22, 3), "'beat.wav': the channel count 3 is neither 1 nor 2"},
+      {"rate 0", with(with(good, 24, 0), 25, 0), "'beat.wav': the sample rate 0 is not usable"},
+      {"silent", BeatFile(1, 8000, 1000, [](std::size_t i) { return std::int16_t(i < 100 ? 5 : 0); }),
+       "'beat.wav': its beat is silent"},
+      {"empty", Bytes(good.begin(), good.begin() + 244), "'beat.wav': it holds no beat after its first 244 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fresh;
+    Process run{fresh};
+    run.shared.SetConstants();
+    ScriptedHost user;
+    if (c.input) fresh.Put("beat.wav", *c.input);
+    fresh.Put("out.wav", Bytes{1, 2, 3});
+    user.Script(103, {A::Type(kIn, "beat.wav"), A::Type(kOut, "out.wav")});
+    auto context = run.Context(user);
+    EXPECT_EQ(OnGenerateRhythm(context, run.rhythm), Outcome::NotWritten);
+    ASSERT_EQ(user.Notices().size(), 1u);
+    EXPECT_NE(user.Notices()[0].find(c.notice), std::string::npos) << user.Notices()[0];
+    EXPECT_EQ(fresh.Get("out.wav"), (Bytes{1, 2, 3}));
+    EXPECT_TRUE(user.Texts().empty());
+  }
+}
+
+TEST_F(Rhythm, CancelledOrEmptyFileNamesEndTheRunWithNothingOpened) {
+  host.Script(103, {A::Escape()});
+  auto context = process.Context(host);
+  EXPECT_EQ(OnGenerateRhythm(context, process.rhythm), Outcome::NotWritten);
+  host.Script(103, {A::Type(kIn, ""), A::Type(kOut, "out.wav")});
+  EXPECT_EQ(OnGenerateRhythm(context, process.rhythm), Outcome::NotWritten);
+  EXPECT_FALSE(files.Exists("out.wav"));
+  EXPECT_TRUE(host.Texts().empty());
+  EXPECT_TRUE(host.Notices().empty());
+}
+
+}  // namespace
+}  // namespace beatloom
