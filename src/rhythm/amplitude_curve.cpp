@@ -48,7 +48,9 @@ double AmplitudeCurve::AmplitudeFactor(std::int64_t v) const {
 
 bool AmplitudesFitShape(int shape, double amin, double amax) {
   if (shape != kAmpIncreaseExp && shape != kAmpDecreaseExp) return true;
-  return amin > -0.01 && amax > -0.01;
+  // The single-precision -0.01 that the form gives for "-0.01" is refused too.
+  constexpr double kLowest = -0.01f;
+  return amin > kLowest && amax > kLowest;
 }
 
 }  // namespace beatloom

@@ -126,6 +126,23 @@ TEST(CliSequence, JoinsTheInputsAndPrintsWhatItDrew) {
   EXPECT_EQ(Soxi(folder.path / "out.wav"), "2 700");
 }
 
+// On disk the kernel copies from the very file being replaced: it must be read whole first.
+TEST(CliSequence, TheOutputMayBeAListedFileWhateverItsSpelling) {
+  Folder folder;
+  folder.Put("a.wav", Wav(1, 8000, Ramp(300'000)));
+  folder.Put("b.wav", Wav(1, 8000, {1, 2, 3}));
+  auto result = RunCli({"sequence", "./a.wav", "a.wav", "b.wav", "a.wav"}, folder.path.string());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  std::vector<std::int16_t> joined = Ramp(300'000);
+  for (auto v : {1, 2, 3}) joined.push_back(static_cast<std::int16_t>(v));
+  for (auto v : Ramp(300'000)) joined.push_back(v);
+  EXPECT_EQ(folder.Get("a.wav"), Wav(1, 8000, joined));
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path)) ++entries;
+  EXPECT_EQ(entries, 2u) << "no temporary file is left beside the output";
+}
+
 TEST(CliSequence, RefusalsExitOneAndWrongUsageTwo) {
   Folder folder;
   folder.Put("a.wav", Wav(1, 8000, {1, 2}));
@@ -139,6 +156,8 @@ TEST(CliSequence, RefusalsExitOneAndWrongUsageTwo) {
   const Case cases[] = {
       {{"sequence", "out.wav", "a.wav", "gone.wav"}, 1, "a.wav\ngone.wav\n",
        "Beatloom: Cannot open 'gone.wav': No such file or directory\n"},
+      {{"sequence", "missing/out.wav", "a.wav", "a.wav"}, 1, "a.wav\na.wav\n",
+       "Beatloom: Cannot create 'missing/out.wav': No such file or directory\n"},
       {{"sequence", "out.wav", "a.wav"}, 2, "", ""},
       {tooMany, 2, "", ""},
   };
