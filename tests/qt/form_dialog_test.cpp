@@ -85,6 +85,20 @@ TEST_F(WindowHost, FileNamesFormBrowsesTypesAndAccepts) {
   EXPECT_EQ(shared.currentOutputName, "mixed.wav");
 }
 
+TEST_F(WindowHost, APresetTooLongForItsEditShowsItsStart) {
+  SharedState shared;
+  CFileNamesDlg form(shared);
+  form.m_outputName = "/a/folder/with/a/long/name/that/does/not/fit/into/the/edit/take.wav";
+
+  WhenModal([&](QWidget* dialog) {
+    auto* output = Control<QLineEdit>(dialog, 1002);
+    EXPECT_LT(output->width(), output->fontMetrics().horizontalAdvance(output->text()));
+    EXPECT_EQ(output->cursorPosition(), 0);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  host.ShowModal(form);
+}
+
 // "Enter Pan Period" with its two fields and a range on the samples.
 struct PanPeriod : Form {
   PanPeriod() : Form(105) {

@@ -182,7 +182,11 @@ void FormDialog::ShowControls() {
       case ControlKind::Edit: {
         auto* edit = static_cast<QLineEdit*>(widget);
         const QString text = QString::fromStdString(form_.Text(control.id));
-        if (edit->text() != text) edit->setText(text);
+        if (edit->text() != text) {
+          edit->setText(text);
+          // A value set by the form is read from its start, even where the edit is too narrow.
+          edit->setCursorPosition(0);
+        }
         break;
       }
       case ControlKind::Radio:
