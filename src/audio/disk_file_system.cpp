@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "audio/file_system.h"
@@ -138,6 +139,8 @@ mode_t NewFileMode() {
 }
 
 }  // namespace
+
+DiskFileSystem::DiskFileSystem() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::unique_ptr<Stream> DiskFileSystem::OpenRead(const std::string& name) {
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);

@@ -31,6 +31,9 @@ class FileSystem {
 
 class DiskFileSystem : public FileSystem {
  public:
+  // Past the process's file-size limit the kernel ends the process unless told otherwise; a
+  // write there must fail like any other, with the temporary file removed and a notice.
+  DiskFileSystem();
   std::unique_ptr<Stream> OpenRead(const std::string& name) override;
   std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override;
   bool SameFile(const std::string& a, const std::string& b) override;

@@ -1,5 +1,7 @@
-#include <map>
+#include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cli/batch.h"
 #include "rhythm/rhythm_forms.h"
@@ -82,25 +84,37 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
   command->add_option("OUTPUT", o->output, "The WAV file to write")->required();
   command->add_option("--output", o->outputKind, "What a mono beat becomes")
       ->check(CLI::IsMember(kOutputNames))
-      ->default_str("mono");
-  command->add_option("--second", o->second, "The second file of two-mono output (default: OUTPUT up to its first '.', then 2.wav)");
+      ->default_str("mono")
+      ->type_name("KIND");
+  command->add_option("--second", o->second, "The second file of two-mono output (default: OUTPUT up to its first '.', then 2.wav)")
+      ->type_name("FILE");
   command->add_option("--tempo-shape", o->tempoShape, "How the tempo moves from beat to beat")
       ->check(CLI::IsMember(kShapeNames))
-      ->default_str("constant");
-  command->add_option("--min-tempo", o->minTempo, "Minimum tempo in beats per minute (default: from the beat's length)");
-  command->add_option("--max-tempo", o->maxTempo, "Maximum tempo in beats per minute (default: twice the minimum)");
-  command->add_option("--repetitions", o->repetitions, "Repetitions shown in the form; the run always makes five");
+      ->default_str("constant")
+      ->type_name("SHAPE");
+  command->add_option("--min-tempo", o->minTempo, "Minimum tempo in beats per minute (default: from the beat's length)")
+      ->type_name("BPM");
+  command->add_option("--max-tempo", o->maxTempo, "Maximum tempo in beats per minute (default: twice the minimum)")
+      ->type_name("BPM");
+  command->add_option("--repetitions", o->repetitions, "Repetitions shown in the form; the run always makes five")
+      ->type_name("N");
   command->add_flag("--quit", o->quit, "Quit at the projected time: leave only the header");
   command->add_option("--pan", o->pan, "How a mono beat moves between the channels of stereo or two-mono output")
       ->check(CLI::IsMember(kPanNames))
-      ->default_str("left-to-right");
-  command->add_option("--pan-samples", o->panSamples, "Pan period in samples, at least 10 (default: the beat's length)");
-  command->add_option("--pan-seconds", o->panSeconds, "Pan period in seconds, turned into samples at the beat's rate");
+      ->default_str("left-to-right")
+      ->type_name("MODE");
+  command->add_option("--pan-samples", o->panSamples, "Pan period in samples, at least 10 (default: the beat's length)")
+      ->type_name("N");
+  command->add_option("--pan-seconds", o->panSeconds, "Pan period in seconds, turned into samples at the beat's rate")
+      ->type_name("S");
   command->add_option("--amp-shape", o->ampShape, "How the amplitude moves over the output")
       ->check(CLI::IsMember(kShapeNames))
-      ->default_str("constant");
-  command->add_option("--amp-min", o->ampMin, "Minimum amplitude factor (default: 0.1)");
-  command->add_option("--amp-max", o->ampMax, "Maximum amplitude factor (default: brings the beat's peak to full scale)");
+      ->default_str("constant")
+      ->type_name("SHAPE");
+  command->add_option("--amp-min", o->ampMin, "Minimum amplitude factor (default: 0.1)")
+      ->type_name("X");
+  command->add_option("--amp-max", o->ampMax, "Maximum amplitude factor (default: brings the beat's peak to full scale)")
+      ->type_name("X");
   command->add_flag("--play", o->play, "Play the file when it is written");
   command->callback([&action, o] {
     action = [o] {

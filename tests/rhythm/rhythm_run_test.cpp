@@ -152,3 +152,60 @@ TEST_F(Rhythm, CancelledOrEmptyFileNamesEndTheRunWithNothingOpened) {
 
 }  // namespace
 }  // namespace beatloom
+
+namespace beatloom {
+namespace {
+
+// Counts the bytes that reach the command from the files it reads.
+class CountingFiles : public FileSystem {
+ public:
+  explicit CountingFiles(FileSystem& inner) : inner_(inner) {}
+  std::unique_ptr<Stream> OpenRead(const std::string& name) override {
+    return std::make_unique<Counting>(inner_.OpenRead(name), bytesRead);
+  }
+  std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override { return inner_.CreateOutput(name); }
+  bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
+  std::uint64_t bytesRead = 0;
+
+ private:
+  class Counting : public Stream {
+   public:
+    Counting(std::unique_ptr<Stream> inner, std::uint64_t& count) : inner_(std::move(inner)), count_(count) {}
+    std::size_t Read(std::span<std::byte> into) override {
+      const std::size_t n = inner_->Read(into);
+      count_ += n;
+      return n;
+    }
+    void Write(std::span<const std::byte> bytes) override { inner_->Write(bytes); }
+    void Seek(std::uint64_t offset) override { inner_->Seek(offset); }
+    std::uint64_t Tell() override { return inner_->Tell(); }
+    std::uint64_t Size() override { return inner_->Size(); }
+    const std::string& Name() const override { return inner_->Name(); }
+
+   private:
+    std::unique_ptr<Stream> inner_;
+    std::uint64_t& count_;
+  };
+  FileSystem& inner_;
+};
+
+TEST(RhythmInput, OnlyTheFirstTwoSecondsOfALongBeatAreRead) {
+  MemoryFileSystem memory;
+  CountingFiles files(memory);
+  Process process{files};
+  process.shared.SetConstants();
+  ScriptedHost host;
+  memory.Put("beat.wav", BeatFile(2, 8000, 2 * 8000 * 30, Wave));  // 30 seconds of stereo
+  host.Script(103, {A::Type(kIn, "beat.wav"), A::Type(kOut, "out.wav")});
+  auto context = process.Context(host);
+  ASSERT_EQ(OnGenerateRhythm(context, process.rhythm), Outcome::Written);
+  EXPECT_EQ(files.bytesRead, 244u + 2 * 2 * 2 * 8000);
+  // Two seconds of frames, five times, from the input's 51st frame on.
+  const Bytes out = memory.Get("out.wav");
+  ASSERT_EQ(out.size(), 40u + 5 * 2 * 8000 * 4);
+  EXPECT_EQ(Sample(out, 44), Wave(102));
+  EXPECT_EQ(Sample(out, 40 + 4 * 16000 - 2), Wave(100 + 32000 - 1));
+}
+
+}  // namespace
+}  // namespace beatloom

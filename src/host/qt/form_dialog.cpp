@@ -1,0 +1,182 @@
+#include "host/qt/form_dialog.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "host/qt/dialog_units.h"
+
+namespace beatloom {
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+Qt::CheckState ToCheckState(int state) {
+  return state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
+}  // namespace
+
+FormDialog::FormDialog(Form& form, const QIcon& icon, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      form_(form) {
+  setObjectName(QStringLiteral("form%1").arg(form.Id()));
+  Build(icon);
+  ShowControls();
+}
+
+QWidget* FormDialog::ControlWidget(int control) const {
+  auto it = widgets_.find(control);
+  return it == widgets_.end() ? nullptr : it->second;
+}
+
+void FormDialog::Build(const QIcon& icon) {
+  const FormTemplate& layout = form_.Template();
+  setWindowTitle(ToQString(layout.caption));
+  setFont(FormFont(layout));
+  const DialogUnits units(font());
+  setFixedSize(units.Across(layout.width), units.Down(layout.height));
+  // The position counts from the owner's top-left corner, as the template's origin does.
+  const QPoint origin = parentWidget() ? parentWidget()->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+  move(origin + QPoint(units.Across(layout.x), units.Down(layout.y)));
+
+  // Group boxes go first so that the buttons inside them stay on top and clickable.
+  for (const auto& control : layout.controls)
+    if (control.kind == ControlKind::GroupBox) MakeControl(control, icon);
+  for (const auto& control : layout.controls)
+    if (control.kind != ControlKind::GroupBox) MakeControl(control, icon);
+}
+
+QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& icon) {
+  const DialogUnits units(font());
+  QRect place = units.ToPixels(control.x, control.y, control.width, control.height);
+  const QString text = ToQString(control.text);
+  const int id = control.id;
+  QWidget* widget = nullptr;
+  switch (control.kind) {
+    case ControlKind::DefaultButton:
+    case ControlKind::Button: {
+      auto* button = new QPushButton(text, this);
+      button->setDefault(control.kind == ControlKind::DefaultButton);
+      connect(button, &QPushButton::clicked, this, [this, id] {
+        form_.UserPressed(id);
+        Follow();
+        if (form_.IsOpen()) SelectRefused();
+      });
+      widget = button;
+      break;
+    }
+    case ControlKind::Edit: {
+      auto* edit = new QLineEdit(this);
+      connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& typed) {
+        form_.UserTyped(id, typed.toStdString());
+        Follow();
+      });
+      widget = edit;
+      break;
+    }
+    case ControlKind::Static: {
+      auto* label = new QLabel(text, this);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      // A text that does not fit on one line wraps where the box has room for more lines, and
+      // otherwise runs on past its box rather than being cut off.
+      const int needed = label->fontMetrics().horizontalAdvance(text);
+      if (needed > place.width()) {
+        if (place.height() >= 2 * label->fontMetrics().height())
+          label->setWordWrap(true);
+        else
+          place.setWidth(needed);
+      }
+      widget = label;
+      break;
+    }
+    case ControlKind::GroupBox:
+      widget = new QGroupBox(text, this);
+      break;
+    case ControlKind::Radio: {
+      // The form keeps its groups exclusive; the buttons only report clicks.
+      auto* radio = new QRadioButton(text, this);
+      radio->setAutoExclusive(false);
+      connect(radio, &QRadioButton::clicked, this, [this, id] {
+        form_.UserChecked(id, true);
+        Follow();
+      });
+      widget = radio;
+      break;
+    }
+    case ControlKind::CheckBox: {
+      auto* box = new QCheckBox(text, this);
+      connect(box, &QCheckBox::clicked, this, [this, id](bool checked) {
+        form_.UserChecked(id, checked);
+        Follow();
+      });
+      widget = box;
+      break;
+    }
+    case ControlKind::Icon: {
+      auto* label = new QLabel(this);
+      const int side = std::min(place.width(), place.height());
+      label->setPixmap(icon.pixmap(side, side));
+      widget = label;
+      break;
+    }
+  }
+  widget->setGeometry(place);
+  if (id != kNoId) {
+    widget->setObjectName(QStringLiteral("control%1").arg(id));
+    widgets_[id] = widget;
+  }
+  return widget;
+}
+
+void FormDialog::reject() {
+  form_.UserCancelled();
+  Follow();
+}
+
+void FormDialog::Follow() {
+  if (!form_.IsOpen()) {
+    done(static_cast<int>(form_.Result()));
+    return;
+  }
+  if (form_.Revision() != shownRevision_) ShowControls();
+}
+
+void FormDialog::ShowControls() {
+  for (const auto& control : form_.Template().controls) {
+    QWidget* widget = ControlWidget(control.id);
+    if (!widget) continue;
+    switch (control.kind) {
+      case ControlKind::Edit: {
+        auto* edit = static_cast<QLineEdit*>(widget);
+        const QString text = QString::fromStdString(form_.Text(control.id));
+        if (edit->text() != text) edit->setText(text);
+        break;
+      }
+      case ControlKind::Radio:
+        static_cast<QRadioButton*>(widget)->setChecked(form_.CheckState(control.id) != 0);
+        break;
+      case ControlKind::CheckBox:
+        static_cast<QCheckBox*>(widget)->setCheckState(ToCheckState(form_.CheckState(control.id)));
+        break;
+      default:
+        break;
+    }
+  }
+  shownRevision_ = form_.Revision();
+}
+
+// After a refused OK the refused field gets the focus with its text selected.
+void FormDialog::SelectRefused() {
+  QWidget* widget = ControlWidget(form_.FocusControl());
+  if (!widget) return;
+  widget->setFocus(Qt::OtherFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
+}
+
+}  // namespace beatloom

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include <QDialog>
+#include <QIcon>
+
+#include "host/form.h"
+
+namespace beatloom {
+
+// A modal form rendered from its template. The dialog only shows the form's controls and
+// reports what the user does; the form decides what that means and when it closes.
+// Every control's widget is named "control<id>" and the dialog "form<id>".
+class FormDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  FormDialog(Form& form, const QIcon& icon, QWidget* owner);
+
+  QWidget* ControlWidget(int control) const;
+
+ protected:
+  // Escape and the close box.
+  void reject() override;
+
+ private:
+  void Build(const QIcon& icon);
+  QWidget* MakeControl(const ControlTemplate& control, const QIcon& icon);
+  // Shows the form's controls again when they changed, or closes the dialog with the form.
+  void Follow();
+  void ShowControls();
+  void SelectRefused();
+
+  Form& form_;
+  std::map<int, QWidget*> widgets_;
+  std::uint64_t shownRevision_ = 0;
+};
+
+}  // namespace beatloom

@@ -1,0 +1,56 @@
+#include "host/qt/qt_host.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "host/form.h"
+#include "host/qt/form_dialog.h"
+#include "host/qt/sound_player.h"
+#include "host/qt/status_overlay.h"
+#include "host/qt/wav_file_dialog.h"
+
+namespace beatloom {
+
+QtHost::QtHost(QWidget* dialogOwner, StatusOverlay& overlay)
+    : dialogOwner_(dialogOwner), overlay_(overlay), player_(std::make_unique<SoundPlayer>()) {}
+
+QtHost::~QtHost() = default;
+
+// A dialog opened from inside a form belongs to that form.
+QWidget* QtHost::Owner() const {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal ? modal : dialogOwner_;
+}
+
+ModalResult QtHost::ShowModal(Form& form) {
+  form.Open(*this);
+  FormDialog dialog(form, QApplication::windowIcon(), Owner());
+  dialog.exec();
+  // Only the form closes its dialog; a loop ended from outside (the program quitting) counts
+  // as Escape.
+  if (form.IsOpen()) form.UserCancelled();
+  if (form.IsOpen())
+    throw CommandAbandoned("\"" + std::string(form.Template().caption) + "\" was closed from outside");
+  return form.Result();
+}
+
+std::optional<std::string> QtHost::BrowseWav() {
+  auto path = RunWavDialog(Owner(), lastFolder_);
+  if (!path) return std::nullopt;
+  lastFolder_ = QFileInfo(*path).absolutePath();
+  return QFile::encodeName(*path).toStdString();
+}
+
+void QtHost::DrawText(int x, int y, const std::string& text) {
+  overlay_.Draw(QPoint(x, y), QString::fromStdString(text));
+}
+
+void QtHost::Notice(const std::string& caption, const std::string& text) {
+  QMessageBox::warning(Owner(), QString::fromStdString(caption), QString::fromStdString(text));
+}
+
+void QtHost::Play(const std::string& path) { player_->Play(QFile::decodeName(path.c_str())); }
+
+}  // namespace beatloom

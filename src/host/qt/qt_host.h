@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QString>
+
+#include "host/host.h"
+
+class QWidget;
+
+namespace beatloom {
+
+class SoundPlayer;
+class StatusOverlay;
+
+// The window host. Forms become modal dialogs rendered from their templates (FormDialog), the
+// WAV file-open dialog browses, texts go onto the status overlay, notices are message boxes and
+// playback runs in the background.
+//
+// The main frame makes one for the whole program:
+//   auto* overlay = new StatusOverlay(this);   // covers the frame, above its central area
+//   host_ = std::make_unique<QtHost>(this, *overlay);
+//
+// Dialogs and message boxes belong to the modal window open at that moment, otherwise to
+// `dialogOwner` (the main frame, which takes no input while they are open). Neither widget is
+// owned; both must outlive the host.
+class QtHost : public Host {
+ public:
+  QtHost(QWidget* dialogOwner, StatusOverlay& overlay);
+  ~QtHost() override;
+  QtHost(const QtHost&) = delete;
+  QtHost& operator=(const QtHost&) = delete;
+
+  ModalResult ShowModal(Form& form) override;
+  std::optional<std::string> BrowseWav() override;
+  void DrawText(int x, int y, const std::string& text) override;
+  void Notice(const std::string& caption, const std::string& text) override;
+  void Play(const std::string& path) override;
+
+ private:
+  QWidget* Owner() const;
+
+  QWidget* dialogOwner_;
+  StatusOverlay& overlay_;
+  std::unique_ptr<SoundPlayer> player_;
+  // The file dialog opens where the last one was confirmed.
+  QString lastFolder_;
+};
+
+}  // namespace beatloom

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QSoundEffect;
+
+namespace beatloom {
+
+// Plays one file at a time in the background. A new request stops the sound still playing; a
+// file that cannot be played gives the desktop's beep; without a sound device nothing happens.
+class SoundPlayer : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit SoundPlayer(QObject* parent = nullptr);
+
+  void Play(const QString& path);
+
+ private:
+  QSoundEffect* effect_ = nullptr;
+};
+
+}  // namespace beatloom

@@ -1,0 +1,181 @@
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "audio/file_names_dlg.h"
+#include "host/qt/dialog_units.h"
+#include "host/qt/form_dialog.h"
+#include "host/qt/qt_host.h"
+#include "host/qt/status_overlay.h"
+#include "qt/qt_test_app.h"
+
+namespace beatloom {
+namespace {
+
+using test::BuildPath;
+using test::WhenModal;
+
+template <typename T>
+T* Control(QWidget* dialog, int id) {
+  auto* widget = dialog->findChild<T*>(QStringLiteral("control%1").arg(id));
+  EXPECT_NE(widget, nullptr) << "control " << id;
+  return widget;
+}
+
+struct WindowHost : ::testing::Test {
+  WindowHost() {
+    frame.resize(900, 600);
+    frame.show();
+  }
+  QWidget frame;
+  StatusOverlay* overlay = new StatusOverlay(&frame);
+  QtHost host{&frame, *overlay};
+};
+
+TEST_F(WindowHost, FileNamesFormBrowsesTypesAndAccepts) {
+  QTemporaryDir folder;
+  const QString chosen = folder.path() + "/take one.wav";  // not there yet: the dialog accepts it
+  SharedState shared;
+  CFileNamesDlg form(shared);
+  form.m_outputName = "old.wav";
+
+  WhenModal([&](QWidget* dialog) {
+    ASSERT_EQ(dialog->objectName(), "form103");
+    EXPECT_EQ(dialog->windowTitle(), "Enter File Names");
+    EXPECT_EQ(Control<QLineEdit>(dialog, 1002)->text(), "old.wav");
+
+    WhenModal([&](QWidget* window) {
+      auto* browse = qobject_cast<QFileDialog*>(window);
+      ASSERT_NE(browse, nullptr);
+      EXPECT_EQ(browse->nameFilters(), QStringList{"Windows wav files (*.wav)"});
+      EXPECT_EQ(browse->defaultSuffix(), "");
+      auto* name = browse->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      EXPECT_EQ(name->text(), "*.wav");
+      browse->setDirectory(folder.path());
+      name->clear();
+      QTest::keyClicks(name, "take one.wav");
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::mouseClick(Control<QPushButton>(dialog, 1000), Qt::LeftButton);
+    // The chosen file went into both edits; the user renames the output.
+    EXPECT_EQ(Control<QLineEdit>(dialog, 1001)->text(), chosen);
+    auto* output = Control<QLineEdit>(dialog, 1002);
+    EXPECT_EQ(output->text(), chosen);
+    output->selectAll();
+    QTest::keyClicks(output, "mixed.wav");
+    EXPECT_TRUE(dialog->grab().save(BuildPath("form103.png")));
+    QTest::mouseClick(Control<QPushButton>(dialog, kIdOk), Qt::LeftButton);
+  });
+
+  EXPECT_EQ(host.ShowModal(form), ModalResult::Ok);
+  EXPECT_EQ(form.m_inputName, chosen.toStdString());
+  EXPECT_EQ(form.m_outputName, "mixed.wav");
+  EXPECT_EQ(shared.currentInputName, chosen.toStdString());
+  EXPECT_EQ(shared.currentOutputName, "mixed.wav");
+}
+
+// "Enter Pan Period" with its two fields and a range on the samples.
+struct PanPeriod : Form {
+  PanPeriod() : Form(105) {
+    BindFloat(1004, seconds);
+    BindInteger(1003, samples);
+    CheckIntegerRange(1003, samples, 1, 1000);
+  }
+  float seconds = 0.5f;
+  std::int32_t samples = 100;
+};
+
+TEST_F(WindowHost, RefusedFieldShowsTheMessageAndKeepsTheFormOpen) {
+  PanPeriod form;
+  std::vector<QString> messages;
+  auto answerMessage = [&](QWidget* window) {
+    auto* box = qobject_cast<QMessageBox*>(window);
+    ASSERT_NE(box, nullptr);
+    messages.push_back(box->windowTitle() + ": " + box->text());
+    box->accept();
+  };
+
+  WhenModal([&](QWidget* dialog) {
+    auto* samples = Control<QLineEdit>(dialog, 1003);
+    EXPECT_EQ(samples->text(), "100");
+    EXPECT_EQ(Control<QLineEdit>(dialog, 1004)->text(), "0.5");
+    for (const char* typed : {"12a", "5000"}) {
+      samples->selectAll();
+      QTest::keyClicks(samples, typed);
+      WhenModal(answerMessage);
+      QTest::mouseClick(Control<QPushButton>(dialog, kIdOk), Qt::LeftButton);
+      EXPECT_TRUE(dialog->isVisible()) << typed;
+      EXPECT_EQ(dialog->focusWidget(), samples) << typed;
+      EXPECT_EQ(samples->selectedText(), typed);
+    }
+    samples->selectAll();
+    QTest::keyClicks(samples, " 42 ");
+    QTest::keyClick(samples, Qt::Key_Return);  // Enter presses the default button
+  });
+
+  EXPECT_EQ(host.ShowModal(form), ModalResult::Ok);
+  EXPECT_EQ(messages, (std::vector<QString>{"Beatloom: Please enter an integer.",
+                                            "Beatloom: Please enter an integer between 1 and 1000."}));
+  EXPECT_EQ(form.samples, 42);
+}
+
+TEST_F(WindowHost, EscapeAndTheCloseBoxCancelAndCopyNothingBack) {
+  PanPeriod form;
+  for (bool closeBox : {false, true}) {
+    WhenModal([&](QWidget* dialog) {
+      QTest::keyClicks(Control<QLineEdit>(dialog, 1003), "7");
+      QTest::keyClicks(Control<QLineEdit>(dialog, 1004), "9");
+      if (closeBox)
+        dialog->close();
+      else
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(host.ShowModal(form), ModalResult::Cancel);
+    EXPECT_EQ(form.samples, 100);
+    EXPECT_EQ(form.seconds, 0.5f);
+  }
+}
+
+// Every control sits where its template puts it, in dialog units of the form's font, and shows
+// its whole text. The pictures (layout<id>.png) are saved for a look by eye.
+TEST_F(WindowHost, FormsAreLaidOutFromTheirTemplates) {
+  for (const FormTemplate& layout : AllFormTemplates()) {
+    const int id = layout.id;
+    Form form(id);
+    WhenModal([&](QWidget* dialog) {
+      const DialogUnits units(dialog->font());
+      EXPECT_EQ(dialog->size(), QSize(units.Across(layout.width), units.Down(layout.height)));
+      for (const auto& control : layout.controls) {
+        if (control.id == kNoId) continue;
+        auto* widget = Control<QWidget>(dialog, control.id);
+        if (!widget) continue;
+        EXPECT_EQ(widget->geometry(), units.ToPixels(control.x, control.y, control.width, control.height))
+            << "form " << id << " control " << control.id;
+        // A push button's hint asks for more room than its text needs; the text must fit.
+        int needed = 0;
+        if (auto* push = qobject_cast<QPushButton*>(widget))
+          needed = push->fontMetrics().horizontalAdvance(push->text()) +
+                   push->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push);
+        else if (qobject_cast<QAbstractButton*>(widget))
+          needed = widget->minimumSizeHint().width();
+        EXPECT_LE(needed, widget->width()) << "form " << id << " control " << control.id << " cuts its text";
+      }
+      for (auto* label : dialog->findChildren<QLabel*>())
+        EXPECT_TRUE(dialog->rect().contains(label->geometry())) << label->text().toStdString();
+      EXPECT_TRUE(dialog->grab().save(BuildPath(QStringLiteral("layout%1.png").arg(id))));
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    host.ShowModal(form);
+  }
+}
+
+}  // namespace
+}  // namespace beatloom

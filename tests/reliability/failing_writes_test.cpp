@@ -1,0 +1,140 @@
+// Writes that fail midway or cannot start: a notice naming the file and the reason, nothing
+// reported as done, no temporary file, and an earlier file of the output's name left as it was.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "audio/file_system.h"
+#include "support/command_session.h"
+#include "support/temp_folder.h"
+
+namespace beatloom {
+namespace {
+
+using test::Bytes;
+using test::CommandSession;
+using test::TempFolder;
+
+// A full disk as the kernel gives it: writes beyond the limit fail with EFBIG. The signal that
+// the kernel sends with it is the file system's to handle, so nothing here touches it.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit limit{bytes, before_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &before_); }
+
+ private:
+  rlimit before_{};
+};
+
+std::vector<std::int16_t> Ramp(std::size_t count) {
+  std::vector<std::int16_t> values(count);
+  for (std::size_t i = 0; i < count; ++i) values[i] = static_cast<std::int16_t>(i * 31);
+  return values;
+}
+
+const Bytes kEarlierOutput = test::Wav(2, 8000, {9, 9, 9, 9});
+
+using Command = std::function<Outcome(CommandSession&, const TempFolder&, const std::string& output)>;
+
+struct CommandCase {
+  const char* name;
+  Command run;
+};
+
+const CommandCase kCommands[] = {
+    {"conversion", [](CommandSession& s, const TempFolder& f, const std::string& out) {
+       return s.Convert(f / "in1.wav", out);
+     }},
+    {"create file", [](CommandSession& s, const TempFolder& f, const std::string& out) {
+       return s.Join({f / "in1.wav", f / "in2.wav"}, out);
+     }},
+};
+
+struct Failure {
+  const char* name;
+  // The output's name, from the test folder; empty to skip the case.
+  std::function<std::string(const TempFolder&)> output;
+  rlim_t sizeLimit;  // RLIM_INFINITY for none
+  const char* reason;
+};
+
+const Failure kFailures[] = {
+    {"disk full after the header", [](const TempFolder& f) { return f / "out.wav"; }, 1000, "File too large"},
+    {"disk full at once", [](const TempFolder& f) { return f / "out.wav"; }, 0, "File too large"},
+    {"missing folder", [](const TempFolder& f) { return f / "gone/out.wav"; }, RLIM_INFINITY,
+     "No such file or directory"},
+    {"folder nobody may write", [](const TempFolder&) { return std::string("/sys/beatloom-out.wav"); }, RLIM_INFINITY,
+     ""},
+    {"read-only folder", [](const TempFolder& f) {
+       ::mkdir((f / "locked").c_str(), 0555);
+       // The superuser writes there anyway; "/sys" stands in for it above.
+       return ::geteuid() == 0 ? std::string() : f / "locked/out.wav";
+     },
+     RLIM_INFINITY, "Permission denied"},
+};
+
+TEST(FailingWrites, EveryCommandSaysSoAndLeavesTheDiskAsItWas) {
+  for (const auto& command : kCommands) {
+    for (const auto& failure : kFailures) {
+      SCOPED_TRACE(std::string(command.name) + ", " + failure.name);
+      TempFolder folder;
+      folder.Put("in1.wav", test::Wav(1, 8000, Ramp(1000)));
+      folder.Put("in2.wav", test::Wav(1, 8000, Ramp(700)));
+      folder.Put("out.wav", kEarlierOutput);
+      const std::string output = failure.output(folder);
+      if (output.empty()) continue;
+      const auto namesBefore = folder.Names();
+
+      DiskFileSystem files;
+      CommandSession session(files);
+      Outcome outcome;
+      {
+        FileSizeLimit limit(failure.sizeLimit);
+        outcome = command.run(session, folder, output);
+      }
+
+      EXPECT_EQ(outcome, Outcome::NotWritten);
+      ASSERT_EQ(session.host.Notices().size(), 1u) << session.AllNotices();
+      const std::string& notice = session.host.Notices()[0];
+      EXPECT_NE(notice.find("'" + output + "': " + failure.reason), std::string::npos) << notice;
+      EXPECT_FALSE(session.ReportedDone());
+      EXPECT_EQ(folder.Names(), namesBefore);
+      EXPECT_EQ(folder.Get("out.wav"), kEarlierOutput);
+    }
+  }
+}
+
+// The command line under a file-size limit: the kernel's signal must not end it before it has
+// removed its temporary file and said what happened.
+TEST(FailingWrites, TheCommandLineReportsAFullDiskAndExitsOne) {
+  TempFolder folder;
+  folder.Put("in.wav", test::Wav(1, 8000, Ramp(4000)));
+  folder.Put("out.wav", kEarlierOutput);
+  const auto before = folder.Names();
+  // bash counts the limit in KiB: the stereo output of 16 KiB stops midway.
+  const std::string command = "cd '" + folder.path.string() + "' && ulimit -f 8 && exec '" BEATLOOM_CLI
+                              "' convert in.wav out.wav 2>'" + (folder.path.string() + ".err") + "'";
+  const int status = std::system(("bash -c \"" + command + "\"").c_str());
+  std::ifstream errFile(folder.path.string() + ".err");
+  const std::string err{std::istreambuf_iterator<char>(errFile), {}};
+  std::filesystem::remove(folder.path.string() + ".err");
+
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(err, "Beatloom: Cannot write 'out.wav': File too large\n");
+  EXPECT_EQ(folder.Names(), before);
+  EXPECT_EQ(folder.Get("out.wav"), kEarlierOutput);
+}
+
+}  // namespace
+}  // namespace beatloom

@@ -1,0 +1,196 @@
+// Whatever WAV file a user feeds a command: processed as the command's rules say, or refused with
+// a notice naming the file. Never a crash, a hang, a huge allocation or a silent wrong result.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "audio/wav_info.h"
+#include "support/command_session.h"
+#include "support/wav_bytes.h"
+
+namespace beatloom {
+namespace {
+
+using test::Bytes;
+using test::CommandSession;
+
+const std::vector<std::int16_t> kValues = {0, 100, -200, 300, -32768, 32767, 7, -7};
+
+Bytes Le(std::uint32_t value, int width) {
+  Bytes bytes;
+  for (int k = 0; k < width; ++k) bytes.push_back((value >> (8 * k)) & 0xFF);
+  return bytes;
+}
+
+Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Bytes Text(const char* text) { return Bytes(text, text + std::strlen(text)); }
+
+Bytes Chunk(const char* tag, const Bytes& body) {
+  Bytes chunk = Text(tag) + Le(static_cast<std::uint32_t>(body.size()), 4) + body;
+  if (body.size() % 2) chunk.push_back(0);
+  return chunk;
+}
+
+Bytes SampleBytes() {
+  Bytes bytes;
+  for (auto v : kValues) bytes = bytes + Le(static_cast<std::uint16_t>(v), 2);
+  return bytes;
+}
+
+// A RIFF WAVE file of these chunks, its RIFF size true.
+Bytes Riff(const Bytes& chunks) { return Text("RIFF") + Le(static_cast<std::uint32_t>(4 + chunks.size()), 4) + Text("WAVE") + chunks; }
+
+Bytes Format(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
+  const std::uint16_t block = static_cast<std::uint16_t>(channels * ((bits + 7) / 8));
+  return Le(format, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * block, 4) + Le(block, 2) + Le(bits, 2);
+}
+
+Bytes Canonical() { return test::Wav(1, 8000, kValues); }
+
+Bytes With(Bytes bytes, std::size_t at, const Bytes& patch) {
+  std::copy(patch.begin(), patch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  return bytes;
+}
+
+struct Row {
+  const char* name;
+  Bytes bytes;
+  // What `info` makes of it: its fields, or the reason of its refusal.
+  const char* info;
+};
+
+std::vector<Row> HostileInputs() {
+  const Bytes canonical = Canonical();
+  const Bytes extensible = Format(0xFFFE, 2, 44100, 16) + Le(22, 2) + Le(16, 2) + Le(3, 4) +
+                           Bytes{1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+  return {
+      {"empty", {}, "too short for a WAV header"},
+      {"1 byte", {'R'}, "too short for a WAV header"},
+      {"43 bytes", Bytes(canonical.begin(), canonical.begin() + 43), "no data chunk"},
+      {"a header only", test::Header(1, 8000, 0), "1 ch, 8000 Hz, 16 bit, 0 bytes, 0 frames, peak 0"},
+      {"no data tag", With(canonical, 36, Text("junk")), "no data chunk"},
+      {"the data tag past byte 240",
+       Riff(Chunk("fmt ", Format(1, 1, 8000, 16)) + Chunk("LIST", Bytes(205, 'x')) + Chunk("data", SampleBytes())),
+       "1 ch, 8000 Hz, 16 bit, 16 bytes, 8 frames, peak 32768"},
+      {"channel byte 0", With(canonical, 22, {0}), "0 ch, 8000 Hz, 16 bit, 16 bytes, 0 frames, peak 32768"},
+      {"channel byte 3", With(canonical, 22, {3}), "3 ch, 8000 Hz, 16 bit, 16 bytes, 2 frames, peak 32768"},
+      {"channel byte 255", With(canonical, 22, {255}), "255 ch, 8000 Hz, 16 bit, 16 bytes, 0 frames, peak 32768"},
+      {"sample rate 0", With(canonical, 24, Le(0, 4)), "1 ch, 0 Hz, 16 bit, 16 bytes, 8 frames, peak 32768"},
+      {"sample rate 4294967295", With(canonical, 24, Le(0xFFFFFFFF, 4)),
+       "1 ch, 4294967295 Hz, 16 bit, 16 bytes, 8 frames, peak 32768"},
+      {"extra chunks",
+       Riff(Chunk("fmt ", Format(1, 2, 8000, 16)) + Chunk("fact", Le(4, 4)) + Chunk("odd ", {1, 2, 3}) +
+            Chunk("data", SampleBytes()) + Chunk("LIST", Text("INFOtail"))),
+       "2 ch, 8000 Hz, 16 bit, 16 bytes, 4 frames, peak 32768"},
+      {"8-bit", Riff(Chunk("fmt ", Format(1, 1, 8000, 8)) + Chunk("data", SampleBytes())),
+       "1 ch, 8000 Hz, 8 bit, 16 bytes, 16 frames, peak 0"},
+      {"24-bit", Riff(Chunk("fmt ", Format(1, 2, 8000, 24)) + Chunk("data", SampleBytes())),
+       "2 ch, 8000 Hz, 24 bit, 16 bytes, 2 frames, peak 0"},
+      {"float", Riff(Chunk("fmt ", Format(3, 1, 8000, 32)) + Chunk("data", SampleBytes())),
+       "1 ch, 8000 Hz, 32 bit, 16 bytes, 4 frames, peak 0"},
+      {"WAVE_FORMAT_EXTENSIBLE", Riff(Chunk("fmt ", extensible) + Chunk("data", SampleBytes())),
+       "2 ch, 44100 Hz, 16 bit, 16 bytes, 4 frames, peak 32768"},
+      {"a RIFF size of 0", With(canonical, 4, Le(0, 4)), "1 ch, 8000 Hz, 16 bit, 16 bytes, 8 frames, peak 32768"},
+      {"a RIFF size past the end", With(canonical, 4, Le(0xFFFFFFFF, 4)),
+       "1 ch, 8000 Hz, 16 bit, 16 bytes, 8 frames, peak 32768"},
+      {"a data size past the end", With(canonical, 40, Le(0xFFFFFFF0, 4)),
+       "1 ch, 8000 Hz, 16 bit, 16 bytes, 8 frames, peak 32768"},
+  };
+}
+
+std::uint32_t Le32(const Bytes& b, std::size_t at) { return test::Le32(b, at); }
+
+TEST(HostileInputs, InfoReportsWhatTheFileHoldsOrWhyItIsNoWavFile) {
+  for (const auto& row : HostileInputs()) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::byte> bytes(row.bytes.size());
+    if (!bytes.empty()) std::memcpy(bytes.data(), row.bytes.data(), bytes.size());
+    MemoryStream file("in.wav", std::move(bytes));
+    std::string got;
+    try {
+      WavInfo info = ReadWavInfo(file);
+      char text[128];
+      std::snprintf(text, sizeof text, "%u ch, %u Hz, %u bit, %llu bytes, %llu frames, peak %d", unsigned{info.channels},
+                    info.sampleRate, unsigned{info.bitsPerSample}, static_cast<unsigned long long>(info.dataSize),
+                    static_cast<unsigned long long>(info.frames), info.peak);
+      got = text;
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.path(), "in.wav");
+      got = error.reason();
+    }
+    EXPECT_EQ(got, row.info);
+  }
+}
+
+// Conversion reads no chunk: whatever follows byte 44 is taken as 16-bit values, and only the
+// channel byte decides the direction. A file shorter than 44 bytes is refused.
+TEST(HostileInputs, ConversionTakesEveryHeaderAsTheCanonicalOneOrRefusesAShortFile) {
+  for (const auto& row : HostileInputs()) {
+    SCOPED_TRACE(row.name);
+    MemoryFileSystem files;
+    files.Put("in.wav", row.bytes);
+    files.Put("out.wav", Text("earlier"));
+    CommandSession session(files);
+    Outcome outcome = session.Convert("in.wav", "out.wav");
+    const Bytes out = files.Get("out.wav");
+    if (row.bytes.size() < 44) {
+      EXPECT_EQ(outcome, Outcome::NotWritten);
+      EXPECT_EQ(session.AllNotices(), "Beatloom: Cannot read 'in.wav': too short for a WAV header\n");
+      EXPECT_EQ(out, Text("earlier"));
+      continue;
+    }
+    ASSERT_EQ(outcome, Outcome::Written) << session.AllNotices();
+    const std::uint64_t n = (row.bytes.size() - 44) / 2;
+    const bool mono = row.bytes[22] == 1;
+    EXPECT_EQ(out.size(), 44 + (mono ? 4 * n : n / 2 * 2));
+    EXPECT_EQ(Le32(out, 40), out.size() - 44);
+    EXPECT_EQ(Le32(out, 4), out.size() - 8);
+    EXPECT_EQ(out[22], mono ? 2 : 1);
+    EXPECT_EQ(Le32(out, 28), static_cast<std::uint32_t>(std::uint64_t{Le32(row.bytes, 24)} * (mono ? 4 : 2)));
+    EXPECT_EQ(Bytes(out.begin() + 36, out.begin() + 40), Bytes(row.bytes.begin() + 36, row.bytes.begin() + 40));
+  }
+}
+
+// "Create File" joins whatever follows byte 44 of each file, first or later in the list; a file
+// shorter than 44 bytes is refused by name, and nothing is written.
+TEST(HostileInputs, CreateFileJoinsEveryFileAsItIsOrRefusesAShortOne) {
+  const Bytes good = Canonical();
+  for (const auto& row : HostileInputs()) {
+    for (bool first : {true, false}) {
+      SCOPED_TRACE(std::string(row.name) + (first ? ", first" : ", second"));
+      MemoryFileSystem files;
+      files.Put("odd.wav", row.bytes);
+      files.Put("good.wav", good);
+      files.Put("out.wav", Text("earlier"));
+      CommandSession session(files);
+      Outcome outcome = first ? session.Join({"odd.wav", "good.wav"}, "out.wav")
+                              : session.Join({"good.wav", "odd.wav"}, "out.wav");
+      const Bytes out = files.Get("out.wav");
+      if (row.bytes.size() < 44) {
+        EXPECT_EQ(outcome, Outcome::NotWritten);
+        EXPECT_EQ(session.AllNotices(), "Beatloom: Cannot read 'odd.wav': too short for a WAV header\n");
+        EXPECT_EQ(out, Text("earlier"));
+        EXPECT_FALSE(session.ReportedDone());
+        continue;
+      }
+      ASSERT_EQ(outcome, Outcome::Written) << session.AllNotices();
+      const Bytes& head = first ? row.bytes : good;
+      const Bytes& tail = first ? good : row.bytes;
+      Bytes expected(head.begin(), head.begin() + 44);
+      expected.insert(expected.end(), head.begin() + 44, head.begin() + 44 + (head.size() - 44) / 2 * 2);
+      expected.insert(expected.end(), tail.begin() + 44, tail.begin() + 44 + (tail.size() - 44) / 2 * 2);
+      test::PutLe32(expected, 4, static_cast<std::uint32_t>(expected.size() - 8));
+      test::PutLe32(expected, 40, static_cast<std::uint32_t>(expected.size() - 44));
+      EXPECT_EQ(out, expected);
+      EXPECT_TRUE(session.ReportedDone());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace beatloom

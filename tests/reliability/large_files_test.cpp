@@ -1,0 +1,145 @@
+// Files beyond 2 GiB, made sparse with truncate so that they cost no disk space.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+
+#include "audio/file_system.h"
+#include "support/command_session.h"
+#include "support/temp_folder.h"
+
+namespace beatloom {
+namespace {
+
+using test::CommandSession;
+using test::TempFolder;
+
+constexpr std::uint64_t kGiB = 1ull << 30;
+
+// Reads from the disk; an output keeps only its header and counts the rest, so that gigabytes of
+// silence cost neither disk nor memory.
+class HeaderKeepingFiles : public DiskFileSystem {
+ public:
+  struct Output {
+    std::array<std::uint8_t, 44> header{};
+    std::uint64_t size = 0;
+    bool committed = false;
+  };
+
+  std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override {
+    outputs[name] = Output{};
+    return std::make_unique<Kept>(name, outputs[name]);
+  }
+
+  std::map<std::string, Output> outputs;
+
+ private:
+  class Kept : public OutputFile {
+   public:
+    Kept(std::string name, Output& output) : name_(std::move(name)), output_(output) {}
+    std::size_t Read(std::span<std::byte>) override { return 0; }
+    void Write(std::span<const std::byte> bytes) override {
+      for (std::size_t k = 0; k < bytes.size() && at_ + k < output_.header.size(); ++k)
+        output_.header[at_ + k] = std::to_integer<std::uint8_t>(bytes[k]);
+      at_ += bytes.size();
+      output_.size = std::max(output_.size, at_);
+    }
+    void Seek(std::uint64_t offset) override { at_ = offset; }
+    std::uint64_t Tell() override { return at_; }
+    std::uint64_t Size() override { return output_.size; }
+    const std::string& Name() const override { return name_; }
+    void Commit() override { output_.committed = true; }
+
+   private:
+    std::string name_;
+    Output& output_;
+    std::uint64_t at_ = 0;
+  };
+};
+
+std::uint32_t Le32(const std::array<std::uint8_t, 44>& header, std::size_t at) {
+  return header[at] | header[at + 1] << 8 | header[at + 2] << 16 | std::uint32_t(header[at + 3]) << 24;
+}
+
+// A WAV header whose data runs, as a hole, to `length` bytes.
+void PutSparse(const TempFolder& folder, const std::string& name, int channels, std::uint64_t length) {
+  folder.Put(name, test::Header(channels, 44100, 0));
+  ASSERT_EQ(::truncate((folder / name).c_str(), static_cast<off_t>(length)), 0);
+}
+
+TEST(LargeFiles, AJoinOfThreeGibibytesGetsItsWholeSizeInTheHeader) {
+  TempFolder folder;
+  PutSparse(folder, "a.wav", 2, 44 + kGiB + kGiB / 2 + 1);  // the odd byte is not copied
+  PutSparse(folder, "b.wav", 2, 44 + kGiB + kGiB / 2);
+  HeaderKeepingFiles files;
+  CommandSession session(files);
+
+  EXPECT_EQ(session.Join({folder / "a.wav", folder / "b.wav"}, "joined.wav"), Outcome::Written) << session.AllNotices();
+
+  const std::uint64_t data = 3 * kGiB;
+  const auto& joined = files.outputs.at("joined.wav");
+  EXPECT_TRUE(joined.committed);
+  EXPECT_EQ(joined.size, 44 + data);
+  EXPECT_EQ(Le32(joined.header, 40), data);
+  EXPECT_EQ(Le32(joined.header, 4), data + 36);
+  EXPECT_TRUE(session.ReportedDone());
+}
+
+TEST(LargeFiles, AStereoFileBeyondTwoGibibytesBecomesMonoWithItsSizesRight) {
+  TempFolder folder;
+  PutSparse(folder, "wide.wav", 2, 44 + 2 * kGiB + kGiB / 4 + 3);
+  HeaderKeepingFiles files;
+  CommandSession session(files);
+
+  EXPECT_EQ(session.Convert(folder / "wide.wav", "mono.wav"), Outcome::Written) << session.AllNotices();
+
+  const std::uint64_t data = kGiB + kGiB / 8;
+  const auto& mono = files.outputs.at("mono.wav");
+  EXPECT_EQ(mono.size, 44 + data);
+  EXPECT_EQ(Le32(mono.header, 40), data);
+  EXPECT_EQ(Le32(mono.header, 4), data + 36);
+  EXPECT_EQ(mono.header[22], 1);
+}
+
+// The largest data size a header can hold is 2^32 - 1 - 36 bytes; one value more is refused
+// before the output is created, and an earlier file of that name stays.
+TEST(LargeFiles, OutputsBeyondTheRiffLimitAreRefusedBeforeAnythingIsWritten) {
+  const std::uint64_t maxData = 0xFFFFFFFFull - 36;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, std::uint64_t>> inputs;  // channels, length
+    bool join;
+  };
+  const Case cases[] = {
+      {"join one value over the limit", {{1, 44 + 2 * kGiB}, {1, 44 + (maxData + 1) - 2 * kGiB + 1}}, true},
+      {"join of 5 GiB", {{2, 44 + 3 * kGiB}, {2, 44 + 2 * kGiB}}, true},
+      {"mono to stereo one value over", {{1, 44 + 2 * ((maxData + 1) / 4 + 1)}}, false},
+      {"mono to stereo of 8 GiB", {{1, 44 + 2 * kGiB}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    std::vector<std::string> names;
+    for (const auto& [channels, length] : c.inputs) {
+      names.push_back(folder / ("in" + std::to_string(names.size()) + ".wav"));
+      PutSparse(folder, std::filesystem::path(names.back()).filename(), channels, length);
+    }
+    folder.Put("out.wav", test::Wav(1, 8000, {1, 2, 3}));
+    const auto before = folder.Names();
+    DiskFileSystem files;
+    CommandSession session(files);
+
+    Outcome outcome = c.join ? session.Join(names, folder / "out.wav") : session.Convert(names[0], folder / "out.wav");
+
+    EXPECT_EQ(outcome, Outcome::NotWritten);
+    EXPECT_EQ(session.AllNotices(),
+              "Beatloom: Cannot write '" + folder / "out.wav" + "': the result would exceed the 4 GiB limit of a WAV file\n");
+    EXPECT_FALSE(session.ReportedDone());
+    EXPECT_EQ(folder.Names(), before);
+    EXPECT_EQ(folder.Get("out.wav"), test::Wav(1, 8000, {1, 2, 3}));
+  }
+}
+
+}  // namespace
+}  // namespace beatloom

@@ -1,0 +1,55 @@
+#pragma once
+
+// One process of the core played by a scripted user, for tests that run whole commands.
+
+#include <string>
+#include <vector>
+
+#include "audio/file_names_dlg.h"
+#include "commands/command_table.h"
+#include "commands/process.h"
+#include "host/scripted_host.h"
+
+namespace beatloom::test {
+
+struct CommandSession {
+  explicit CommandSession(FileSystem& files) : process(files) { process.shared.SetConstants(); }
+
+  Outcome Run(int command) { return FindCoreCommand(command)->run(host, process); }
+
+  // "Conversion": the user browses for `input`, types `output` and takes the default layout.
+  Outcome Convert(const std::string& input, const std::string& output) {
+    host.AnswerBrowse(input);
+    host.Script(103, {FormAction::Press(CFileNamesDlg::kInputFileButton),
+                      FormAction::Type(CFileNamesDlg::kOutputEdit, output)});
+    return Run(kCmdConversion);
+  }
+
+  // "Add File" for each input, then "Create File" with `output`.
+  Outcome Join(const std::vector<std::string>& inputs, const std::string& output) {
+    for (const auto& input : inputs) {
+      host.AnswerBrowse(input);
+      Run(kCmdAddFile);
+    }
+    host.AnswerBrowse(output);
+    return Run(kCmdCreateFile);
+  }
+
+  // Whether any text drawn says that a run finished its work.
+  bool ReportedDone() const {
+    for (const auto& drawn : host.Texts())
+      for (const char* done : {"File created.", "Files created.", "Process finished.", "Process complete."})
+        if (drawn.text.starts_with(done)) return true;
+    return false;
+  }
+  std::string AllNotices() const {
+    std::string all;
+    for (const auto& notice : host.Notices()) all += notice + "\n";
+    return all;
+  }
+
+  Process process;
+  ScriptedHost host;
+};
+
+}  // namespace beatloom::test
