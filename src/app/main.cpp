@@ -1,10 +1,21 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/beatloom_app.h"
+#include "host/qt/qt_host.h"
+#include "host/qt/status_overlay.h"
+
+namespace {
+
+// The window host over the frame, with the status surface covering it.
+std::unique_ptr<beatloom::Host> MakeWindowHost(QWidget& frame) {
+  auto* overlay = new beatloom::StatusOverlay(&frame);
+  return std::make_unique<beatloom::QtHost>(&frame, *overlay);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QMainWindow frame;
-  frame.setWindowTitle("Beatloom");
-  frame.showMaximized();
-  return application.exec();
+  beatloom::CBeatloomApp app(MakeWindowHost);
+  return app.Main(QApplication::arguments().mid(1));
 }

@@ -18,6 +18,8 @@ enum CommandNumber : int {
   kCmdAbout = 57664,
   kCmdHelpTopics = 57667,
   kCmdNewDocument = 57600,
+  kCmdContextHelp = 57669,
+  kCmdHelp = 57670,
 };
 
 // A command of the core: its number on the menu bar, its name there and its handler.

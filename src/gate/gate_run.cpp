@@ -72,10 +72,11 @@ void CheckHeaderFits(const std::string& output, Stream& independent, Stream& dep
                     "a sample rate of " + std::to_string(sampleRate) + " Hz is too high for a stereo file");
 }
 
-// Reads `into.size()` samples; samples missing at the end of the file read as 0.
+// Reads `into.size()` samples, which the detection pass found there: fewer means that the file
+// shrank between the passes, and nothing is made up for what is gone.
 void ReadBlock(Stream& file, std::span<std::int16_t> into) {
-  const std::size_t got = ReadSamples(file, into);
-  std::fill(into.begin() + static_cast<std::ptrdiff_t>(got), into.end(), std::int16_t{0});
+  if (ReadSamples(file, into) < into.size())
+    throw FileError("Cannot read", file.Name(), "the file changed while it was read");
 }
 
 // The fixed memory of a run, whatever the length of the inputs.

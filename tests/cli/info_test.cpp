@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "support/run_cli.h"
-#include "support/wav_bytes.h"
+#include "support/temp_folder.h"
 
 namespace beatloom::test {
 namespace {
@@ -18,20 +15,18 @@ TEST(CliInfo, PrintsTheHeaderAndWhatTheSamplesHold) {
 }
 
 TEST(CliInfo, RefusesFilesItCannotReadNamingThemAndTheReason) {
-  auto folder = std::filesystem::temp_directory_path() / "beatloom-cli-info";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "short.wav", std::ios::binary) << "RIFF";
+  TempFolder folder;
+  folder.Put("short.wav", {'R', 'I', 'F', 'F'});
   const std::pair<std::string, std::string> cases[] = {
       {"missing.wav", "Beatloom: Cannot open 'missing.wav': No such file or directory\n"},
       {"short.wav", "Beatloom: Cannot read 'short.wav': too short for a WAV header\n"},
   };
   for (const auto& [name, message] : cases) {
-    auto result = RunCli({"info", name}, folder.string());
+    auto result = RunCli({"info", name}, folder.path.string());
     EXPECT_EQ(result.status, 1) << name;
     EXPECT_EQ(result.err, message);
     EXPECT_EQ(result.out, "");
   }
-  std::filesystem::remove_all(folder);
 }
 
 TEST(CliUsage, WrongUsageExitsTwoAndHelpAndVersionZero) {

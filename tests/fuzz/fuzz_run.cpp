@@ -146,8 +146,17 @@ void FuzzRun::Run(const std::vector<int>& commands) {
     std::size_t notices = host.Notices().size(), texts = host.Texts().size();
     files.read.clear();
     Outcome outcome = FindCoreCommand(command)->run(host, process);
+    if (std::getenv("BEATLOOM_FUZZ_TRACE")) Trace(command, notices, texts, outcome);
     CheckRun(command, before, notices, texts, outcome);
   }
+}
+
+void FuzzRun::Trace(int command, std::size_t noticesBefore, std::size_t textsBefore, Outcome outcome) const {
+  std::fprintf(stderr, "command %d: %s\n", command, outcome == Outcome::Written ? "written" : "not written");
+  for (std::size_t k = noticesBefore; k < host.Notices().size(); ++k)
+    std::fprintf(stderr, "  notice: %s\n", host.Notices()[k].c_str());
+  for (std::size_t k = textsBefore; k < host.Texts().size(); ++k)
+    std::fprintf(stderr, "  drawn: %s\n", host.Texts()[k].text.c_str());
 }
 
 void FuzzRun::CheckRun(int command, const std::map<std::string, std::vector<std::byte>>& before,

@@ -5,6 +5,7 @@
 //
 // A fuzz input is the answers, then each file after a "<<FILE>>" mark:
 //   answers <<FILE>> in1.wav <<FILE>> in2.wav ...
+// With BEATLOOM_FUZZ_TRACE set in the environment, each run prints its outcome, notices and texts.
 // Empty answers mean the baseline answers alone; every answer byte adds the user's own doings
 // (typing, checking, pressing, Esc, browsing) on top of them.
 
@@ -62,6 +63,7 @@ class FuzzRun {
 
  private:
   void Fail(const std::string& rule) const;
+  void Trace(int command, std::size_t noticesBefore, std::size_t textsBefore, Outcome outcome) const;
   void CheckRun(int command, const std::map<std::string, std::vector<std::byte>>& before,
                 std::size_t noticesBefore, std::size_t textsBefore, Outcome outcome);
 

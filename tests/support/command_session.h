@@ -8,7 +8,9 @@
 #include "audio/file_names_dlg.h"
 #include "commands/command_table.h"
 #include "commands/process.h"
+#include "gate/gate_forms.h"
 #include "host/scripted_host.h"
+#include "rhythm/rhythm_forms.h"
 
 namespace beatloom::test {
 
@@ -33,6 +35,26 @@ struct CommandSession {
     }
     host.AnswerBrowse(output);
     return Run(kCmdCreateFile);
+  }
+
+  // "Generate Rhythm" of `beat` into `output`; every later form keeps its presets, so that a mono
+  // beat stays mono unless `kindButton` checks another choice of "Stereo or Mono Output?".
+  Outcome Rhythm(const std::string& beat, const std::string& output, int kindButton = 0) {
+    host.Script(103, {FormAction::Type(CFileNamesDlg::kInputEdit, beat),
+                      FormAction::Type(CFileNamesDlg::kOutputEdit, output)});
+    if (kindButton) host.Script(107, {FormAction::Check(kindButton)});
+    return Run(kCmdGenerateRhythm);
+  }
+
+  // "&Gate" with these names, the preset envelope unless `envelopeButton` checks another.
+  Outcome Gate(const std::string& independent, const std::string& dependent, const std::string& output,
+               int envelopeButton = 0) {
+    std::vector<FormAction> actions{FormAction::Type(CGateParamsDlg::kIndependentEdit, independent),
+                                    FormAction::Type(CGateParamsDlg::kDependentEdit, dependent),
+                                    FormAction::Type(CGateParamsDlg::kOutputEdit, output)};
+    if (envelopeButton) actions.push_back(FormAction::Check(envelopeButton));
+    host.Script(122, actions);
+    return Run(kCmdGate);
   }
 
   // Whether any text drawn says that a run finished its work.

@@ -1,0 +1,110 @@
+#include "app/beatloom_app.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMdiArea>
+#include <QScreen>
+#include <QSettings>
+
+#include "app/about_dlg.h"
+#include "app/beatloom_doc.h"
+#include "app/child_frame.h"
+#include "audio/stream.h"
+#include "resources/strings.h"
+
+namespace beatloom {
+namespace {
+
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+CBeatloomApp::CBeatloomApp(CMainFrame::HostFactory makeHost) : makeHost_(std::move(makeHost)) {
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/beatloom/beatloom.png")));
+}
+
+CBeatloomApp::~CBeatloomApp() = default;
+
+int CBeatloomApp::Main(const QStringList& arguments) {
+  if (!InitInstance(arguments)) return 1;
+  return Run();
+}
+
+bool CBeatloomApp::InitInstance(const QStringList& arguments) {
+  // 1. and 2. The settings store and the recent-file list kept there. The store's other values
+  // ("Settings"/"PreviewPages" among them) stay as they are: nothing here uses them.
+  settings_ = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                          FromView(kSettingsKey), FromView(kAppTitle));
+  recent_.Load(*settings_);
+
+  // 3. and 4. The main frame, whose construction sets the commands' constants.
+  frame_ = std::make_unique<CMainFrame>(*this, makeHost_);
+  QObject::connect(frame_.get(), &CMainFrame::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+  // 5. The command line: nothing, or one file to open as a document.
+  if (arguments.size() > 1) {
+    frame_->WindowHost().Notice(std::string(kAppTitle), "Usage: beatloom [FILE]\nOne file name at most.");
+    return false;
+  }
+  if (arguments.size() == 1 && !OpenDocumentFile(arguments.front())) return false;
+
+  // 6. Maximized whatever the start asked for. Where nothing maximizes windows (no window
+  // manager), the frame still covers the screen.
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    frame_->setGeometry(QRect(screen->availableGeometry().topLeft(),
+                              screen->availableGeometry().size().boundedTo(CMainFrame::kMaximizedSize)));
+  frame_->showMaximized();
+  frame_->repaint();
+  return true;
+}
+
+int CBeatloomApp::Run() {
+  const int status = QApplication::exec();
+  if (quitting_) return 0;
+  ExitInstance();
+  return status;
+}
+
+void CBeatloomApp::ExitInstance() {
+  recent_.Save(*settings_);
+  settings_->sync();
+  if (settings_->status() != QSettings::NoError)
+    frame_->WindowHost().Notice(std::string(kAppTitle),
+                                "Cannot write the settings to '" + settings_->fileName().toStdString() + "'.");
+}
+
+bool CBeatloomApp::OpenDocumentFile(const QString& path) {
+  auto document = std::make_unique<CBeatloom2Doc>();
+  try {
+    document->OnOpenDocument(frame_->State().files, path);
+  } catch (const FileError& error) {
+    frame_->WindowHost().Notice(std::string(kAppTitle), error.what());
+    return false;
+  }
+  recent_.Add(QFileInfo(path).absoluteFilePath());
+  AddDocumentWindow(std::move(document));
+  return true;
+}
+
+void CBeatloomApp::OnFileNew() { AddDocumentWindow(std::make_unique<CBeatloom2Doc>()); }
+
+void CBeatloomApp::AddDocumentWindow(std::unique_ptr<CBeatloom2Doc> document) {
+  auto* window = new CChildFrame(std::move(document));
+  frame_->Documents().addSubWindow(window);
+  window->show();
+  frame_->Documents().setActiveSubWindow(window);
+}
+
+void CBeatloomApp::OnAbout() {
+  CAboutDlg about;
+  frame_->WindowHost().ShowModal(about);
+}
+
+void CBeatloomApp::OnQuit() {
+  // Ends the loop at once; Run then skips the normal end, so no settings are written.
+  quitting_ = true;
+  QCoreApplication::exit(0);
+}
+
+}  // namespace beatloom

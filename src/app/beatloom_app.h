@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include <QStringList>
+
+#include "app/main_frame.h"
+#include "app/recent_file_list.h"
+
+class QSettings;
+
+namespace beatloom {
+
+class CBeatloom2Doc;
+class CChildFrame;
+
+// The application: start-up, the message loop and the normal end, the recent-file list, and
+// the commands that belong to the application rather than to the frame.
+class CBeatloomApp {
+ public:
+  explicit CBeatloomApp(CMainFrame::HostFactory makeHost);
+  ~CBeatloomApp();
+
+  // The whole run for the program's arguments (without the program's name): the exit status.
+  int Main(const QStringList& arguments);
+  // Start-up; false when a step failed, after the user was told why.
+  bool InitInstance(const QStringList& arguments);
+  // The message loop, then the normal end's work unless Quit ended the loop.
+  int Run();
+
+  void OnFileNew();
+  void OnAbout();
+  void OnQuit();
+
+  CMainFrame& MainFrame() { return *frame_; }
+  const RecentFileList& RecentFiles() const { return recent_; }
+
+ private:
+  bool OpenDocumentFile(const QString& path);
+  void AddDocumentWindow(std::unique_ptr<CBeatloom2Doc> document);
+  void ExitInstance();
+
+  CMainFrame::HostFactory makeHost_;
+  std::unique_ptr<QSettings> settings_;
+  RecentFileList recent_;
+  std::unique_ptr<CMainFrame> frame_;
+  bool quitting_ = false;
+};
+
+}  // namespace beatloom

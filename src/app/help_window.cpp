@@ -1,0 +1,36 @@
+#include "app/help_window.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace beatloom {
+
+HelpWindow::HelpWindow(QWidget& frame) : QTextBrowser(&frame) {
+  setWindowFlags(Qt::Window);
+  setWindowTitle(QStringLiteral("Beatloom Help"));
+  setOpenExternalLinks(true);
+  resize(720, 640);
+}
+
+QString HelpWindow::DocumentPath() {
+  const QFileInfo program(QCoreApplication::applicationFilePath());
+  const QString name = program.fileName() + QStringLiteral(".html");
+  const QString beside = program.dir().filePath(name);
+  const QString installed = program.dir().filePath(QStringLiteral("../share/doc/beatloom/") + name);
+  if (!QFileInfo(beside).isFile() && QFileInfo(installed).isFile()) return QDir::cleanPath(installed);
+  return beside;
+}
+
+bool HelpWindow::ShowContents() {
+  const QString path = DocumentPath();
+  if (!QFileInfo(path).isReadable() || !QFileInfo(path).isFile()) return false;
+  setSource(QUrl::fromLocalFile(path));
+  show();
+  raise();
+  activateWindow();
+  return true;
+}
+
+}  // namespace beatloom

@@ -1,0 +1,110 @@
+#include "app/main_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QWhatsThis>
+
+#include "app/beatloom_app.h"
+#include "app/help_window.h"
+#include "commands/command_table.h"
+#include "resources/strings.h"
+
+namespace beatloom {
+namespace {
+
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+CMainFrame::CMainFrame(CBeatloomApp& app, const HostFactory& makeHost) : app_(app) {
+  // The commands' constants exist before any command can run.
+  process_.shared.SetConstants();
+
+  setWindowTitle(FromView(kAppTitle));
+  setWindowIcon(QApplication::windowIcon());
+  setMaximumSize(kMaximizedSize);
+  documents_ = new QMdiArea(this);
+  documents_->setWhatsThis(QStringLiteral("Document windows live here; the commands do not use them."));
+  setCentralWidget(documents_);
+  help_ = new HelpWindow(*this);
+  host_ = makeHost(*this);
+
+  BuildCommandTable();
+  BuildMenuBar();
+  AddShortcuts();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::BuildCommandTable() {
+  for (const Command& command : CoreCommands())
+    handlers_[command.number] = [this, &command] { command.run(*host_, process_); };
+  handlers_[kCmdQuit] = [this] { app_.OnQuit(); };
+  handlers_[kCmdAbout] = [this] { app_.OnAbout(); };
+  handlers_[kCmdNewDocument] = [this] { app_.OnFileNew(); };
+  handlers_[kCmdHelpTopics] = [this] { OnHelpContents(); };
+  // Help for the active window has no context of its own, so it is the contents too.
+  handlers_[kCmdHelp] = [this] { OnHelpContents(); };
+  handlers_[kCmdContextHelp] = [] { QWhatsThis::enterWhatsThisMode(); };
+}
+
+void CMainFrame::OnCommand(int command) {
+  auto handler = handlers_.find(command);
+  if (handler != handlers_.end()) handler->second();
+}
+
+void CMainFrame::BuildMenuBar() {
+  // Entries for the right end sit on a bar of their own in the bar's corner.
+  auto* rightEnd = new QMenuBar(this);
+  for (const MenuItem& item : MenuBar128()) AddEntry(item.rightEnd ? *rightEnd : *menuBar(), item);
+  if (!rightEnd->actions().isEmpty()) menuBar()->setCornerWidget(rightEnd, Qt::TopRightCorner);
+}
+
+void CMainFrame::AddEntry(QMenuBar& bar, const MenuItem& item) {
+  auto bind = [this](QAction* action, const MenuItem& entry) {
+    action->setData(entry.command);
+    action->setEnabled(!entry.grayed);
+    action->setWhatsThis(FromView(entry.whatsThis));
+    QObject::connect(action, &QAction::triggered, this, [this, command = entry.command] { OnCommand(command); });
+  };
+  if (!item.IsPopup()) {
+    bind(bar.addAction(FromView(item.text)), item);
+    return;
+  }
+  QMenu* popup = bar.addMenu(FromView(item.text));
+  popup->menuAction()->setData(item.command);
+  popup->menuAction()->setEnabled(!item.grayed);
+  for (const MenuItem& entry : item.popup) {
+    if (entry.IsSeparator())
+      popup->addSeparator();
+    else
+      bind(popup->addAction(FromView(entry.text)), entry);
+  }
+}
+
+void CMainFrame::AddShortcuts() {
+  for (const Shortcut& shortcut : Shortcuts128()) {
+    auto* keys = new QShortcut(QKeySequence(FromView(shortcut.keys), QKeySequence::PortableText), this);
+    connect(keys, &QShortcut::activated, this, [this, command = shortcut.command] { OnCommand(command); });
+  }
+}
+
+void CMainFrame::OnHelpContents() {
+  if (!help_->ShowContents())
+    host_->Notice(std::string(kAppTitle), "Cannot open the help document '" +
+                                              HelpWindow::DocumentPath().toStdString() +
+                                              "': it is missing or cannot be read.");
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  // Documents are never modified, so nothing asks before they close.
+  documents_->closeAllSubWindows();
+  help_->close();
+  event->accept();
+  emit Closed();
+}
+
+}  // namespace beatloom

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QMainWindow>
+
+#include "audio/file_system.h"
+#include "commands/process.h"
+#include "host/host.h"
+#include "resources/menu.h"
+
+class QMdiArea;
+class QMenuBar;
+
+namespace beatloom {
+
+class CBeatloomApp;
+class HelpWindow;
+
+// The main frame: the menu bar and shortcuts of resource 128 over an area of document windows.
+// Every command, from the bar, a shortcut or an active document window, goes through its one
+// command table.
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Makes the host the commands run with: the window host in the program, a scripted one in tests.
+  using HostFactory = std::function<std::unique_ptr<Host>(QWidget& frame)>;
+
+  static constexpr QSize kMaximizedSize{3000, 2000};
+
+  CMainFrame(CBeatloomApp& app, const HostFactory& makeHost);
+  ~CMainFrame() override;
+
+  // Runs the handler of `command`; a command without one does nothing.
+  void OnCommand(int command);
+
+  QMdiArea& Documents() { return *documents_; }
+  Host& WindowHost() { return *host_; }
+  Process& State() { return process_; }
+  HelpWindow& Help() { return *help_; }
+
+ signals:
+  void Closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildCommandTable();
+  void BuildMenuBar();
+  void AddEntry(QMenuBar& bar, const MenuItem& item);
+  void AddShortcuts();
+  void OnHelpContents();
+
+  CBeatloomApp& app_;
+  DiskFileSystem files_;
+  Process process_{files_};
+  std::unique_ptr<Host> host_;
+  QMdiArea* documents_;
+  HelpWindow* help_;
+  std::map<int, std::function<void()>> handlers_;
+};
+
+}  // namespace beatloom

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace beatloom {
+
+// The number of a menu entry that gives no command.
+constexpr int kNoCommand = 65535;
+
+// One entry of a menu: a command, a popup of entries, or a separator (no text).
+struct MenuItem {
+  std::string_view text;
+  int command = kNoCommand;
+  std::vector<MenuItem> popup = {};
+  bool grayed = false;
+  // Placed at the right end of the bar.
+  bool rightEnd = false;
+  // What the help mode tells about the entry.
+  std::string_view whatsThis = {};
+
+  bool IsSeparator() const { return text.empty(); }
+  bool IsPopup() const { return !popup.empty(); }
+};
+
+// A key combination in the portable text of the toolkit ("Ctrl+N", "Shift+Del") and its command.
+struct Shortcut {
+  std::string_view keys;
+  int command;
+};
+
+// Menu 128: the bar of the main frame and of every document window, in order.
+const std::vector<MenuItem>& MenuBar128();
+// Keyboard shortcuts 128.
+const std::vector<Shortcut>& Shortcuts128();
+
+}  // namespace beatloom

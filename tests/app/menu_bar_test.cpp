@@ -1,0 +1,121 @@
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWhatsThis>
+
+#include "app/help_window.h"
+#include "app/main_frame.h"
+#include "app_fixture.h"
+
+namespace beatloom::test {
+namespace {
+
+// An entry of the bar as the user meets it.
+struct Entry {
+  QString text;
+  int command;
+  bool enabled;
+  bool rightEnd;
+  std::vector<Entry> popup;
+
+  bool operator==(const Entry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Entry& entry) {
+  out << '"' << entry.text.toStdString() << "\" " << entry.command << (entry.enabled ? "" : " grayed")
+      << (entry.rightEnd ? " right" : "");
+  for (const Entry& item : entry.popup) out << " [" << item << ']';
+  return out;
+}
+
+Entry Read(QAction* action, bool rightEnd) {
+  Entry entry{action->isSeparator() ? QString("-") : action->text(), action->data().toInt(),
+              action->isEnabled(), rightEnd, {}};
+  if (QMenu* menu = action->menu())
+    for (QAction* item : menu->actions()) entry.popup.push_back(Read(item, false));
+  return entry;
+}
+
+std::vector<Entry> Bar(CMainFrame& frame) {
+  std::vector<Entry> entries;
+  for (QAction* action : frame.menuBar()->actions()) entries.push_back(Read(action, false));
+  if (auto* corner = qobject_cast<QMenuBar*>(frame.menuBar()->cornerWidget(Qt::TopRightCorner)))
+    for (QAction* action : corner->actions()) entries.push_back(Read(action, true));
+  return entries;
+}
+
+QAction* BarAction(CMainFrame& frame, const QString& text) {
+  for (QAction* action : frame.menuBar()->actions())
+    if (action->text() == text) return action;
+  return nullptr;
+}
+
+TEST(MenuBar, IsMenu128InItsOrderWithQuitAtTheRightEnd) {
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+
+  const std::vector<Entry> expected = {
+      {"Generate Rhythm", 32771, true, false, {}},
+      {"&Gate", 32772, true, false, {}},
+      {"Sequence", 65535, true, false, {{"Add File", 124, true, false, {}}, {"Create File", 32779, true, false, {}}}},
+      {"Conversion", 32776, true, false, {}},
+      {"&Help", 65535, true, false,
+       {{"&Help Topics", 57667, true, false, {}}, {"-", 0, true, false, {}}, {"&About Beatloom...", 57664, true, false, {}}}},
+      {"Options", 65535, false, false, {}},
+      {"Quit", 32775, true, true, {}},
+  };
+  EXPECT_EQ(Bar(test.Frame()), expected);
+}
+
+TEST(MenuBar, AnEntryWithoutPopupRunsItsCommandWhenClickedOnTheBar) {
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  QMenuBar* bar = test.Frame().menuBar();
+
+  // "Conversion" starts with the file-name form.
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(BarAction(test.Frame(), "Conversion")).center());
+  const auto shown = test.host->ShownIds();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), 103);
+
+  // "Options" cannot be chosen.
+  const auto notices = test.host->Notices();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(BarAction(test.Frame(), "Options")).center());
+  EXPECT_EQ(test.host->ShownIds(), shown);
+  EXPECT_EQ(test.host->Notices(), notices);
+}
+
+TEST(MenuBar, AboutShowsForm100) {
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  test.Frame().OnCommand(57664);
+  EXPECT_EQ(test.host->ShownIds(), std::vector<int>{100});
+}
+
+TEST(Help, HelpTopicsAndF1ShowTheHelpDocumentShiftF1EntersWhatsThisMode) {
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  HelpWindow& help = test.Frame().Help();
+
+  test.Frame().OnCommand(57667);
+  EXPECT_TRUE(help.isVisible());
+  EXPECT_EQ(help.documentTitle(), "Beatloom Help");
+  EXPECT_TRUE(help.toPlainText().contains("Generate Rhythm"));
+  help.close();
+
+  QApplication::setActiveWindow(&test.Frame());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&test.Frame()));
+  QTest::keyClick(&test.Frame(), Qt::Key_F1);
+  EXPECT_TRUE(help.isVisible());
+  help.close();
+
+  QApplication::setActiveWindow(&test.Frame());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&test.Frame()));
+  QTest::keyClick(&test.Frame(), Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+  QWhatsThis::leaveWhatsThisMode();
+  EXPECT_TRUE(test.host->Notices().empty());
+}
+
+}  // namespace
+}  // namespace beatloom::test
