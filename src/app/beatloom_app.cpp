@@ -55,6 +55,8 @@ bool CBeatloomApp::InitInstance(const QStringList& arguments) {
     frame_->setGeometry(QRect(screen->availableGeometry().topLeft(),
                               screen->availableGeometry().size().boundedTo(CMainFrame::kMaximizedSize)));
   frame_->showMaximized();
+  // Takes the keys at once, also where no window manager hands out the focus.
+  frame_->activateWindow();
   frame_->repaint();
   return true;
 }

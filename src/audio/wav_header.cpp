@@ -57,12 +57,4 @@ void WriteSize32(SharedState& state, Stream& file, std::uint64_t offset, std::ui
   file.Write(bytes);
 }
 
-std::int16_t ToSample16(double value) {
-  // Beyond the 64-bit range the truncation itself is undefined; such values keep no low bits
-  // worth having, so they are taken as 0.
-  if (!(std::fabs(value) < 9.2e18)) return 0;
-  auto whole = static_cast<std::int64_t>(value);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(whole) & 0xFFFF));
-}
-
 }  // namespace beatloom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -44,6 +45,13 @@ void CheckRiffSize(const std::string& name, std::uint64_t riffSize);
 void WriteSize32(SharedState& state, Stream& file, std::uint64_t offset, std::uint64_t size);
 
 // Truncates toward zero and keeps the low 16 bits: values wrap, they are never clipped.
-std::int16_t ToSample16(double value);
+// Inline: the gate's envelopes convert every frame with it.
+inline std::int16_t ToSample16(double value) {
+  // Beyond the 64-bit range the truncation itself is undefined; such values keep no low bits
+  // worth having, so they are taken as 0.
+  if (!(std::fabs(value) < 9.2e18)) return 0;
+  auto whole = static_cast<std::int64_t>(value);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(whole) & 0xFFFF));
+}
 
 }  // namespace beatloom

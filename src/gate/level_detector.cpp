@@ -29,15 +29,25 @@ void LevelDetector::Step(std::int16_t sample) {
   level_ = Bounded(level_);
 }
 
+namespace {
+
+// The largest magnitude of the samples, in 32 bits so that -32768 gives 32768. A plain loop of
+// minimum and maximum, which the compiler turns into vector instructions.
+std::int32_t PeakMagnitude(std::span<const std::int16_t> samples) {
+  std::int16_t highest = 0, lowest = 0;
+  for (std::int16_t sample : samples) {
+    highest = std::max(highest, sample);
+    lowest = std::min(lowest, sample);
+  }
+  return std::max(std::int32_t{highest}, -std::int32_t{lowest});
+}
+
+}  // namespace
+
 void LevelDetector::Accumulate(std::span<const std::int16_t> samples) {
   if (samples.empty()) return;
   if (!started_) StartAt(samples[0]);
-  std::int32_t peak = peak_;
-  for (std::int16_t sample : samples) {
-    std::int32_t magnitude = sample < 0 ? -std::int32_t{sample} : std::int32_t{sample};
-    peak = magnitude > peak ? magnitude : peak;
-  }
-  peak_ = peak;
+  peak_ = std::max(peak_, PeakMagnitude(samples));
   windowCount_ = static_cast<std::int16_t>(windowCount_ + samples.size());
   level_ = Bounded(level_);
 }

@@ -87,6 +87,7 @@ void Form::UserChecked(int control, bool checked) {
 
 void Form::UserPressed(int control) {
   if (!open_) return;
+  focus_ = kNoId;
   if (control == kIdOk) {
     OnOk();
   } else if (control == kIdCancel) {

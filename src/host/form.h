@@ -32,7 +32,8 @@ class Form {
   std::vector<int> RadioGroup(int first) const;
   bool IsOpen() const { return open_; }
   ModalResult Result() const { return result_; }
-  // The control refused by the last exchange, whose text the host selects; kNoId if none.
+  // The control refused by the exchange of the last press, whose text the host selects; kNoId
+  // if that press refused nothing.
   int FocusControl() const { return focus_; }
   // Grows whenever a control changes, so that hosts know when to show the controls again.
   std::uint64_t Revision() const { return revision_; }

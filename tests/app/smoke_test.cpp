@@ -37,39 +37,84 @@ QImage ReadXwd(const QByteArray& bytes) {
   return image;
 }
 
-// Starts the real program on a virtual display, waits for its window, and keeps a picture of it.
-TEST(Smoke, TheProgramShowsItsMaximizedWindowUnderXvfb) {
-  if (QStandardPaths::findExecutable("xvfb-run").isEmpty() || QStandardPaths::findExecutable("xwd").isEmpty())
-    GTEST_SKIP() << "xvfb-run or xwd is missing (Debian packages xvfb and x11-apps): no smoke test on a display";
-  TestApp();
-  QTemporaryDir folder;
-  const QString shot = folder.filePath("beatloom.xwd");
-  // Waits up to ten seconds for the window titled "Beatloom", lets it paint, then takes it.
-  const QString script = QStringLiteral(
-      "XDG_CONFIG_HOME=\"$1/config\" \"$2\" & app=$!\n"
-      "for i in $(seq 100); do xwd -silent -name Beatloom -out \"$3\" 2>/dev/null && break; sleep 0.1; done\n"
-      "sleep 1; xwd -silent -name Beatloom -out \"$3\"; status=$?\n"
-      "kill $app; wait $app; exit $status\n");
+QImage ReadXwdFile(const QString& path) {
+  QFile dump(path);
+  return dump.open(QIODevice::ReadOnly) ? ReadXwd(dump.readAll()) : QImage();
+}
+
+bool HaveDisplayTools(std::initializer_list<const char*> tools) {
+  for (const char* tool : tools)
+    if (QStandardPaths::findExecutable(tool).isEmpty()) return false;
+  return true;
+}
+
+// Runs `script` under a virtual display of 1280 x 800 pixels with the program started in the
+// background as $app (its settings in `folder`) and its window titled "Beatloom" up and painted;
+// the script's own arguments follow as $1, $2 and so on. Waits at most ten seconds for the window.
+void RunWithTheProgram(const QTemporaryDir& folder, const QString& script, const QStringList& arguments) {
+  const QString whole = QStringLiteral(
+                            "XDG_CONFIG_HOME=\"$0/config\" \"" BEATLOOM_APP "\" & app=$!\n"
+                            "for i in $(seq 100); do xwd -silent -name Beatloom >/dev/null 2>&1 && break; sleep 0.1; done\n"
+                            "sleep 1\n") +
+                        script + QStringLiteral("\nstatus=$?; kill $app; wait $app; exit $status\n");
   QProcess run;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove("QT_QPA_PLATFORM");
   run.setProcessEnvironment(environment);
-  run.start("xvfb-run", {"-a", "-s", "-screen 0 1280x800x24", "sh", "-c", script, "sh", folder.path(),
-                         BEATLOOM_APP, shot});
+  run.start("xvfb-run", QStringList{"-a", "-s", "-screen 0 1280x800x24", "sh", "-c", whole, folder.path()} + arguments);
   ASSERT_TRUE(run.waitForFinished(60000)) << "the program's window did not appear";
   ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+}
 
-  QFile dump(shot);
-  ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
-  const QImage image = ReadXwd(dump.readAll());
+QString KeepPicture(const QImage& image, const QString& name) {
+  const QString keep = QCoreApplication::applicationDirPath() + "/" + name;
+  EXPECT_TRUE(image.save(keep));
+  std::cout << "screenshot: " << keep.toStdString() << '\n';
+  return keep;
+}
+
+// Starts the real program on a virtual display, waits for its window, and keeps a picture of it.
+TEST(Smoke, TheProgramShowsItsMaximizedWindowUnderXvfb) {
+  if (!HaveDisplayTools({"xvfb-run", "xwd"}))
+    GTEST_SKIP() << "xvfb-run or xwd is missing (Debian packages xvfb and x11-apps): no smoke test on a display";
+  TestApp();
+  QTemporaryDir folder;
+  const QString shot = folder.filePath("beatloom.xwd");
+  RunWithTheProgram(folder, "xwd -silent -name Beatloom -out \"$1\"", {shot});
+
+  const QImage image = ReadXwdFile(shot);
   ASSERT_FALSE(image.isNull());
   // The frame covers the whole display: nothing manages windows here, so nothing else maximizes it.
   EXPECT_EQ(image.size(), QSize(1280, 800));
   // A menu bar in light colours above the dark area of document windows.
   EXPECT_GT(qGray(image.pixel(640, 10)), qGray(image.pixel(640, 400)));
-  const QString keep = QCoreApplication::applicationDirPath() + "/beatloom-window.png";
-  EXPECT_TRUE(image.save(keep));
-  std::cout << "screenshot: " << keep.toStdString() << '\n';
+  KeepPicture(image, "beatloom-window.png");
+}
+
+// A user's keys and clicks on the real program: Ctrl+N right after the start (no window manager
+// gives the focus here), then "Generate Rhythm" clicked on the bar opens its first form.
+TEST(Smoke, CtrlNAndGenerateRhythmFromTheBarWorkUnderXvfb) {
+  if (!HaveDisplayTools({"xvfb-run", "xwd", "xdotool"}))
+    GTEST_SKIP() << "xvfb-run, xwd or xdotool is missing (Debian packages xvfb, x11-apps, xdotool): no clicks on a display";
+  TestApp();
+  QTemporaryDir folder;
+  const QString frame = folder.filePath("frame.xwd"), form = folder.filePath("form.xwd");
+  RunWithTheProgram(folder,
+                    "xdotool key ctrl+n && sleep 0.5 && xwd -silent -name Beatloom -out \"$1\" &&\n"
+                    "xdotool mousemove 30 8 click 1 &&\n"
+                    "for i in $(seq 50); do xwd -silent -name 'Enter File Names' -out \"$2\" 2>/dev/null && exit 0; sleep 0.1; done\n"
+                    "exit 1",
+                    {frame, form});
+
+  // The document window's empty client area, white over the grey area of document windows.
+  const QImage window = ReadXwdFile(frame);
+  ASSERT_FALSE(window.isNull());
+  EXPECT_EQ(qGray(window.pixel(300, 200)), 255);
+  EXPECT_LT(qGray(window.pixel(640, 600)), 255);
+  const QImage names = ReadXwdFile(form);
+  ASSERT_FALSE(names.isNull()) << "no \"Enter File Names\" form after a click on \"Generate Rhythm\"";
+  EXPECT_GT(names.width(), 272);
+  KeepPicture(names, "beatloom-rhythm-form103.png");
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "audio/wav_header.h"
 #include "commands/process.h"
+#include "gate/envelope.h"
+#include "gate/frames.h"
 #include "host/scripted_host.h"
 #include "support/wav_bytes.h"
 
@@ -21,6 +26,8 @@ using test::Le32;
 using test::Values;
 using test::Wav;
 using Samples = std::vector<std::int16_t>;
+
+const double kPi = std::acos(-1.0);
 
 constexpr std::uint32_t kRate = 22050;
 constexpr int kSquare = Dlg::kEnvelopeButtons[0];
@@ -277,6 +284,117 @@ TEST_F(GateRun, TransitionOnTheLastFrameClipsTheSegments) {
   EXPECT_EQ(Samples(out.begin(), out.begin() + 3), Samples(3, 0));
   EXPECT_EQ(out[3], static_cast<std::int16_t>(-1000.0 * 1 * k));
   EXPECT_EQ(out[2000], static_cast<std::int16_t>(1000.0 * 1998 * k));
+}
+
+// The whole output file of a run, computed frame by frame as plainly as the rules read: a
+// level update and gate decision per frame, the segments from the table, std::sin, and the
+// layout's pair per frame. The run's fast paths must give the same bytes.
+Bytes ReferenceGate(const Samples& independent, const Samples& dependent, std::int32_t threshold,
+                    EnvelopeShape shape, bool reverseGate, std::optional<StereoLayout> stereo) {
+  const std::size_t frames = std::min(independent.size(), dependent.size());
+  std::int32_t level = frames ? independent[0] : 0, peak = 0, windowCount = 0;
+  bool open = false;
+  int waitSign = 0;
+  Samples levels, processed;
+  std::vector<std::int64_t> table{0};
+  for (std::size_t f = 0; f < frames; ++f) {
+    const std::int32_t a = independent[f];
+    const std::int16_t x = dependent[f];
+    peak = std::max(peak, a < 0 ? -a : a);
+    if (++windowCount == 1000) level = peak, peak = 0, windowCount = 0;
+    level = std::clamp(level, 5, 32750);
+    levels.push_back(static_cast<std::int16_t>(level));
+    processed.push_back(open ? x : std::int16_t{0});
+    if (waitSign == 0) {
+      if ((level > threshold) != open) open = !open, waitSign = x >= 0 ? -1 : 1;
+    } else if ((waitSign > 0 && x > 0) || (waitSign < 0 && x < 0)) {
+      waitSign = 0;
+      table.push_back(static_cast<std::int64_t>(f) + 1);
+    }
+  }
+  std::size_t outputFrames = frames;
+  if (shape != EnvelopeShape::Square) {
+    processed.clear();
+    if (table.size() == 1) outputFrames = 0;  // no transition: a header-only file
+    table.push_back(static_cast<std::int64_t>(frames) - 1);
+    const auto segments = static_cast<std::int64_t>(table.size()) - 1;
+    for (std::int64_t j = 1; j <= segments && outputFrames; ++j) {
+      const std::int64_t first = j == 1 ? 1 : table[j - 1] + 2;
+      const std::int64_t last = std::min<std::int64_t>(j == segments ? frames : table[j] + 1, frames);
+      const std::int64_t n = std::max<std::int64_t>(0, last - first + 1);
+      const bool active = j % 2 == (reverseGate ? 1 : 0);
+      const double k = active ? EnvelopeCoefficient(shape, n, kPi) : 0.0;
+      for (std::int64_t w = 1; w <= n; ++w) {
+        const double x = dependent[static_cast<std::size_t>(first + w - 2)];
+        const auto dw = static_cast<double>(w), dn = static_cast<double>(n);
+        double value = 0;
+        if (active) switch (shape) {
+            case EnvelopeShape::Triangular: value = w <= n / 2 ? x * dw * k : x * (dn - dw) * k; break;
+            case EnvelopeShape::Sawtooth: value = x * (dn - dw) * k; break;
+            case EnvelopeShape::ReverseSawtooth: value = x * dw * k; break;
+            case EnvelopeShape::Sine: value = std::sin(dw * k) * x; break;
+            case EnvelopeShape::Square: break;
+          }
+        processed.push_back(ToSample16(value));
+      }
+    }
+  }
+  Samples values;
+  for (std::size_t f = 0; f < outputFrames && f < processed.size(); ++f) {
+    const std::int16_t first[] = {processed[f], levels[f], processed[f]};
+    const std::int16_t second[] = {independent[f], independent[f], levels[f]};
+    const int layout = stereo ? static_cast<int>(*stereo) : 0;
+    values.push_back(first[layout]);
+    if (stereo) values.push_back(second[layout]);
+  }
+  Bytes wav = Wav(stereo ? 2 : 1, kRate, values);
+  test::PutLe32(wav, 40, static_cast<std::uint32_t>(frames * SamplesPerFrame(stereo) * 2));
+  test::PutLe32(wav, 4, static_cast<std::uint32_t>(frames * SamplesPerFrame(stereo) * 2 + 36));
+  return wav;
+}
+
+TEST_F(GateRun, GivesTheBytesOfAPlainFrameByFrameComputation) {
+  // Stretches of 1 to 3 or 20 to 49 windows, loud and quiet in turn, some loud ones peaking at -32768,
+  // over a dependent signal with runs of zeros that hold waits open: segments from a few frames
+  // to several blocks long, across block boundaries. The dependent file is the shorter.
+  std::uint32_t seed = 2024;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+  Samples independent, dependent;
+  for (bool loud = true; independent.size() < 200000; loud = !loud) {
+    const std::size_t windows = next() % 5 == 0 ? 20 + next() % 30 : 1 + next() % 3;
+    const std::int32_t amplitude = loud ? (next() % 4 == 0 ? 32768 : 2001 + next() % 30000) : next() % 2001;
+    for (std::size_t i = 0; i < windows * 1000; ++i)
+      independent.push_back(static_cast<std::int16_t>(i % 7 == 3 ? -amplitude : amplitude * (i % 7) / 7));
+  }
+  while (dependent.size() < 190003) {
+    const auto run = static_cast<std::int16_t>(next());
+    const std::size_t repeat = next() % 50 == 0 ? next() % 3000 : 1;
+    dependent.insert(dependent.end(), repeat, next() % 9 == 0 ? std::int16_t{0} : run);
+  }
+  dependent.resize(190003);
+  Inputs(independent, dependent);
+
+  const int shapes[] = {kSquare, kTriangular, Dlg::kEnvelopeButtons[2], kReverseSawtooth, kSine};
+  for (int s = 0; s < 5; ++s) {
+    for (int layout = -1; layout < 3; ++layout) {
+      // Reverse Gate on for every other run; the check box carries over, so it is set each time.
+      const bool reverse = (s + layout) % 2 != 0;
+      std::vector<FormAction> choices = {A::Check(shapes[s]),
+                                         reverse ? A::Check(Dlg::kReverseGateCheck) : A::Uncheck(Dlg::kReverseGateCheck)};
+      std::optional<StereoLayout> stereo;
+      if (layout >= 0) {
+        stereo = static_cast<StereoLayout>(layout);
+        choices.push_back(A::Check(Dlg::kCombineForStereo));
+        host.Script(123, {A::Check(CStereoOutputDlg::kLayoutButtons[layout])});
+      }
+      ASSERT_EQ(Gate(choices), Outcome::Written);
+      const Bytes expected = ReferenceGate(independent, dependent, 2000, EnvelopeFromIndex(s), reverse, stereo);
+      ASSERT_GT(expected.size(), 44u + 190000u);
+      EXPECT_TRUE(files.Get("out.wav") == expected) << "envelope " << s << " layout " << layout;
+    }
+  }
+  EXPECT_EQ(host.Notices(), std::vector<std::string>{});
+  EXPECT_EQ(host.Texts().back().text, "29 transitions occurred.");
 }
 
 TEST_F(GateRun, DependentHeaderGivesOnlyItsRateAndChannels) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "audio/wav_header.h"
 #include "gate/envelope.h"
 #include "gate/frames.h"
 #include "gate/gate_detector.h"
@@ -61,6 +62,35 @@ TEST(Envelope, ContinuesAcrossBlocksOfOneSegment) {
     ApplyEnvelope(shape, k, 7, 1, std::span(x).first(3), std::span(pieces).first(3));
     ApplyEnvelope(shape, k, 7, 4, std::span(x).subspan(3), std::span(pieces).subspan(3));
     EXPECT_EQ(whole, pieces) << static_cast<int>(shape);
+  }
+}
+
+TEST(Envelope, SineMatchesTheLibrarySineToTheLastSample) {
+  // The series stays close to the sine over the whole half period...
+  for (int i = 0; i <= 100000; ++i) {
+    const double t = kPi * (1.0 + 1e-6) * i / 100000;
+    ASSERT_NEAR(SineNearHalfPi(t), std::sin(t), 1e-12) << t;
+  }
+  // ...and every sample truncates exactly as sin(w * k) * x does, extremes of x included (the
+  // table above has the products next to an integer, such as 999.99999...).
+  std::uint32_t seed = 12345;
+  for (std::int64_t n : {1, 2, 3, 4, 7, 1000, 44100, 999983}) {
+    const float k = EnvelopeCoefficient(EnvelopeShape::Sine, n, kPi);
+    Samples x(static_cast<std::size_t>(n));
+    for (auto& v : x) {
+      seed = seed * 1664525u + 1013904223u;
+      v = static_cast<std::int16_t>(seed >> 16);
+    }
+    x[0] = -32768;
+    x[x.size() / 2] = 32767;
+    x[x.size() - 1] = 0;  // a product that is an integer itself
+    Samples out(x.size());
+    ApplyEnvelope(EnvelopeShape::Sine, k, n, 1, x, out);
+    for (std::int64_t w = 1; w <= n; ++w) {
+      const auto i = static_cast<std::size_t>(w - 1);
+      ASSERT_EQ(out[i], ToSample16(std::sin(static_cast<double>(w) * static_cast<double>(k)) * x[i]))
+          << "n " << n << " w " << w;
+    }
   }
 }
 

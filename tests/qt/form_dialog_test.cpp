@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -5,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +85,20 @@ TEST_F(WindowHost, FileNamesFormBrowsesTypesAndAccepts) {
   EXPECT_EQ(shared.currentOutputName, "mixed.wav");
 }
 
+TEST_F(WindowHost, APresetTooLongForItsEditShowsItsStart) {
+  SharedState shared;
+  CFileNamesDlg form(shared);
+  form.m_outputName = "/a/folder/with/a/long/name/that/does/not/fit/into/the/edit/take.wav";
+
+  WhenModal([&](QWidget* dialog) {
+    auto* output = Control<QLineEdit>(dialog, 1002);
+    EXPECT_LT(output->width(), output->fontMetrics().horizontalAdvance(output->text()));
+    EXPECT_EQ(output->cursorPosition(), 0);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  host.ShowModal(form);
+}
+
 // "Enter Pan Period" with its two fields and a range on the samples.
 struct PanPeriod : Form {
   PanPeriod() : Form(105) {
@@ -145,7 +162,8 @@ TEST_F(WindowHost, EscapeAndTheCloseBoxCancelAndCopyNothingBack) {
 }
 
 // Every control sits where its template puts it, in dialog units of the form's font, and shows
-// its whole text. The pictures (layout<id>.png) are saved for a look by eye.
+// its whole text; the form's frame opens where its template says, pulled back onto the screen.
+// The pictures (layout<id>.png) are saved for a look by eye.
 TEST_F(WindowHost, FormsAreLaidOutFromTheirTemplates) {
   for (const FormTemplate& layout : AllFormTemplates()) {
     const int id = layout.id;
@@ -153,6 +171,13 @@ TEST_F(WindowHost, FormsAreLaidOutFromTheirTemplates) {
     WhenModal([&](QWidget* dialog) {
       const DialogUnits units(dialog->font());
       EXPECT_EQ(dialog->size(), QSize(units.Across(layout.width), units.Down(layout.height)));
+      const QPoint corner = frame.mapToGlobal(QPoint(0, 0));
+      const QRect screen = frame.screen()->availableGeometry();
+      const QRect placed = dialog->frameGeometry();
+      EXPECT_EQ(placed.y(), corner.y() + units.Down(layout.y)) << "form " << id;
+      EXPECT_EQ(placed.x(), std::min(corner.x() + units.Across(layout.x), screen.right() + 1 - placed.width()))
+          << "form " << id;
+      EXPECT_TRUE(screen.contains(placed)) << "form " << id;
       for (const auto& control : layout.controls) {
         if (control.id == kNoId) continue;
         auto* widget = Control<QWidget>(dialog, control.id);

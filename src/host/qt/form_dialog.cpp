@@ -1,11 +1,15 @@
 #include "host/qt/form_dialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "host/qt/dialog_units.h"
 
@@ -41,9 +45,6 @@ void FormDialog::Build(const QIcon& icon) {
   setFont(FormFont(layout));
   const DialogUnits units(font());
   setFixedSize(units.Across(layout.width), units.Down(layout.height));
-  // The position counts from the owner's top-left corner, as the template's origin does.
-  const QPoint origin = parentWidget() ? parentWidget()->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
-  move(origin + QPoint(units.Across(layout.x), units.Down(layout.y)));
 
   // Group boxes go first so that the buttons inside them stay on top and clickable.
   for (const auto& control : layout.controls)
@@ -134,6 +135,32 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
   return widget;
 }
 
+// Placed when shown, once the window frame is known: the template's position is that of the
+// frame's corner, counted from the owner's top-left corner.
+void FormDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Place();
+}
+
+// A form placed from the owner's corner may reach past a small screen; it is pulled back so
+// that all of it, buttons included, can be reached.
+void FormDialog::Place() {
+  const FormTemplate& layout = form_.Template();
+  const DialogUnits units(font());
+  const QPoint origin = parentWidget() ? parentWidget()->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+  QRect place = frameGeometry();
+  place.moveTopLeft(origin + QPoint(units.Across(layout.x), units.Down(layout.y)));
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect room = screen->availableGeometry();
+    place.moveRight(std::min(place.right(), room.right()));
+    place.moveBottom(std::min(place.bottom(), room.bottom()));
+    place.moveLeft(std::max(place.left(), room.left()));
+    place.moveTop(std::max(place.top(), room.top()));
+  }
+  move(place.topLeft());
+}
+
 void FormDialog::reject() {
   form_.UserCancelled();
   Follow();
@@ -155,7 +182,11 @@ void FormDialog::ShowControls() {
       case ControlKind::Edit: {
         auto* edit = static_cast<QLineEdit*>(widget);
         const QString text = QString::fromStdString(form_.Text(control.id));
-        if (edit->text() != text) edit->setText(text);
+        if (edit->text() != text) {
+          edit->setText(text);
+          // A value set by the form is read from its start, even where the edit is too narrow.
+          edit->setCursorPosition(0);
+        }
         break;
       }
       case ControlKind::Radio:

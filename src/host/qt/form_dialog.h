@@ -24,6 +24,7 @@ class FormDialog : public QDialog {
  protected:
   // Escape and the close box.
   void reject() override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Build(const QIcon& icon);
@@ -32,6 +33,7 @@ class FormDialog : public QDialog {
   void Follow();
   void ShowControls();
   void SelectRefused();
+  void Place();
 
   Form& form_;
   std::map<int, QWidget*> widgets_;
