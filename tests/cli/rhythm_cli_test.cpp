@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <tuple>
+
 #include "support/run_cli.h"
-#include "support/scratch_folder.h"
+#include "support/sox_reader.h"
+#include "support/temp_folder.h"
 #include "support/wav_bytes.h"
 
 namespace beatloom::test {
@@ -10,7 +14,7 @@ namespace {
 const std::string kBeat = std::string(BEATLOOM_EXAMPLES_DIR) + "/beat.wav";
 
 TEST(CliRhythm, PingPongStereoOfTheExampleBeatIsReadBySox) {
-  ScratchFolder folder;
+  TempFolder folder;
   auto result = RunCli({"rhythm", kBeat, "out.wav", "--tempo-shape", "sine", "--min-tempo", "60", "--max-tempo", "120",
                         "--output", "stereo", "--pan", "ping-pong-left", "--amp-shape", "triangular"},
                        folder.path.string());
@@ -22,8 +26,49 @@ TEST(CliRhythm, PingPongStereoOfTheExampleBeatIsReadBySox) {
   EXPECT_EQ(SoxiOf(folder.path / "out.wav"), "2 44100 144854");
 }
 
+std::uint64_t Fnv1a(const Bytes& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (std::uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3u;
+  return hash;
+}
+
+// Whole files, byte for byte: every shape's arithmetic, evaluated in its written order, gives the
+// same bytes on every machine and at every optimisation level.
+TEST(CliRhythm, OutputBytesAreReproducible) {
+  TempFolder folder;
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::tuple<std::string, std::size_t, std::uint64_t>> files;
+  };
+  const Case cases[] = {
+      {{"a.wav", "--tempo-shape", "sine", "--min-tempo", "60", "--max-tempo", "120", "--output", "stereo", "--pan",
+        "ping-pong-left", "--amp-shape", "triangular"},
+       {{"a.wav", 579456, 0xf0931e1e8a9328aeu}}},
+      {{"b.wav", "--output", "two-mono", "--pan", "scan-center", "--pan-seconds", "0.05", "--tempo-shape",
+        "decrease-exp", "--min-tempo", "40", "--max-tempo", "150", "--amp-shape", "increase-exp", "--amp-min", "0",
+        "--amp-max", "2"},
+       {{"b.wav", 320672, 0xe8124bb35a73540u}, {"b2.wav", 320672, 0x4d904b08a8cf73cu}}},
+      {{"c.wav", "--tempo-shape", "cosine", "--min-tempo", "50", "--max-tempo", "180", "--amp-shape", "cosine"},
+       {{"c.wav", 277364, 0xc18f4d78edb5a6c8u}}},
+      {{"d.wav", "--output", "stereo", "--pan", "right-to-left", "--tempo-shape", "triangular", "--min-tempo", "70",
+        "--max-tempo", "160", "--amp-shape", "decrease-linear", "--amp-max", "1.5"},
+       {{"d.wav", 576668, 0x35a2d1aa7adbe9fau}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    std::vector<std::string> args = {"rhythm", kBeat};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ASSERT_EQ(RunCli(args, folder.path.string()).status, 0);
+    for (const auto& [name, size, hash] : c.files) {
+      const Bytes written = folder.Get(name);
+      EXPECT_EQ(written.size(), size) << name;
+      EXPECT_EQ(Fnv1a(written), hash) << name;
+    }
+  }
+}
+
 TEST(CliRhythm, EveryOutputKindIsReadBySox) {
-  ScratchFolder folder;
+  TempFolder folder;
   std::vector<std::int16_t> frames(2 * 4100);
   for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<std::int16_t>((i % 50) * 300 - 7000);
   folder.Put("stereo-beat.wav", Wav(2, 22050, frames));
@@ -73,26 +118,26 @@ TEST(CliRhythm, EveryOutputKindIsReadBySox) {
 }
 
 TEST(CliRhythm, NumbersGoThroughTheFormsOwnExchange) {
-  ScratchFolder folder;
+  TempFolder folder;
   auto result = RunCli({"rhythm", kBeat, "out.wav", "--min-tempo", "abc"}, folder.path.string());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "Beatloom: Please enter a number.\n");
-  EXPECT_FALSE(folder.Has("out.wav"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "out.wav"));
 
   result = RunCli({"rhythm", kBeat, "out.wav", "--min-tempo", "130", "--max-tempo", "120"}, folder.path.string());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "Beatloom: Please enter tempos above 0, the minimum not above the maximum.\n");
-  EXPECT_FALSE(folder.Has("out.wav"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "out.wav"));
 
   result = RunCli({"rhythm", kBeat, "out.wav", "--output", "stereo", "--pan", "scan-left", "--pan-samples", "9"},
                   folder.path.string());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "Beatloom: Please enter an integer between 10 and 2147483647.\n");
-  EXPECT_FALSE(folder.Has("out.wav"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "out.wav"));
 }
 
 TEST(CliRhythm, QuitLeavesTheHeaderOnlyFile) {
-  ScratchFolder folder;
+  TempFolder folder;
   auto result = RunCli({"rhythm", kBeat, "out.wav", "--quit"}, folder.path.string());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "201.52320 is maximum BPM without truncation.\n");
@@ -100,10 +145,10 @@ TEST(CliRhythm, QuitLeavesTheHeaderOnlyFile) {
 }
 
 TEST(CliRhythm, UnknownChoicesAreUsageErrors) {
-  ScratchFolder folder;
+  TempFolder folder;
   EXPECT_EQ(RunCli({"rhythm", kBeat, "out.wav", "--tempo-shape", "wobbly"}, folder.path.string()).status, 2);
   EXPECT_EQ(RunCli({"rhythm", kBeat, "out.wav", "--pan", "middle"}, folder.path.string()).status, 2);
-  EXPECT_FALSE(folder.Has("out.wav"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path / "out.wav"));
 }
 
 }  // namespace

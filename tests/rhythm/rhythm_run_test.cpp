@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "commands/process.h"
+#include "rhythm/beat_reader.h"
 #include "host/scripted_host.h"
 #include "rhythm/rhythm_forms.h"
 #include "support/wav_bytes.h"
@@ -205,6 +206,27 @@ TEST(RhythmInput, OnlyTheFirstTwoSecondsOfALongBeatAreRead) {
   ASSERT_EQ(out.size(), 40u + 5 * 2 * 8000 * 4);
   EXPECT_EQ(Sample(out, 44), Wave(102));
   EXPECT_EQ(Sample(out, 40 + 4 * 16000 - 2), Wave(100 + 32000 - 1));
+}
+
+// Fewer values than the header announces: up to 1000 missing, the beat is what was read;
+// beyond that it keeps its announced length and the missing values are zero.
+TEST(RhythmInput, MissingValuesShortenTheBeatOnlyUpTo1000) {
+  MemoryFileSystem memory;
+  memory.Put("values", Bytes(2 * 500, 1));
+  struct Case {
+    std::int64_t announced;
+    std::size_t length;
+  };
+  for (const Case c : {Case{500, 500}, Case{1500, 500}, Case{1501, 1501}}) {
+    SCOPED_TRACE(c.announced);
+    const Beat beat = ReadBeat(*memory.OpenRead("values"), c.announced);
+    ASSERT_EQ(beat.values.size(), c.length);
+    EXPECT_EQ(beat.values[499], 0x0101);
+    if (c.length > 500) {
+      EXPECT_EQ(beat.values[500], 0);
+    }
+    EXPECT_EQ(beat.peak, 0x0101);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+// "Generate Rhythm" through the window host's dialogs gives the same file as the command line.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "audio/file_system.h"
+#include "commands/process.h"
+#include "host/qt/qt_host.h"
+#include "host/qt/status_overlay.h"
+#include "rhythm/rhythm_forms.h"
+#include "rhythm/rhythm_run.h"
+#include "support/run_cli.h"
+#include "support/temp_folder.h"
+
+namespace beatloom {
+namespace {
+
+using Answers = std::map<QString, std::function<void(QWidget*)>>;
+
+// Answers each form of a run once, by its template id, as it opens; the dialogs of one run are
+// made in the same place, so they are told apart by name. A form left unanswered for a few
+// seconds fails the test and is closed so that nothing hangs.
+void AnswerForms(std::shared_ptr<Answers> answers) {
+  auto* timer = new QTimer(qApp);
+  auto idle = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto answer = modal && modal->isVisible() ? answers->find(modal->objectName()) : answers->end();
+    if (answer != answers->end()) {
+      auto act = answer->second;
+      answers->erase(answer);
+      *idle = 0;
+      QCoreApplication::processEvents();
+      act(modal);
+    } else if (++*idle > 500) {
+      ADD_FAILURE() << "no answer for " << (modal ? modal->objectName().toStdString() : "an open form");
+      if (modal) modal->close();
+    }
+    if (answers->empty() || *idle > 500) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(10);
+}
+
+template <typename T>
+T* Control(QWidget* dialog, int id) {
+  auto* widget = dialog->findChild<T*>(QStringLiteral("control%1").arg(id));
+  EXPECT_NE(widget, nullptr) << "control " << id;
+  return widget;
+}
+
+void Type(QWidget* dialog, int edit, const QString& text) {
+  auto* line = Control<QLineEdit>(dialog, edit);
+  line->selectAll();
+  QTest::keyClicks(line, text);
+}
+// A click by the button's own means: a radio button takes mouse clicks only on its mark and label.
+void Click(QWidget* dialog, int control) { Control<QAbstractButton>(dialog, control)->click(); }
+
+TEST(RhythmWindow, FormsGiveTheSameBytesAsTheCommandLine) {
+  test::TempFolder folder;
+  const std::string beat = std::string(BEATLOOM_EXAMPLES_DIR) + "/beat.wav";
+  ASSERT_EQ(test::RunCli({"rhythm", beat, "cli.wav", "--tempo-shape", "sine", "--min-tempo", "60", "--max-tempo", "120",
+                          "--output", "stereo", "--pan", "ping-pong-left", "--amp-shape", "triangular"},
+                         folder.path.string())
+                .status,
+            0);
+
+  QWidget frame;
+  frame.resize(900, 600);
+  frame.show();
+  auto* overlay = new StatusOverlay(&frame);
+  QtHost host(&frame, *overlay);
+  DiskFileSystem files;
+  Process process(files);
+  process.shared.SetConstants();
+
+  auto answers = std::make_shared<Answers>(Answers{
+      {"form103",
+       [&](QWidget* d) {
+         Type(d, CFileNamesDlg::kInputEdit, QString::fromStdString(beat));
+         Type(d, CFileNamesDlg::kOutputEdit, QString::fromStdString(folder / "window.wav"));
+         Click(d, kIdOk);
+       }},
+      {"form107",
+       [](QWidget* d) {
+         Click(d, CStereoOrMonoDlg::kKindButtons[1]);
+         Click(d, kIdOk);
+       }},
+      {"form106",
+       [](QWidget* d) {
+         Click(d, CTimeParametersDlg::kShapeButtons[5]);
+         Type(d, CTimeParametersDlg::kMaxTempoEdit, "120");
+         Type(d, CTimeParametersDlg::kMinTempoEdit, "60");
+         Click(d, kIdOk);
+       }},
+      {"form111", [](QWidget* d) { Click(d, kIdOk); }},
+      {"form112",
+       [](QWidget* d) {
+         Click(d, CMonoToStereoDlg::kModeButtons[2]);
+         Click(d, kIdOk);
+       }},
+      {"form105", [](QWidget* d) { Click(d, kIdOk); }},
+      {"form120",
+       [](QWidget* d) {
+         Click(d, CFinalConsiderationsDlg::kShapeButtons[7]);
+         Click(d, kIdOk);
+       }},
+  });
+  AnswerForms(answers);
+  auto context = process.Context(host);
+  ASSERT_EQ(OnGenerateRhythm(context, process.rhythm), Outcome::Written);
+  EXPECT_TRUE(answers->empty());
+
+  EXPECT_EQ(folder.Get("window.wav"), folder.Get("cli.wav"));
+  ASSERT_EQ(overlay->Texts().size(), 2u);
+  EXPECT_EQ(overlay->Texts()[1].text, "File created.");
+}
+
+}  // namespace
+}  // namespace beatloom
