@@ -38,11 +38,12 @@ StereoLayout LayoutForChoice(int channelChoice) {
 }
 
 void SpreadToStereo(std::span<const std::int16_t> mono, StereoLayout layout, std::span<std::int16_t> stereo) {
-  const bool left = layout != StereoLayout::RightOnly;
-  const bool right = layout != StereoLayout::LeftOnly;
+  // A mask of all ones keeps a channel, zero silences it: the loop has no branch to vectorize around.
+  const std::int16_t left = layout == StereoLayout::RightOnly ? 0 : -1;
+  const std::int16_t right = layout == StereoLayout::LeftOnly ? 0 : -1;
   for (std::size_t i = 0; i < mono.size(); ++i) {
-    stereo[2 * i] = left ? mono[i] : 0;
-    stereo[2 * i + 1] = right ? mono[i] : 0;
+    stereo[2 * i] = static_cast<std::int16_t>(mono[i] & left);
+    stereo[2 * i + 1] = static_cast<std::int16_t>(mono[i] & right);
   }
 }
 
