@@ -132,6 +132,12 @@ std::string TemporaryBeside(const std::string& target) {
   return folder + "." + base + ".XXXXXX";
 }
 
+std::pair<std::string, std::string> FolderAndBase(const std::string& name) {
+  auto slash = name.rfind('/');
+  if (slash == std::string::npos) return {".", name};
+  return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
+}
+
 mode_t NewFileMode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -167,8 +173,14 @@ std::unique_ptr<OutputFile> DiskFileSystem::CreateOutput(const std::string& name
 
 bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {
   struct stat first {}, second {};
-  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  const bool firstExists = ::stat(a.c_str(), &first) == 0;
+  const bool secondExists = ::stat(b.c_str(), &second) == 0;
+  if (firstExists != secondExists) return false;
+  if (firstExists) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  // Two files yet to be made are one when they would get one name in one folder.
+  const auto [folderA, baseA] = FolderAndBase(a);
+  const auto [folderB, baseB] = FolderAndBase(b);
+  return !baseA.empty() && baseA == baseB && SameFile(folderA, folderB);
 }
 
 }  // namespace beatloom

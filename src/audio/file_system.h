@@ -25,7 +25,8 @@ class FileSystem {
   virtual ~FileSystem() = default;
   virtual std::unique_ptr<Stream> OpenRead(const std::string& name) = 0;
   virtual std::unique_ptr<OutputFile> CreateOutput(const std::string& name) = 0;
-  // True when both names reach one existing file (the same file by identity, not by spelling).
+  // True when both names reach one file: an existing one by its identity, not its spelling, or
+  // one yet to be made by the same name in the same folder.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 };
 

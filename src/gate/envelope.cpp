@@ -33,13 +33,17 @@ inline std::int16_t Truncated(double value) {
 
 // sin(w * k) * x truncated, exactly as with std::sin, for frames firstW, firstW + 1, ... The
 // series is within 1e-12 of the sine, so its product with x (|x| <= 32768) lies within 1e-7 of
-// the exact one: unless that is within kMargin of an integer, where truncation could tip, both
-// truncate alike; the few that are get std::sin. Each step runs over a chunk at a time without
-// branches, which vector instructions can take.
+// the exact one. Truncation never decreases, so where the approximation less and plus kMargin
+// truncate alike, the exact product truncates to the same; the few others (next to an integer
+// other than 0) get std::sin. Each step runs over a chunk at a time without branches, which
+// vector instructions can take.
 void SineSamples(double k, std::int64_t firstW, const std::int16_t* x, std::int16_t* out, std::int64_t count) {
   constexpr double kMargin = 1e-6;
   constexpr std::int32_t kChunk = 512;
   double approximate[kChunk];
+  auto unsure = [](double value) {
+    return static_cast<std::int32_t>(value - kMargin) ^ static_cast<std::int32_t>(value + kMargin);
+  };
   for (std::int64_t done = 0; done < count; done += kChunk) {
     const auto frames = static_cast<std::int32_t>(std::min<std::int64_t>(kChunk, count - done));
     // Whole numbers below 2^53: first + j is exactly the double of firstW + done + j.
@@ -48,22 +52,15 @@ void SineSamples(double k, std::int64_t firstW, const std::int16_t* x, std::int1
     std::int16_t* to = out + done;
     for (std::int32_t j = 0; j < frames; ++j)
       approximate[j] = SineNearHalfPi((first + static_cast<double>(j)) * k) * static_cast<double>(in[j]);
-    // First whether any lies near an integer: adding and taking away 1.5 * 2^52 rounds to the
-    // nearest one, exactly, for magnitudes far below 2^51.
-    constexpr double kRounder = 6755399441055744.0;
-    std::int64_t unsure = 0;
+    std::int32_t anyUnsure = 0;
     for (std::int32_t j = 0; j < frames; ++j) {
-      const double nearest = (approximate[j] + kRounder) - kRounder;
-      unsure |= std::fabs(approximate[j] - nearest) <= kMargin;
+      anyUnsure |= unsure(approximate[j]);
+      to[j] = Truncated(approximate[j]);
     }
+    if (anyUnsure == 0) continue;
     for (std::int32_t j = 0; j < frames; ++j)
-      to[j] = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(approximate[j]))));
-    if (!unsure) continue;
-    for (std::int32_t j = 0; j < frames; ++j) {
-      const double nearest = (approximate[j] + kRounder) - kRounder;
-      if (std::fabs(approximate[j] - nearest) <= kMargin)
+      if (unsure(approximate[j]) != 0)
         to[j] = Truncated(std::sin((first + static_cast<double>(j)) * k) * static_cast<double>(in[j]));
-    }
   }
 }
 

@@ -41,6 +41,11 @@ TEST_F(InFreshFolder, OneFileReachedBySeveralNamesIsTheSameFile) {
   };
   for (auto [name, same] : names) EXPECT_EQ(files.SameFile("a.wav", name), same) << name;
   EXPECT_TRUE(files.SameFile((folder / "a.wav").string(), "./link.wav"));
+  // Files yet to be made, such as two outputs of one run.
+  EXPECT_TRUE(files.SameFile("new.wav", "sub/../new.wav"));
+  EXPECT_TRUE(files.SameFile("sub/new.wav", (folder / "sub/./new.wav").string()));
+  EXPECT_FALSE(files.SameFile("new.wav", "sub/new.wav"));
+  EXPECT_FALSE(files.SameFile("new.wav", "a.wav"));
 }
 
 TEST(MemoryFileSystem, NamesDifferingOnlyInSpellingReachOneFile) {

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "support/run_cli.h"
+#include "support/sox_reader.h"
 #include "support/wav_bytes.h"
 
 namespace beatloom::test {
@@ -47,21 +48,6 @@ void PutInputs(const GateFolder& folder, std::size_t frames) {
   folder.Put("dep.wav", Wav(1, 44100, dependent));
 }
 
-// "channels samples" as sox reads the file; empty when sox is not installed.
-std::string SoxReads(const fs::path& file) {
-  std::string command = "soxi -c '" + file.string() + "' && soxi -s '" + file.string() + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return "";
-  std::string text;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-  ::pclose(pipe);
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  for (char& c : text)
-    if (c == '\n') c = ' ';
-  return text;
-}
-
 bool HaveSox() { return std::system("command -v soxi >/dev/null 2>&1") == 0; }
 
 TEST(CliGate, WritesFilesThatSoxReads) {
@@ -72,13 +58,13 @@ TEST(CliGate, WritesFilesThatSoxReads) {
     std::string sox;
   };
   const Case cases[] = {
-      {{"ind.wav", "dep.wav", "tri.wav", "--envelope", "triangular", "--stereo", "processed-integrator"}, "2 10000"},
-      {{"ind.wav", "dep.wav", "sine.wav"}, "1 10000"},
-      {{"ind.wav", "dep.wav", "sq.wav", "--envelope", "square", "--stereo", "independent-processed"}, "2 10000"},
+      {{"ind.wav", "dep.wav", "tri.wav", "--envelope", "triangular", "--stereo", "processed-integrator"}, "2 44100 10000"},
+      {{"ind.wav", "dep.wav", "sine.wav"}, "1 44100 10000"},
+      {{"ind.wav", "dep.wav", "sq.wav", "--envelope", "square", "--stereo", "independent-processed"}, "2 44100 10000"},
       {{"ind.wav", "dep.wav", "rev.wav", "--envelope", "reverse-sawtooth", "--reverse", "--threshold", "500",
         "--stereo", "independent-integrator"},
-       "2 10000"},
-      {{"ind.wav", "dep.wav", "saw.wav", "--envelope", "sawtooth", "--play"}, "1 10000"},
+       "2 44100 10000"},
+      {{"ind.wav", "dep.wav", "saw.wav", "--envelope", "sawtooth", "--play"}, "1 44100 10000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[2]);
@@ -87,7 +73,7 @@ TEST(CliGate, WritesFilesThatSoxReads) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out.rfind("Processing. Please wait...\nProcess finished.\n", 0), 0u) << result.out;
     if (HaveSox()) {
-      EXPECT_EQ(SoxReads(folder.path / c.args[2]), c.sox);
+      EXPECT_EQ(SoxiOf(folder.path / c.args[2]), c.sox);
     }
   }
   EXPECT_EQ(folder.Gate({"ind.wav", "dep.wav", "tri.wav", "--envelope", "triangular", "--stereo",

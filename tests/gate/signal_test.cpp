@@ -74,7 +74,7 @@ TEST(Envelope, SineMatchesTheLibrarySineToTheLastSample) {
   // ...and every sample truncates exactly as sin(w * k) * x does, extremes of x included (the
   // table above has the products next to an integer, such as 999.99999...).
   std::uint32_t seed = 12345;
-  for (std::int64_t n : {1, 2, 3, 4, 7, 1000, 44100, 999983}) {
+  for (std::int64_t n : {1, 2, 3, 4, 7, 1000, 44100, 999983, 1000000}) {
     const float k = EnvelopeCoefficient(EnvelopeShape::Sine, n, kPi);
     Samples x(static_cast<std::size_t>(n));
     for (auto& v : x) {
@@ -84,6 +84,9 @@ TEST(Envelope, SineMatchesTheLibrarySineToTheLastSample) {
     x[0] = -32768;
     x[x.size() / 2] = 32767;
     x[x.size() - 1] = 0;  // a product that is an integer itself
+    // At w = 998260 of a million, the series alone gives -101.0000000055 where std::sin gives
+    // -100.9999999964: this sample must come from std::sin.
+    if (n == 1000000) x[998259] = -18477;
     Samples out(x.size());
     ApplyEnvelope(EnvelopeShape::Sine, k, n, 1, x, out);
     for (std::int64_t w = 1; w <= n; ++w) {

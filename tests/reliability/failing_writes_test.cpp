@@ -42,6 +42,14 @@ std::vector<std::int16_t> Ramp(std::size_t count) {
   return values;
 }
 
+// Loud and quiet stretches, so that the gate opens and closes: a level for its independent input
+// and, with values of both signs, zero crossings in its dependent input.
+std::vector<std::int16_t> Bursts(std::size_t count) {
+  std::vector<std::int16_t> values(count);
+  for (std::size_t i = 0; i < count; ++i) values[i] = (i / 200) % 2 ? 0 : (i % 2 ? -20000 : 20000);
+  return values;
+}
+
 const Bytes kEarlierOutput = test::Wav(2, 8000, {9, 9, 9, 9});
 
 using Command = std::function<Outcome(CommandSession&, const TempFolder&, const std::string& output)>;
@@ -49,14 +57,43 @@ using Command = std::function<Outcome(CommandSession&, const TempFolder&, const 
 struct CommandCase {
   const char* name;
   Command run;
+  // False where another output of the run meets a file-size limit before this one does.
+  bool firstToFail = true;
 };
 
+constexpr int kSquare = CGateParamsDlg::kEnvelopeButtons[0];
+
+// Every command and every kind of output it writes; `output` is the one whose write fails.
 const CommandCase kCommands[] = {
     {"conversion", [](CommandSession& s, const TempFolder& f, const std::string& out) {
        return s.Convert(f / "in1.wav", out);
      }},
     {"create file", [](CommandSession& s, const TempFolder& f, const std::string& out) {
        return s.Join({f / "in1.wav", f / "in2.wav"}, out);
+     }},
+    {"rhythm, mono", [](CommandSession& s, const TempFolder& f, const std::string& out) {
+       return s.Rhythm(f / "in1.wav", out);
+     }},
+    {"rhythm, stereo", [](CommandSession& s, const TempFolder& f, const std::string& out) {
+       return s.Rhythm(f / "in1.wav", out, CStereoOrMonoDlg::kKindButtons[1]);
+     }},
+    {"rhythm, stereo beat", [](CommandSession& s, const TempFolder& f, const std::string& out) {
+       return s.Rhythm(f / "stereo.wav", out);
+     }},
+    {"rhythm, two mono files", [](CommandSession& s, const TempFolder& f, const std::string& out) {
+       return s.Rhythm(f / "in1.wav", out, CStereoOrMonoDlg::kKindButtons[2]);
+     }},
+    {"rhythm, the second of two mono files",
+     [](CommandSession& s, const TempFolder& f, const std::string& out) {
+       s.host.Script(104, {FormAction::Type(CSecondMonoNameDlg::kNameEdit, out)});
+       return s.Rhythm(f / "in1.wav", f / "first.wav", CStereoOrMonoDlg::kKindButtons[2]);
+     },
+     false},
+    {"gate, square", [](CommandSession& s, const TempFolder& f, const std::string& out) {
+       return s.Gate(f / "bursts.wav", f / "in2.wav", out, kSquare);
+     }},
+    {"gate, shaped", [](CommandSession& s, const TempFolder& f, const std::string& out) {
+       return s.Gate(f / "bursts.wav", f / "in2.wav", out);
      }},
 };
 
@@ -89,10 +126,12 @@ TEST(FailingWrites, EveryCommandSaysSoAndLeavesTheDiskAsItWas) {
       SCOPED_TRACE(std::string(command.name) + ", " + failure.name);
       TempFolder folder;
       folder.Put("in1.wav", test::Wav(1, 8000, Ramp(1000)));
-      folder.Put("in2.wav", test::Wav(1, 8000, Ramp(700)));
+      folder.Put("in2.wav", test::Wav(1, 8000, Bursts(700)));
+      folder.Put("bursts.wav", test::Wav(1, 8000, Bursts(1000)));
+      folder.Put("stereo.wav", test::Wav(2, 8000, Ramp(2000)));
       folder.Put("out.wav", kEarlierOutput);
       const std::string output = failure.output(folder);
-      if (output.empty()) continue;
+      if (output.empty() || (failure.sizeLimit != RLIM_INFINITY && !command.firstToFail)) continue;
       const auto namesBefore = folder.Names();
 
       DiskFileSystem files;

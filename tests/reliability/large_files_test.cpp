@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 
 #include "audio/file_system.h"
 #include "support/command_session.h"
@@ -102,6 +103,28 @@ TEST(LargeFiles, AStereoFileBeyondTwoGibibytesBecomesMonoWithItsSizesRight) {
   EXPECT_EQ(mono.header[22], 1);
 }
 
+using CommandRun = std::function<Outcome(CommandSession&, const TempFolder&, const std::vector<std::string>& inputs,
+                                   const std::string& output)>;
+
+Outcome Join(CommandSession& s, const TempFolder&, const std::vector<std::string>& inputs, const std::string& out) {
+  return s.Join(inputs, out);
+}
+Outcome Convert(CommandSession& s, const TempFolder&, const std::vector<std::string>& inputs, const std::string& out) {
+  return s.Convert(inputs[0], out);
+}
+Outcome StereoGate(CommandSession& s, const TempFolder&, const std::vector<std::string>& inputs,
+                   const std::string& out) {
+  return s.Gate(inputs[0], inputs[1], out, CGateParamsDlg::kCombineForStereo);
+}
+// At a minimum tempo of one beat in about a week, the silences of beat.wav would fill 12 GiB.
+Outcome SlowRhythm(CommandSession& s, const TempFolder& folder, const std::vector<std::string>&,
+                   const std::string& out) {
+  s.host.Script(106, {FormAction::Check(CTimeParametersDlg::kShapeButtons[1]),
+                      FormAction::Type(CTimeParametersDlg::kMinTempoEdit, "0.0001"),
+                      FormAction::Type(CTimeParametersDlg::kMaxTempoEdit, "100")});
+  return s.Rhythm(folder / "beat.wav", out);
+}
+
 // The largest data size a header can hold is 2^32 - 1 - 36 bytes; one value more is refused
 // before the output is created, and an earlier file of that name stays.
 TEST(LargeFiles, OutputsBeyondTheRiffLimitAreRefusedBeforeAnythingIsWritten) {
@@ -109,13 +132,15 @@ TEST(LargeFiles, OutputsBeyondTheRiffLimitAreRefusedBeforeAnythingIsWritten) {
   struct Case {
     const char* name;
     std::vector<std::pair<int, std::uint64_t>> inputs;  // channels, length
-    bool join;
+    CommandRun run;
   };
   const Case cases[] = {
-      {"join one value over the limit", {{1, 44 + 2 * kGiB}, {1, 44 + (maxData + 1) - 2 * kGiB + 1}}, true},
-      {"join of 5 GiB", {{2, 44 + 3 * kGiB}, {2, 44 + 2 * kGiB}}, true},
-      {"mono to stereo one value over", {{1, 44 + 2 * ((maxData + 1) / 4 + 1)}}, false},
-      {"mono to stereo of 8 GiB", {{1, 44 + 2 * kGiB}}, false},
+      {"join one value over the limit", {{1, 44 + 2 * kGiB}, {1, 44 + (maxData + 1) - 2 * kGiB + 1}}, Join},
+      {"join of 5 GiB", {{2, 44 + 3 * kGiB}, {2, 44 + 2 * kGiB}}, Join},
+      {"mono to stereo one value over", {{1, 44 + 2 * ((maxData + 1) / 4 + 1)}}, Convert},
+      {"mono to stereo of 8 GiB", {{1, 44 + 2 * kGiB}}, Convert},
+      {"stereo gate one frame over", {{1, 44 + 2 * ((maxData + 1) / 4 + 1)}, {1, 44 + 3 * kGiB}}, StereoGate},
+      {"rhythm with long silences", {}, SlowRhythm},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,12 +150,13 @@ TEST(LargeFiles, OutputsBeyondTheRiffLimitAreRefusedBeforeAnythingIsWritten) {
       names.push_back(folder / ("in" + std::to_string(names.size()) + ".wav"));
       PutSparse(folder, std::filesystem::path(names.back()).filename(), channels, length);
     }
+    folder.Put("beat.wav", test::Wav(1, 44100, std::vector<std::int16_t>(1000, 5000)));
     folder.Put("out.wav", test::Wav(1, 8000, {1, 2, 3}));
     const auto before = folder.Names();
     DiskFileSystem files;
     CommandSession session(files);
 
-    Outcome outcome = c.join ? session.Join(names, folder / "out.wav") : session.Convert(names[0], folder / "out.wav");
+    Outcome outcome = c.run(session, folder, names, folder / "out.wav");
 
     EXPECT_EQ(outcome, Outcome::NotWritten);
     EXPECT_EQ(session.AllNotices(),
