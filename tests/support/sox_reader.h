@@ -3,6 +3,7 @@
 // What sox, a reader that is not ours, says of a file.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,5 +24,7 @@ inline std::string SoxiOf(const std::filesystem::path& file) {
     if (c == '\n') c = ' ';
   return text;
 }
+
+inline bool SoxiInstalled() { return std::system("command -v soxi >/dev/null 2>&1") == 0; }
 
 }  // namespace beatloom::test
