@@ -83,10 +83,11 @@ const CommandCase kCommands[] = {
     {"rhythm, two mono files", [](CommandSession& s, const TempFolder& f, const std::string& out) {
        return s.Rhythm(f / "in1.wav", out, CStereoOrMonoDlg::kKindButtons[2]);
      }},
+    // The first file's name is the earlier output's, which must stay as it was.
     {"rhythm, the second of two mono files",
      [](CommandSession& s, const TempFolder& f, const std::string& out) {
        s.host.Script(104, {FormAction::Type(CSecondMonoNameDlg::kNameEdit, out)});
-       return s.Rhythm(f / "in1.wav", f / "first.wav", CStereoOrMonoDlg::kKindButtons[2]);
+       return s.Rhythm(f / "in1.wav", f / "out.wav", CStereoOrMonoDlg::kKindButtons[2]);
      },
      false},
     {"gate, square", [](CommandSession& s, const TempFolder& f, const std::string& out) {
