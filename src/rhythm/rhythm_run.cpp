@@ -50,22 +50,20 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   SharedState& shared = context.shared;
   CFileNamesDlg& names = context.fileNames;
 
-  // 2. File names: cancelled, or no input chosen, ends the run with no file opened.
+  // File names: cancelled, or no input chosen, ends the run with no file opened.
   int outputKind = kStereoBeat;
   names.m_inputName = shared.currentInputName;
   names.m_outputName = shared.currentInputName;
   if (host.ShowModal(names) != ModalResult::Ok || names.m_inputName.empty()) return Outcome::NotWritten;
-  // 3.
   const std::string inputName = names.m_inputName;
   const std::string outputName = names.m_outputName;
-  const std::string nameToPlay = outputName;
   if (context.files.SameFile(inputName, outputName)) {
     host.Notice(std::string(kAppTitle),
                 "Cannot write '" + outputName + "': it is the input file; choose another output name.");
     return Outcome::NotWritten;
   }
 
-  // 4.-8. and 11.-13. The beat: the header block, its rate, channels and data tag, then its
+  // The beat: the header block, its rate, channels and data tag, then its
   // values from the end of the block on. It is read and checked before any output exists, so a
   // file that holds no usable beat leaves nothing behind.
   auto input = context.files.OpenRead(inputName);
@@ -81,12 +79,12 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   if (beat.peak == 0) throw FileError("Cannot read", inputName, "its beat is silent");
   const double peakScale = 32767.0 / beat.peak;
 
-  // 9. The output, opened with the copied header bytes.
+  // The output, opened with the copied header bytes.
   const auto headerBytes = std::span(header.block).first(header.headerLength);
   auto output = context.files.CreateOutput(outputName);
   output->Write(headerBytes);
 
-  // 10. What a mono beat becomes, and the second file's name for two mono files.
+  // What a mono beat becomes, and the second file's name for two mono files.
   std::unique_ptr<OutputFile> second;
   if (!stereoBeat) {
     CStereoOrMonoDlg kind;
@@ -104,11 +102,11 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
     }
   }
 
-  // 14. The highest tempo at which the beats do not overlap.
+  // The highest tempo at which the beats do not overlap.
   const double duration = static_cast<double>(sampleCount) / sampleRate;
   host.DrawText(20, 70, MaxTempoLine(60 / duration));
 
-  // 15. Time parameters, preset from the beat's length.
+  // Time parameters, preset from the beat's length.
   CTimeParametersDlg& time = state.timeParameters;
   const std::int64_t h = Trunc64(300 / duration);
   time.m_repetitions = kBeats;
@@ -118,12 +116,12 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   host.ShowModal(time);
   TempoCurve curve{Chosen(time.m_tempoShape), time.m_minTempo, time.m_maxTempo, shared.pi};
 
-  // 16. Projected length, and the length the amplitude curve and the sweeps run over.
+  // Projected length, and the length the amplitude curve and the sweeps run over.
   const double totalTime = curve.TotalTime(kBeats);
   const std::int64_t curveLength =
       curve.shape == kConstantTempo ? kBeats * sampleCount : Trunc64(sampleRate * totalTime);
 
-  // 17. Projected time; Quit leaves the header-only file(s).
+  // Projected time; Quit leaves the header-only file(s).
   CProjectedTimeDlg projected;
   projected.m_projectedTime = ProjectedTimeText(totalTime);
   projected.m_quit = false;
@@ -133,7 +131,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
     return Outcome::Written;
   }
 
-  // 18. Stereo placement of a mono beat.
+  // Stereo placement of a mono beat.
   const bool stereoFromMono = !stereoBeat && outputKind != kMonoOutput;
   std::optional<Pan> pan;
   if (stereoFromMono) {
@@ -152,7 +150,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
     pan.emplace(panMode, panPeriod, curveLength);
   }
 
-  // 19. Amplitude curve; the default maximum brings the beat's peak to full scale.
+  // Amplitude curve; the default maximum brings the beat's peak to full scale.
   CFinalConsiderationsDlg considerations;
   considerations.m_maxAmplitude = static_cast<float>(peakScale);
   considerations.m_minAmplitude = 0.1f;
@@ -161,7 +159,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const AmplitudeCurve amplitude(Chosen(considerations.m_amplitudeShape), considerations.m_minAmplitude,
                                  considerations.m_maxAmplitude, curveLength, shared.pi);
 
-  // 20. Buffers of one beat, and the size of the result, refused before writing if a WAV
+  // Buffers of one beat, and the size of the result, refused before writing if a WAV
   // file cannot hold it.
   const int valuesPerFrame = stereoBeat || outputKind == kStereoOutput ? 2 : 1;
   const bool silences = curve.shape != kConstantTempo && SilenceLength(sampleRate, curve.min, sampleCount) > 0;
@@ -171,7 +169,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   std::vector<std::int16_t> beatOutput(static_cast<std::size_t>(sampleCount * valuesPerFrame));
   std::vector<std::int16_t> secondOutput(second ? static_cast<std::size_t>(sampleCount) : 0);
 
-  // 21.-22. Five beats. `position` counts frames of the output, silences included.
+  // Five beats. `position` counts frames of the output, silences included.
   std::int64_t position = 0;
   for (int k = 1; k <= kBeats; ++k) {
     const std::int64_t beatInterval = intervals[k - 1];
@@ -217,7 +215,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
     }
   }
 
-  // 23. Sizes, and the layout of a mono header that now describes stereo or one channel of it.
+  // Sizes, and the layout of a mono header that now describes stereo or one channel of it.
   PatchSizes(shared, *output, header.headerLength, output->Tell() - header.headerLength);
   if (second) PatchSizes(shared, *second, header.headerLength, second->Tell() - header.headerLength);
   if (outputKind == kStereoOutput) PatchStereoLayout(shared, *output, sampleRate);
@@ -227,9 +225,9 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   }
   Commit(second, output);
 
-  // 24.-25.
+  // The result line, and the output played if asked for.
   host.DrawText(20, 120, ResultText(second != nullptr));
-  if (considerations.m_play == 1) host.Play(nameToPlay);
+  if (considerations.m_play == 1) host.Play(outputName);
   return Outcome::Written;
 }
 
