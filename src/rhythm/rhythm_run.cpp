@@ -13,6 +13,7 @@
 #include "resources/strings.h"
 #include "rhythm/amplitude_curve.h"
 #include "rhythm/beat_reader.h"
+#include "rhythm/beat_shaper.h"
 #include "rhythm/beat_timing.h"
 #include "rhythm/pan.h"
 #include "rhythm/rhythm_header.h"
@@ -159,59 +160,25 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const AmplitudeCurve amplitude(Chosen(considerations.m_amplitudeShape), considerations.m_minAmplitude,
                                  considerations.m_maxAmplitude, curveLength, shared.pi);
 
-  // Buffers of one beat, and the size of the result, refused before writing if a WAV
-  // file cannot hold it.
+  // The size of the result, refused before writing if a WAV file cannot hold it.
   const int valuesPerFrame = stereoBeat || outputKind == kStereoOutput ? 2 : 1;
   const bool silences = curve.shape != kConstantTempo && SilenceLength(sampleRate, curve.min, sampleCount) > 0;
   const std::vector<std::int64_t> intervals = BeatIntervals(curve, sampleRate, kBeats);
   const std::uint64_t values = PlannedValues(intervals, sampleCount, valuesPerFrame, silences);
   CheckRiffSize(outputName, RiffSizeFor(header.headerLength, 2 * values));
-  std::vector<std::int16_t> beatOutput(static_cast<std::size_t>(sampleCount * valuesPerFrame));
-  std::vector<std::int16_t> secondOutput(second ? static_cast<std::size_t>(sampleCount) : 0);
 
-  // Five beats. `position` counts frames of the output, silences included.
-  std::int64_t position = 0;
-  for (int k = 1; k <= kBeats; ++k) {
-    const std::int64_t beatInterval = intervals[k - 1];
-    const std::int64_t fadeStart = FadeStart(beatInterval);
-    for (std::int64_t i = 0; i < sampleCount; ++i) {
-      const double ampFactor =
-          amplitude.Shape() == kConstantAmplitude ? 1.0 : amplitude.AmplitudeFactor(position);
-      auto faded = [&](double value) {
-        value = value * FadeOut(i, fadeStart);
-        if (pan && pan->FadesIn()) value = value * FadeIn(i);
-        return ToSample16(value);
-      };
-      if (stereoBeat) {
-        // Both values of a frame share its factors.
-        for (std::int64_t c = 2 * i; c < 2 * i + 2; ++c)
-          beatOutput[static_cast<std::size_t>(c)] = faded(beat.values[static_cast<std::size_t>(c)] * ampFactor);
-      } else if (!pan) {
-        beatOutput[static_cast<std::size_t>(i)] = faded(beat.values[static_cast<std::size_t>(i)] * ampFactor);
-      } else {
-        const double p = beat.values[static_cast<std::size_t>(i)];
-        const ChannelGains gains = pan->Gains(position);
-        const std::int16_t first = faded(p * gains.first * ampFactor);
-        const std::int16_t secondValue = faded(p * gains.second * ampFactor);
-        if (outputKind == kStereoOutput) {
-          beatOutput[static_cast<std::size_t>(2 * i)] = first;
-          beatOutput[static_cast<std::size_t>(2 * i + 1)] = secondValue;
-        } else {
-          beatOutput[static_cast<std::size_t>(i)] = first;
-          secondOutput[static_cast<std::size_t>(i)] = secondValue;
-        }
-      }
-      ++position;
-      if (pan) pan->AdvancePan();
-    }
-    WriteSamples(*output, beatOutput);
-    if (second) WriteSamples(*second, secondOutput);
+  // Five beats, each followed by its silence when the tempo leaves room for one.
+  BeatShaper shaper(beat, header.channels, amplitude, std::move(pan), outputKind == kStereoOutput);
+  for (const std::int64_t beatInterval : intervals) {
+    shaper.Shape(FadeStart(beatInterval));
+    WriteSamples(*output, shaper.Output());
+    if (second) WriteSamples(*second, shaper.Second());
 
     const std::int64_t gap = beatInterval - sampleCount;
     if (silences && gap > 0) {
       WriteSilence(*output, gap * valuesPerFrame);
       if (second) WriteSilence(*second, gap);
-      position += gap;
+      shaper.Skip(gap);
     }
   }
 
