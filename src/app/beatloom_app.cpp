@@ -11,15 +11,10 @@
 #include "app/beatloom_doc.h"
 #include "app/child_frame.h"
 #include "audio/stream.h"
+#include "host/qt/qt_text.h"
 #include "resources/strings.h"
 
 namespace beatloom {
-namespace {
-
-QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
-
 CBeatloomApp::CBeatloomApp(CMainFrame::HostFactory makeHost) : makeHost_(std::move(makeHost)) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/beatloom/beatloom.png")));
 }
@@ -32,24 +27,24 @@ int CBeatloomApp::Main(const QStringList& arguments) {
 }
 
 bool CBeatloomApp::InitInstance(const QStringList& arguments) {
-  // 1. and 2. The settings store and the recent-file list kept there. The store's other values
+  // The settings store and the recent-file list kept there. The store's other values
   // ("Settings"/"PreviewPages" among them) stay as they are: nothing here uses them.
   settings_ = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                          FromView(kSettingsKey), FromView(kAppTitle));
+                                          ToQString(kSettingsKey), ToQString(kAppTitle));
   recent_.Load(*settings_);
 
-  // 3. and 4. The main frame, whose construction sets the commands' constants.
+  // The main frame, whose construction sets the commands' constants.
   frame_ = std::make_unique<CMainFrame>(*this, makeHost_);
   QObject::connect(frame_.get(), &CMainFrame::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
-  // 5. The command line: nothing, or one file to open as a document.
+  // The command line: nothing, or one file to open as a document.
   if (arguments.size() > 1) {
     frame_->WindowHost().Notice(std::string(kAppTitle), "Usage: beatloom [FILE]\nOne file name at most.");
     return false;
   }
   if (arguments.size() == 1 && !OpenDocumentFile(arguments.front())) return false;
 
-  // 6. Maximized whatever the start asked for. Where nothing maximizes windows (no window
+  // Maximized whatever the start asked for. Where nothing maximizes windows (no window
   // manager), the frame still covers the screen.
   if (QScreen* screen = QGuiApplication::primaryScreen())
     frame_->setGeometry(QRect(screen->availableGeometry().topLeft(),

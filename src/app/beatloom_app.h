@@ -33,7 +33,6 @@ class CBeatloomApp {
   void OnQuit();
 
   CMainFrame& MainFrame() { return *frame_; }
-  const RecentFileList& RecentFiles() const { return recent_; }
 
  private:
   bool OpenDocumentFile(const QString& path);

@@ -10,20 +10,15 @@
 #include "app/beatloom_app.h"
 #include "app/help_window.h"
 #include "commands/command_table.h"
+#include "host/qt/qt_text.h"
 #include "resources/strings.h"
 
 namespace beatloom {
-namespace {
-
-QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
-
 CMainFrame::CMainFrame(CBeatloomApp& app, const HostFactory& makeHost) : app_(app) {
   // The commands' constants exist before any command can run.
   process_.shared.SetConstants();
 
-  setWindowTitle(FromView(kAppTitle));
+  setWindowTitle(ToQString(kAppTitle));
   setWindowIcon(QApplication::windowIcon());
   setMaximumSize(kMaximizedSize);
   documents_ = new QMdiArea(this);
@@ -59,7 +54,7 @@ void CMainFrame::OnCommand(int command) {
 void CMainFrame::BuildMenuBar() {
   // Entries for the right end sit on a bar of their own in the bar's corner.
   auto* rightEnd = new QMenuBar(this);
-  for (const MenuItem& item : MenuBar128()) AddEntry(item.rightEnd ? *rightEnd : *menuBar(), item);
+  for (const MenuItem& item : MainMenuBar()) AddEntry(item.rightEnd ? *rightEnd : *menuBar(), item);
   if (!rightEnd->actions().isEmpty()) menuBar()->setCornerWidget(rightEnd, Qt::TopRightCorner);
 }
 
@@ -67,27 +62,27 @@ void CMainFrame::AddEntry(QMenuBar& bar, const MenuItem& item) {
   auto bind = [this](QAction* action, const MenuItem& entry) {
     action->setData(entry.command);
     action->setEnabled(!entry.grayed);
-    action->setWhatsThis(FromView(entry.whatsThis));
+    action->setWhatsThis(ToQString(entry.whatsThis));
     QObject::connect(action, &QAction::triggered, this, [this, command = entry.command] { OnCommand(command); });
   };
   if (!item.IsPopup()) {
-    bind(bar.addAction(FromView(item.text)), item);
+    bind(bar.addAction(ToQString(item.text)), item);
     return;
   }
-  QMenu* popup = bar.addMenu(FromView(item.text));
+  QMenu* popup = bar.addMenu(ToQString(item.text));
   popup->menuAction()->setData(item.command);
   popup->menuAction()->setEnabled(!item.grayed);
   for (const MenuItem& entry : item.popup) {
     if (entry.IsSeparator())
       popup->addSeparator();
     else
-      bind(popup->addAction(FromView(entry.text)), entry);
+      bind(popup->addAction(ToQString(entry.text)), entry);
   }
 }
 
 void CMainFrame::AddShortcuts() {
-  for (const Shortcut& shortcut : Shortcuts128()) {
-    auto* keys = new QShortcut(QKeySequence(FromView(shortcut.keys), QKeySequence::PortableText), this);
+  for (const Shortcut& shortcut : MainShortcuts()) {
+    auto* keys = new QShortcut(QKeySequence(ToQString(shortcut.keys), QKeySequence::PortableText), this);
     connect(keys, &QShortcut::activated, this, [this, command = shortcut.command] { OnCommand(command); });
   }
 }

@@ -18,8 +18,6 @@ class RecentFileList {
   // Puts `path` first; an entry already listed moves up instead of appearing twice.
   void Add(const QString& path);
 
-  const QStringList& Entries() const { return entries_; }
-
  private:
   QStringList entries_;
 };

@@ -65,7 +65,7 @@ WavInfo ReadWavInfo(Stream& file) {
     while (left > 0) {
       auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
       std::size_t got = ReadSamples(file, std::span(block).first(want));
-      for (std::size_t i = 0; i < got; ++i) info.peak = std::max(info.peak, std::abs(int{block[i]}));
+      info.peak = std::max(info.peak, PeakMagnitude(std::span(block).first(got)));
       if (got < want) break;
       left -= got;
     }

@@ -1,9 +1,17 @@
-#include <map>
+#include <array>
 
 #include "cli/batch.h"
+#include "cli/button_choice.h"
 #include "convert/mono_or_stereo_dlg.h"
 
 namespace beatloom {
+namespace {
+
+const ButtonChoice kChannels({"both", "left", "right"},
+                             std::array{CMonoOrStereoDlg::kBothChannels, CMonoOrStereoDlg::kLeftOnly,
+                                        CMonoOrStereoDlg::kRightOnly});
+
+}  // namespace
 
 void AddConvertCommand(CLI::App& app, Action& action) {
   auto* command = app.add_subcommand("convert", "Turn a mono file into a stereo one, or a stereo file into mono.");
@@ -16,19 +24,16 @@ void AddConvertCommand(CLI::App& app, Action& action) {
   command
       ->add_option("--channels", options->channels,
                    "Where a mono input goes in the stereo output (ignored for a stereo input)")
-      ->check(CLI::IsMember({"both", "left", "right"}))
+      ->check(kChannels.Validator())
       ->default_str("both");
   command->callback([&action, options] {
     action = [options] {
-      static const std::map<std::string, int> buttons = {{"both", CMonoOrStereoDlg::kBothChannels},
-                                                         {"left", CMonoOrStereoDlg::kLeftOnly},
-                                                         {"right", CMonoOrStereoDlg::kRightOnly}};
       Batch batch;
       // INPUT is browsed for, so that it becomes the current input; OUTPUT is typed.
       batch.host.AnswerBrowse(options->input);
       batch.host.Script(103, {FormAction::Press(CFileNamesDlg::kInputFileButton),
                               FormAction::Type(CFileNamesDlg::kOutputEdit, options->output)});
-      batch.host.Script(125, {FormAction::Check(buttons.at(options->channels))});
+      batch.host.Script(125, {FormAction::Check(kChannels.ButtonFor(options->channels))});
       return batch.Run(kCmdConversion);
     };
   });

@@ -1,11 +1,19 @@
-#include <map>
 #include <optional>
 
 #include "cli/batch.h"
+#include "cli/button_choice.h"
 #include "gate/gate_forms.h"
 #include "host/exchange.h"
 
 namespace beatloom {
+namespace {
+
+const ButtonChoice kEnvelopes({"square", "triangular", "sawtooth", "reverse-sawtooth", "sine"},
+                              CGateParamsDlg::kEnvelopeButtons);
+const ButtonChoice kLayouts({"independent-processed", "independent-integrator", "processed-integrator"},
+                            CStereoOutputDlg::kLayoutButtons);
+
+}  // namespace
 
 void AddGateCommand(CLI::App& app, Action& action) {
   auto* command = app.add_subcommand(
@@ -25,30 +33,22 @@ void AddGateCommand(CLI::App& app, Action& action) {
   command->add_option("OUTPUT", options->output, "The WAV file to write")->required();
   command->add_option("--threshold", options->threshold, "16-bit threshold the level must rise above (default 2000)");
   command->add_option("--envelope", options->envelope, "Shape of each open stretch")
-      ->check(CLI::IsMember({"square", "triangular", "sawtooth", "reverse-sawtooth", "sine"}))
+      ->check(kEnvelopes.Validator())
       ->default_str("sine");
   command->add_flag("--reverse", options->reverse, "Reverse Gate: shape the closed stretches instead");
   command
       ->add_option("--stereo", options->stereo,
                    "Write a stereo file with this layout (default: a mono file)")
-      ->check(CLI::IsMember({"independent-processed", "independent-integrator", "processed-integrator"}));
+      ->check(kLayouts.Validator());
   command->add_flag("--play", options->play, "Play the output when it is written");
   command->callback([&action, options] {
     action = [options] {
       using Dlg = CGateParamsDlg;
-      static const std::map<std::string, int> envelopes = {
-          {"square", Dlg::kEnvelopeButtons[0]},     {"triangular", Dlg::kEnvelopeButtons[1]},
-          {"sawtooth", Dlg::kEnvelopeButtons[2]},   {"reverse-sawtooth", Dlg::kEnvelopeButtons[3]},
-          {"sine", Dlg::kEnvelopeButtons[4]}};
-      static const std::map<std::string, int> layouts = {
-          {"independent-processed", CStereoOutputDlg::kLayoutButtons[0]},
-          {"independent-integrator", CStereoOutputDlg::kLayoutButtons[1]},
-          {"processed-integrator", CStereoOutputDlg::kLayoutButtons[2]}};
       Batch batch;
       std::vector<FormAction> params = {FormAction::Type(Dlg::kIndependentEdit, options->independent),
                                         FormAction::Type(Dlg::kDependentEdit, options->dependent),
                                         FormAction::Type(Dlg::kOutputEdit, options->output),
-                                        FormAction::Check(envelopes.at(options->envelope)),
+                                        FormAction::Check(kEnvelopes.ButtonFor(options->envelope)),
                                         FormAction::Check(options->stereo ? Dlg::kCombineForStereo
                                                                           : Dlg::kOutputModeFirst)};
       if (options->threshold)
@@ -56,7 +56,7 @@ void AddGateCommand(CLI::App& app, Action& action) {
       if (options->reverse) params.push_back(FormAction::Check(Dlg::kReverseGateCheck));
       if (options->play) params.push_back(FormAction::Check(Dlg::kPlayBackCheck));
       batch.host.Script(122, std::move(params));
-      if (options->stereo) batch.host.Script(123, {FormAction::Check(layouts.at(*options->stereo))});
+      if (options->stereo) batch.host.Script(123, {FormAction::Check(kLayouts.ButtonFor(*options->stereo))});
       return batch.Run(kCmdGate);
     };
   });

@@ -1,27 +1,23 @@
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/button_choice.h"
 #include "rhythm/rhythm_forms.h"
 
 namespace beatloom {
 namespace {
 
-// Names of the radio buttons on the command line, in the forms' order.
+// The command line's names of the radio buttons, in the forms' order.
 const std::vector<std::string> kShapeNames = {"constant",     "increase-linear", "decrease-linear", "increase-exp",
                                               "decrease-exp", "sine",            "cosine",          "triangular"};
-const std::vector<std::string> kPanNames = {"left-to-right",    "right-to-left", "ping-pong-left", "ping-pong-right",
-                                            "ping-pong-center", "scan-left",     "scan-right",     "scan-center"};
-const std::vector<std::string> kOutputNames = {"mono", "stereo", "two-mono"};
-
-template <std::size_t N>
-int ButtonFor(const std::vector<std::string>& names, const std::array<int, N>& buttons, const std::string& name) {
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i] == name) return buttons[i];
-  return buttons[0];
-}
+const ButtonChoice kOutputKinds({"mono", "stereo", "two-mono"}, CStereoOrMonoDlg::kKindButtons);
+const ButtonChoice kTempoShapes(kShapeNames, CTimeParametersDlg::kShapeButtons);
+const ButtonChoice kPanModes({"left-to-right", "right-to-left", "ping-pong-left", "ping-pong-right", "ping-pong-center",
+                              "scan-left", "scan-right", "scan-center"},
+                             CMonoToStereoDlg::kModeButtons);
+const ButtonChoice kAmpShapes(kShapeNames, CFinalConsiderationsDlg::kShapeButtons);
 
 struct Options {
   std::string beat, output;
@@ -38,7 +34,7 @@ void ScriptForms(ScriptedHost& host, const Options& o) {
                     FormAction::Type(CFileNamesDlg::kOutputEdit, o.output)});
 
   std::vector<FormAction> kind;
-  if (o.outputKind) kind.push_back(FormAction::Check(ButtonFor(kOutputNames, CStereoOrMonoDlg::kKindButtons, *o.outputKind)));
+  if (o.outputKind) kind.push_back(FormAction::Check(kOutputKinds.ButtonFor(*o.outputKind)));
   host.Script(107, kind);
 
   std::vector<FormAction> second;
@@ -48,7 +44,7 @@ void ScriptForms(ScriptedHost& host, const Options& o) {
   std::vector<FormAction> time;
   if (o.repetitions) time.push_back(FormAction::Type(CTimeParametersDlg::kRepetitionsEdit, *o.repetitions));
   if (o.tempoShape)
-    time.push_back(FormAction::Check(ButtonFor(kShapeNames, CTimeParametersDlg::kShapeButtons, *o.tempoShape)));
+    time.push_back(FormAction::Check(kTempoShapes.ButtonFor(*o.tempoShape)));
   if (o.maxTempo) time.push_back(FormAction::Type(CTimeParametersDlg::kMaxTempoEdit, *o.maxTempo));
   if (o.minTempo) time.push_back(FormAction::Type(CTimeParametersDlg::kMinTempoEdit, *o.minTempo));
   host.Script(106, time);
@@ -58,7 +54,7 @@ void ScriptForms(ScriptedHost& host, const Options& o) {
   host.Script(111, projected);
 
   std::vector<FormAction> placement;
-  if (o.pan) placement.push_back(FormAction::Check(ButtonFor(kPanNames, CMonoToStereoDlg::kModeButtons, *o.pan)));
+  if (o.pan) placement.push_back(FormAction::Check(kPanModes.ButtonFor(*o.pan)));
   host.Script(112, placement);
 
   std::vector<FormAction> period;
@@ -68,7 +64,7 @@ void ScriptForms(ScriptedHost& host, const Options& o) {
 
   std::vector<FormAction> final;
   if (o.ampShape)
-    final.push_back(FormAction::Check(ButtonFor(kShapeNames, CFinalConsiderationsDlg::kShapeButtons, *o.ampShape)));
+    final.push_back(FormAction::Check(kAmpShapes.ButtonFor(*o.ampShape)));
   if (o.ampMax) final.push_back(FormAction::Type(CFinalConsiderationsDlg::kMaxEdit, *o.ampMax));
   if (o.ampMin) final.push_back(FormAction::Type(CFinalConsiderationsDlg::kMinEdit, *o.ampMin));
   if (o.play) final.push_back(FormAction::Check(CFinalConsiderationsDlg::kPlayCheck));
@@ -83,13 +79,13 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
   command->add_option("BEAT", o->beat, "The WAV file holding one beat")->required();
   command->add_option("OUTPUT", o->output, "The WAV file to write")->required();
   command->add_option("--output", o->outputKind, "What a mono beat becomes")
-      ->check(CLI::IsMember(kOutputNames))
+      ->check(kOutputKinds.Validator())
       ->default_str("mono")
       ->type_name("KIND");
   command->add_option("--second", o->second, "The second file of two-mono output (default: OUTPUT up to its first '.', then 2.wav)")
       ->type_name("FILE");
   command->add_option("--tempo-shape", o->tempoShape, "How the tempo moves from beat to beat")
-      ->check(CLI::IsMember(kShapeNames))
+      ->check(kTempoShapes.Validator())
       ->default_str("constant")
       ->type_name("SHAPE");
   command->add_option("--min-tempo", o->minTempo, "Minimum tempo in beats per minute (default: from the beat's length)")
@@ -100,7 +96,7 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
       ->type_name("N");
   command->add_flag("--quit", o->quit, "Quit at the projected time: leave only the header");
   command->add_option("--pan", o->pan, "How a mono beat moves between the channels of stereo or two-mono output")
-      ->check(CLI::IsMember(kPanNames))
+      ->check(kPanModes.Validator())
       ->default_str("left-to-right")
       ->type_name("MODE");
   command->add_option("--pan-samples", o->panSamples, "Pan period in samples, at least 10 (default: the beat's length)")
@@ -108,7 +104,7 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
   command->add_option("--pan-seconds", o->panSeconds, "Pan period in seconds, turned into samples at the beat's rate")
       ->type_name("S");
   command->add_option("--amp-shape", o->ampShape, "How the amplitude moves over the output")
-      ->check(CLI::IsMember(kShapeNames))
+      ->check(kAmpShapes.Validator())
       ->default_str("constant")
       ->type_name("SHAPE");
   command->add_option("--amp-min", o->ampMin, "Minimum amplitude factor (default: 0.1)")

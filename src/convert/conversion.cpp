@@ -54,10 +54,10 @@ void KeepLeft(std::span<const std::int16_t> stereo, std::span<std::int16_t> mono
 Outcome OnConversion(CommandContext& context) {
   return Guarded(context.host, [&] {
     Host& host = context.host;
-    // 1. The file-name form as its last use left it.
+    // File names: the form as its last use left it.
     if (host.ShowModal(context.fileNames) != ModalResult::Ok) return Outcome::NotWritten;
 
-    // 2. The file last chosen in a file-open dialog, not a name typed into the form.
+    // The input is the file last chosen in a file-open dialog, not a name typed into the form.
     const std::string inputName = context.shared.currentInputName;
     const std::string outputName = context.shared.currentOutputName;
     if (inputName.empty()) {
@@ -71,14 +71,14 @@ Outcome OnConversion(CommandContext& context) {
     }
     auto input = context.files.OpenRead(inputName);
 
-    // 3, 4. The header, its channel byte and rate, and n, the whole 16-bit values after it.
+    // The header, its channel byte and rate, and n, the whole 16-bit values after it.
     const HeaderBlock header = ReadHeaderBlock(*input);
     const std::uint64_t n = ValuesAfterHeader(*input);
     const bool mono = ChannelByte(header) == 1;
     const std::uint32_t sampleRate = SampleRateOf(header);
 
-    // 5, 6. Mono becomes stereo in the chosen layout; anything else is taken as stereo and
-    // keeps the left value of each whole frame.
+    // The new layout: mono becomes stereo in the chosen one; anything else is taken as stereo
+    // and keeps the left value of each whole frame.
     StereoLayout layout = StereoLayout::Both;
     if (mono) {
       CMonoOrStereoDlg form;
@@ -89,6 +89,7 @@ Outcome OnConversion(CommandContext& context) {
     const std::uint64_t dataSize = mono ? n * 4 : n / 2 * 2;
     CheckRiffSize(outputName, dataSize + 36);
 
+    // The output: the copied header with the new layout's fields, then the data block by block.
     auto output = context.files.CreateOutput(outputName);
     output->Write(header);
     PatchLayout(context.shared, *output, mono ? 2 : 1, sampleRate, dataSize);
@@ -112,7 +113,6 @@ Outcome OnConversion(CommandContext& context) {
       left -= got;
     }
 
-    // 7.
     output->Commit();
     return Outcome::Written;
   });

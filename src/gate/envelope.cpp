@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace beatloom {
 
 EnvelopeShape EnvelopeFromIndex(int index) {
@@ -21,7 +20,6 @@ float EnvelopeCoefficient(EnvelopeShape shape, std::int64_t n, double pi) {
   }
   return 1.0f;
 }
-
 
 namespace {
 

@@ -14,9 +14,6 @@ namespace beatloom {
 // change at the next zero crossing of the dependent signal, where it records a transition.
 class GateDetector {
  public:
-  // The sign of dependent sample that completes a pending state change.
-  enum class WaitSign { None, Positive, Negative };
-
   // Square takes the gated samples and needs no transitions: `recordTransitions` false.
   GateDetector(std::int32_t threshold, bool recordTransitions)
       : threshold_(threshold), recordTransitions_(recordTransitions) {}
@@ -28,12 +25,13 @@ class GateDetector {
 
   std::int64_t FrameCount() const { return frameCount_; }
   std::int32_t Level() const { return levels_.Level(); }
-  bool GateOpen() const { return gateOpen_; }
-  WaitSign Waiting() const { return waitSign_; }
   TransitionTable& Transitions() { return transitions_; }
   const TransitionTable& Transitions() const { return transitions_; }
 
  private:
+  // The sign of dependent sample that completes a pending state change.
+  enum class WaitSign { None, Positive, Negative };
+
   // Gate decisions for frames that all see the current level.
   void Decide(const std::int16_t* dependent, std::size_t count, std::int16_t* gated);
   void PassThrough(const std::int16_t* dependent, std::size_t count, std::int16_t* gated) const;

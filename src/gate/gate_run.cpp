@@ -1,12 +1,12 @@
 #include "gate/gate_run.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "audio/header_block.h"
 #include "audio/samples.h"
 #include "audio/wav_header.h"
 #include "gate/envelope.h"
@@ -31,15 +31,6 @@ constexpr std::string_view kFinishedText = "Process finished.               ";
 constexpr std::string_view kBytesText = " bytes in file.";
 constexpr std::string_view kTransitionsText = " transitions occurred.";
 
-using Header = std::array<std::byte, WavHeader::kSize>;
-
-Header ReadHeader(Stream& file) {
-  Header header;
-  if (file.ReadFull(header) < header.size())
-    throw FileError("Cannot read", file.Name(), "too short for a WAV header");
-  return header;
-}
-
 // True when the channel byte of both headers is 1. A file that cannot be read ends the run with
 // its error, unless `skipUnreadable` (after Cancel), when it is passed over.
 bool BothFilesMono(FileSystem& files, const std::string& independent, const std::string& dependent,
@@ -48,7 +39,7 @@ bool BothFilesMono(FileSystem& files, const std::string& independent, const std:
   for (const std::string* name : {&independent, &dependent}) {
     try {
       auto file = files.OpenRead(*name);
-      if (ChannelByte(ReadHeader(*file)) != 1) mono = false;
+      if (ChannelByte(ReadHeaderBlock(*file)) != 1) mono = false;
     } catch (const FileError&) {
       if (!skipUnreadable) throw;
     }
@@ -56,16 +47,10 @@ bool BothFilesMono(FileSystem& files, const std::string& independent, const std:
   return mono;
 }
 
-std::int64_t SamplesAfterHeader(Stream& file) {
-  const std::uint64_t size = file.Size();
-  return size > WavHeader::kSize ? static_cast<std::int64_t>((size - WavHeader::kSize) / 2) : 0;
-}
-
 // Refused before the output exists: a result whose header fields cannot hold its sizes.
 void CheckHeaderFits(const std::string& output, Stream& independent, Stream& dependent,
                      std::optional<StereoLayout> stereo, std::uint32_t sampleRate) {
-  const auto frames = static_cast<std::uint64_t>(
-      std::min(SamplesAfterHeader(independent), SamplesAfterHeader(dependent)));
+  const std::uint64_t frames = std::min(ValuesAfterHeader(independent), ValuesAfterHeader(dependent));
   CheckRiffSize(output, frames * 2 * SamplesPerFrame(stereo) + 36);
   if (stereo && std::uint64_t{sampleRate} * 4 > 0xFFFFFFFFull)
     throw FileError("Cannot write", output,
@@ -113,20 +98,20 @@ Outcome OnGate(CommandContext& context, GateState& state) {
   FileSystem& files = context.files;
   CGateParamsDlg& form = state.params;
   return Guarded(host, [&]() -> Outcome {
-    // 1. Presets; the names and both check boxes keep what the last run left.
-    std::int64_t sampleCount = 0;
+    // Presets; the names and both check boxes keep what the last run left.
     state.gateCancelled = false;
     form.m_outputMode = 0;
     form.m_envelope = static_cast<int>(EnvelopeShape::Sine);
     form.m_threshold = kPresetThreshold;
 
-    // 2. Its result is not used: a cancel is known by the flag.
+    // The form's result is not used: a cancel is known by the flag.
     form.Show(host, files);
     const std::string independentName = form.m_independentFile;
     const std::string dependentName = form.m_dependentFile;
     const std::string outputName = form.m_outputFile;
 
-    // 3. Also after Cancel, when names that cannot be read are passed over.
+    // Both inputs must be mono, checked also after Cancel, when names that cannot be read are
+    // passed over.
     bool mono = true;
     bool unreadable = false;
     try {
@@ -136,13 +121,13 @@ Outcome OnGate(CommandContext& context, GateState& state) {
       unreadable = true;
     }
 
-    // 4.
     if (!mono) {
       CInputErrorDlg notice;
       host.ShowModal(notice);
     }
 
-    // 5.
+    // A cancelled or refused run goes on with a threshold that cancels it; stereo output asks
+    // for its layout.
     int outputMode = form.m_outputMode;
     std::int32_t threshold = form.m_threshold;
     std::optional<StereoLayout> stereo;
@@ -156,77 +141,75 @@ Outcome OnGate(CommandContext& context, GateState& state) {
       stereo = StereoLayoutFromIndex(layoutForm.m_stereoLayout);
     }
 
-    // 6.
     if (threshold >= kCancellingThreshold) {
       host.DrawText(50, 50, std::string(kCancelledText));
       return Outcome::NotWritten;
     }
 
-    // 7.
     const EnvelopeShape shape = EnvelopeFromIndex(form.m_envelope);
     const bool square = shape == EnvelopeShape::Square;
     const bool reverseGate = form.m_reverseGate != 0;
     context.shared.FillPowersOf256();
 
-    // 8.
     host.DrawText(50, 50, std::string(kProcessingText));
 
-    // 9. Both files then stand at byte 44.
+    // The headers; both files then stand at byte 44.
     GateDetector detector(threshold, !square);
     auto independent = files.OpenRead(independentName);
     auto dependent = files.OpenRead(dependentName);
-    const std::uint32_t dependentRate = SampleRateOf(ReadHeader(*dependent));
-    const Header header = ReadHeader(*independent);
+    const std::uint32_t dependentRate = SampleRateOf(ReadHeaderBlock(*dependent));
+    const HeaderBlock header = ReadHeaderBlock(*independent);
     const std::uint32_t sampleRate = SampleRateOf(header);
 
-    // 10. Nothing is created and nothing is played.
+    // Different rates: nothing is created and nothing is played.
     if (sampleRate != dependentRate) {
       host.DrawText(50, 50, std::string(kRatesDifferText));
       return Outcome::NotWritten;
     }
 
-    // 11. The output's bytes stay beside it until the run commits them.
+    // The output's bytes stay beside it until the run commits them.
     CheckHeaderFits(outputName, *independent, *dependent, stereo, sampleRate);
     auto output = files.CreateOutput(outputName);
     output->Write(header);
     independent->Seek(WavHeader::kSize);
 
-    // 12. Detection pass, over as many frames as the shorter input holds.
+    // Detection pass, over as many frames as the shorter input holds.
     Blocks blocks;
     LevelDetector integrator;
     const auto perFrame = static_cast<std::int64_t>(SamplesPerFrame(stereo));
+    std::int64_t sampleCount = 0;  // output samples
     for (bool dependentEnded = false; !dependentEnded;) {
-      const std::size_t k = ReadSamples(*independent, blocks.independent);
-      const std::size_t l = ReadSamples(*dependent, blocks.dependent);
-      dependentEnded = l < kBlockFrames;
-      const std::size_t g = std::min(k, l);
-      sampleCount += static_cast<std::int64_t>(g) * perFrame;
-      std::span<std::int16_t> gated = square ? std::span(blocks.processed).first(g) : std::span<std::int16_t>();
-      detector.Feed(std::span(blocks.independent).first(g), std::span(blocks.dependent).first(g), gated);
+      const std::size_t independentRead = ReadSamples(*independent, blocks.independent);
+      const std::size_t dependentRead = ReadSamples(*dependent, blocks.dependent);
+      dependentEnded = dependentRead < kBlockFrames;
+      const std::size_t frames = std::min(independentRead, dependentRead);
+      sampleCount += static_cast<std::int64_t>(frames) * perFrame;
+      std::span<std::int16_t> gated = square ? std::span(blocks.processed).first(frames) : std::span<std::int16_t>();
+      detector.Feed(std::span(blocks.independent).first(frames), std::span(blocks.dependent).first(frames), gated);
       // The gated samples are the Square result; in stereo they take the processed sample's place.
-      if (square) WriteFrames(*output, blocks, g, stereo, integrator);
-      if (k < kBlockFrames) break;
+      if (square) WriteFrames(*output, blocks, frames, stereo, integrator);
+      if (independentRead < kBlockFrames) break;
     }
     const std::int64_t totalFrames = detector.FrameCount();
 
-    // 13. Shaping pass, segment by segment, each in blocks of 20000 frames and a remainder.
+    // Shaping pass, segment by segment, each in blocks of 20000 frames and a remainder.
     TransitionTable& table = detector.Transitions();
     const bool shaped = !square && table.Recorded() > 0;
     if (shaped) {
       table.Close(totalFrames);
       independent->Seek(WavHeader::kSize);
       dependent->Seek(WavHeader::kSize);
-      for (std::int64_t j = 1; j <= table.SegmentCount(); ++j) {
-        const std::int64_t n = SegmentLength(table, j);
-        const bool active = SegmentActive(j, reverseGate);
-        const float k = active ? EnvelopeCoefficient(shape, n, context.shared.pi) : 0.0f;
-        for (std::int64_t done = 0; done < n;) {
-          const auto frames = static_cast<std::size_t>(std::min<std::int64_t>(kBlockFrames, n - done));
+      for (std::int64_t segment = 1; segment <= table.SegmentCount(); ++segment) {
+        const std::int64_t length = SegmentLength(table, segment);
+        const bool active = SegmentActive(segment, reverseGate);
+        const float coefficient = active ? EnvelopeCoefficient(shape, length, context.shared.pi) : 0.0f;
+        for (std::int64_t done = 0; done < length;) {
+          const auto frames = static_cast<std::size_t>(std::min<std::int64_t>(kBlockFrames, length - done));
           ReadBlock(*dependent, std::span(blocks.dependent).first(frames));
           ReadBlock(*independent, std::span(blocks.independent).first(frames));
           auto processed = std::span(blocks.processed).first(frames);
           if (active)
-            ApplyEnvelope(shape, k, n, done + 1, std::span(blocks.dependent).first(frames), processed);
+            ApplyEnvelope(shape, coefficient, length, done + 1, std::span(blocks.dependent).first(frames), processed);
           else
             std::fill(processed.begin(), processed.end(), std::int16_t{0});
           WriteFrames(*output, blocks, frames, stereo, integrator);
@@ -235,11 +218,10 @@ Outcome OnGate(CommandContext& context, GateState& state) {
       }
     }
 
-    // 14.
     independent.reset();
     dependent.reset();
 
-    // 15. Every other header byte stays as copied from the independent file.
+    // The header's sizes and layout; every other byte stays as copied from the independent file.
     const std::uint64_t dataSize = static_cast<std::uint64_t>(sampleCount) * 2;
     const std::uint64_t riffSize = dataSize + 36;
     output->Seek(WavHeader::kDataTag);
@@ -253,18 +235,16 @@ Outcome OnGate(CommandContext& context, GateState& state) {
     }
     output->Commit();
 
-    // 16. The header-only file stays, its sizes counting the frames of the detection pass.
+    // The header-only file stays, its sizes counting the frames of the detection pass.
     if (!square && !shaped) {
       CIncompleteReadDlg notice;
       host.ShowModal(notice);
     }
 
-    // 17.
     host.DrawText(50, 50, std::string(kFinishedText));
     host.DrawText(50, 90, std::to_string(riffSize) + std::string(kBytesText));
     if (!square) host.DrawText(50, 70, std::to_string(table.SegmentCount()) + std::string(kTransitionsText));
 
-    // 18.
     if (form.m_playBack != 0) host.Play(outputName);
     return Outcome::Written;
   });

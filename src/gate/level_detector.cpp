@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "audio/samples.h"
+
 namespace beatloom {
 
 void LevelDetector::StartAt(std::int16_t first) {
@@ -28,21 +30,6 @@ void LevelDetector::Step(std::int16_t sample) {
   }
   level_ = Bounded(level_);
 }
-
-namespace {
-
-// The largest magnitude of the samples, in 32 bits so that -32768 gives 32768. A plain loop of
-// minimum and maximum, which the compiler turns into vector instructions.
-std::int32_t PeakMagnitude(std::span<const std::int16_t> samples) {
-  std::int16_t highest = 0, lowest = 0;
-  for (std::int16_t sample : samples) {
-    highest = std::max(highest, sample);
-    lowest = std::min(lowest, sample);
-  }
-  return std::max(std::int32_t{highest}, -std::int32_t{lowest});
-}
-
-}  // namespace
 
 void LevelDetector::Accumulate(std::span<const std::int16_t> samples) {
   if (samples.empty()) return;

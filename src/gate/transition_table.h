@@ -17,7 +17,6 @@ class TransitionTable {
     closed_ = true;
   }
 
-  bool Closed() const { return closed_; }
   std::int64_t Recorded() const { return static_cast<std::int64_t>(entries_.size()) - (closed_ ? 2 : 1); }
   // D: the recorded transitions + 1, which is the number of segments once closed.
   std::int64_t SegmentCount() const { return Recorded() + 1; }

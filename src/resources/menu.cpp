@@ -2,7 +2,7 @@
 
 namespace beatloom {
 
-const std::vector<MenuItem>& MenuBar128() {
+const std::vector<MenuItem>& MainMenuBar() {
   static const std::vector<MenuItem> bar = {
       {.text = "Generate Rhythm", .command = 32771,
        .whatsThis = "Repeats a beat five times along a tempo curve and an amplitude curve."},
@@ -27,7 +27,7 @@ const std::vector<MenuItem>& MenuBar128() {
   return bar;
 }
 
-const std::vector<Shortcut>& Shortcuts128() {
+const std::vector<Shortcut>& MainShortcuts() {
   static const std::vector<Shortcut> shortcuts = {
       {"Ctrl+N", 57600},        {"F1", 57670},        {"Shift+F1", 57669},
       {"Ctrl+O", 57601},        {"Ctrl+S", 57603},    {"Ctrl+P", 57607},

@@ -30,8 +30,8 @@ struct Shortcut {
 };
 
 // Menu 128: the bar of the main frame and of every document window, in order.
-const std::vector<MenuItem>& MenuBar128();
+const std::vector<MenuItem>& MainMenuBar();
 // Keyboard shortcuts 128.
-const std::vector<Shortcut>& Shortcuts128();
+const std::vector<Shortcut>& MainShortcuts();
 
 }  // namespace beatloom

@@ -1,7 +1,6 @@
 #include "rhythm/beat_reader.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -56,14 +55,8 @@ Beat ReadBeat(Stream& input, std::int64_t announced) {
   beat.values.assign(static_cast<std::size_t>(announced), 0);
   auto read = static_cast<std::int64_t>(ReadSamples(input, beat.values));
   if (announced - read <= kMostMissing) beat.values.resize(static_cast<std::size_t>(read));
-  beat.peak = Peak(beat.values);
+  beat.peak = PeakMagnitude(beat.values);
   return beat;
-}
-
-int Peak(std::span<const std::int16_t> values) {
-  int peak = 0;
-  for (std::int16_t v : values) peak = std::max(peak, std::abs(int{v}));
-  return peak;
 }
 
 }  // namespace beatloom

@@ -41,6 +41,4 @@ struct Beat {
 // otherwise it keeps its announced length with zeros for the rest.
 Beat ReadBeat(Stream& input, std::int64_t announced);
 
-int Peak(std::span<const std::int16_t> values);
-
 }  // namespace beatloom

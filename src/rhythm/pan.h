@@ -21,11 +21,11 @@ struct ChannelGains {
   double second;  // right
 };
 
-// Where a mono beat sits between the two channels: a sweep over the whole output (modes 0
-// and 1) or a counter that moves one step per frame of the beat (modes 2 to 7).
+// Where a mono beat sits between the two channels: a sweep over the whole output (the two pan
+// modes) or a counter that moves one step per frame of the beat (ping-pong and scan).
 class Pan {
  public:
-  // `period` is used by modes 2 to 7, `curveLength` by modes 0 and 1.
+  // `period` is the counter's, `curveLength` the sweep's.
   Pan(int mode, std::int64_t period, std::int64_t curveLength);
 
   ChannelGains Gains(std::int64_t position) const;

@@ -13,6 +13,7 @@
 #include "resources/strings.h"
 #include "rhythm/amplitude_curve.h"
 #include "rhythm/beat_reader.h"
+#include "rhythm/beat_shaper.h"
 #include "rhythm/beat_timing.h"
 #include "rhythm/pan.h"
 #include "rhythm/rhythm_header.h"
@@ -50,22 +51,20 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   SharedState& shared = context.shared;
   CFileNamesDlg& names = context.fileNames;
 
-  // 2. File names: cancelled, or no input chosen, ends the run with no file opened.
+  // File names: cancelled, or no input chosen, ends the run with no file opened.
   int outputKind = kStereoBeat;
   names.m_inputName = shared.currentInputName;
   names.m_outputName = shared.currentInputName;
   if (host.ShowModal(names) != ModalResult::Ok || names.m_inputName.empty()) return Outcome::NotWritten;
-  // 3.
   const std::string inputName = names.m_inputName;
   const std::string outputName = names.m_outputName;
-  const std::string nameToPlay = outputName;
   if (context.files.SameFile(inputName, outputName)) {
     host.Notice(std::string(kAppTitle),
                 "Cannot write '" + outputName + "': it is the input file; choose another output name.");
     return Outcome::NotWritten;
   }
 
-  // 4.-8. and 11.-13. The beat: the header block, its rate, channels and data tag, then its
+  // The beat: the header block, its rate, channels and data tag, then its
   // values from the end of the block on. It is read and checked before any output exists, so a
   // file that holds no usable beat leaves nothing behind.
   auto input = context.files.OpenRead(inputName);
@@ -81,12 +80,12 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   if (beat.peak == 0) throw FileError("Cannot read", inputName, "its beat is silent");
   const double peakScale = 32767.0 / beat.peak;
 
-  // 9. The output, opened with the copied header bytes.
+  // The output, opened with the copied header bytes.
   const auto headerBytes = std::span(header.block).first(header.headerLength);
   auto output = context.files.CreateOutput(outputName);
   output->Write(headerBytes);
 
-  // 10. What a mono beat becomes, and the second file's name for two mono files.
+  // What a mono beat becomes, and the second file's name for two mono files.
   std::unique_ptr<OutputFile> second;
   if (!stereoBeat) {
     CStereoOrMonoDlg kind;
@@ -104,11 +103,11 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
     }
   }
 
-  // 14. The highest tempo at which the beats do not overlap.
+  // The highest tempo at which the beats do not overlap.
   const double duration = static_cast<double>(sampleCount) / sampleRate;
   host.DrawText(20, 70, MaxTempoLine(60 / duration));
 
-  // 15. Time parameters, preset from the beat's length.
+  // Time parameters, preset from the beat's length.
   CTimeParametersDlg& time = state.timeParameters;
   const std::int64_t h = Trunc64(300 / duration);
   time.m_repetitions = kBeats;
@@ -118,12 +117,12 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   host.ShowModal(time);
   TempoCurve curve{Chosen(time.m_tempoShape), time.m_minTempo, time.m_maxTempo, shared.pi};
 
-  // 16. Projected length, and the length the amplitude curve and the sweeps run over.
+  // Projected length, and the length the amplitude curve and the sweeps run over.
   const double totalTime = curve.TotalTime(kBeats);
   const std::int64_t curveLength =
       curve.shape == kConstantTempo ? kBeats * sampleCount : Trunc64(sampleRate * totalTime);
 
-  // 17. Projected time; Quit leaves the header-only file(s).
+  // Projected time; Quit leaves the header-only file(s).
   CProjectedTimeDlg projected;
   projected.m_projectedTime = ProjectedTimeText(totalTime);
   projected.m_quit = false;
@@ -133,7 +132,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
     return Outcome::Written;
   }
 
-  // 18. Stereo placement of a mono beat.
+  // Stereo placement of a mono beat.
   const bool stereoFromMono = !stereoBeat && outputKind != kMonoOutput;
   std::optional<Pan> pan;
   if (stereoFromMono) {
@@ -152,7 +151,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
     pan.emplace(panMode, panPeriod, curveLength);
   }
 
-  // 19. Amplitude curve; the default maximum brings the beat's peak to full scale.
+  // Amplitude curve; the default maximum brings the beat's peak to full scale.
   CFinalConsiderationsDlg considerations;
   considerations.m_maxAmplitude = static_cast<float>(peakScale);
   considerations.m_minAmplitude = 0.1f;
@@ -161,63 +160,29 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const AmplitudeCurve amplitude(Chosen(considerations.m_amplitudeShape), considerations.m_minAmplitude,
                                  considerations.m_maxAmplitude, curveLength, shared.pi);
 
-  // 20. Buffers of one beat, and the size of the result, refused before writing if a WAV
-  // file cannot hold it.
+  // The size of the result, refused before writing if a WAV file cannot hold it.
   const int valuesPerFrame = stereoBeat || outputKind == kStereoOutput ? 2 : 1;
   const bool silences = curve.shape != kConstantTempo && SilenceLength(sampleRate, curve.min, sampleCount) > 0;
   const std::vector<std::int64_t> intervals = BeatIntervals(curve, sampleRate, kBeats);
   const std::uint64_t values = PlannedValues(intervals, sampleCount, valuesPerFrame, silences);
   CheckRiffSize(outputName, RiffSizeFor(header.headerLength, 2 * values));
-  std::vector<std::int16_t> beatOutput(static_cast<std::size_t>(sampleCount * valuesPerFrame));
-  std::vector<std::int16_t> secondOutput(second ? static_cast<std::size_t>(sampleCount) : 0);
 
-  // 21.-22. Five beats. `position` counts frames of the output, silences included.
-  std::int64_t position = 0;
-  for (int k = 1; k <= kBeats; ++k) {
-    const std::int64_t beatInterval = intervals[k - 1];
-    const std::int64_t fadeStart = FadeStart(beatInterval);
-    for (std::int64_t i = 0; i < sampleCount; ++i) {
-      const double ampFactor =
-          amplitude.Shape() == kConstantAmplitude ? 1.0 : amplitude.AmplitudeFactor(position);
-      auto faded = [&](double value) {
-        value = value * FadeOut(i, fadeStart);
-        if (pan && pan->FadesIn()) value = value * FadeIn(i);
-        return ToSample16(value);
-      };
-      if (stereoBeat) {
-        // Both values of a frame share its factors.
-        for (std::int64_t c = 2 * i; c < 2 * i + 2; ++c)
-          beatOutput[static_cast<std::size_t>(c)] = faded(beat.values[static_cast<std::size_t>(c)] * ampFactor);
-      } else if (!pan) {
-        beatOutput[static_cast<std::size_t>(i)] = faded(beat.values[static_cast<std::size_t>(i)] * ampFactor);
-      } else {
-        const double p = beat.values[static_cast<std::size_t>(i)];
-        const ChannelGains gains = pan->Gains(position);
-        const std::int16_t first = faded(p * gains.first * ampFactor);
-        const std::int16_t secondValue = faded(p * gains.second * ampFactor);
-        if (outputKind == kStereoOutput) {
-          beatOutput[static_cast<std::size_t>(2 * i)] = first;
-          beatOutput[static_cast<std::size_t>(2 * i + 1)] = secondValue;
-        } else {
-          beatOutput[static_cast<std::size_t>(i)] = first;
-          secondOutput[static_cast<std::size_t>(i)] = secondValue;
-        }
-      }
-      ++position;
-      if (pan) pan->AdvancePan();
-    }
-    WriteSamples(*output, beatOutput);
-    if (second) WriteSamples(*second, secondOutput);
+  // Five beats, each followed by its silence when the tempo leaves room for one.
+  BeatShaper shaper(beat, header.channels, amplitude, std::move(pan), outputKind == kStereoOutput);
+  for (const std::int64_t beatInterval : intervals) {
+    shaper.Shape(FadeStart(beatInterval));
+    WriteSamples(*output, shaper.Output());
+    if (second) WriteSamples(*second, shaper.Second());
 
     const std::int64_t gap = beatInterval - sampleCount;
     if (silences && gap > 0) {
       WriteSilence(*output, gap * valuesPerFrame);
       if (second) WriteSilence(*second, gap);
-      position += gap;
+      shaper.Skip(gap);
     }
   }
 
-  // 23. Sizes, and the layout of a mono header that now describes stereo or one channel of it.
+  // Sizes, and the layout of a mono header that now describes stereo or one channel of it.
   PatchSizes(shared, *output, header.headerLength, output->Tell() - header.headerLength);
   if (second) PatchSizes(shared, *second, header.headerLength, second->Tell() - header.headerLength);
   if (outputKind == kStereoOutput) PatchStereoLayout(shared, *output, sampleRate);
@@ -227,9 +192,9 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   }
   Commit(second, output);
 
-  // 24.-25.
+  // The result line, and the output played if asked for.
   host.DrawText(20, 120, ResultText(second != nullptr));
-  if (considerations.m_play == 1) host.Play(nameToPlay);
+  if (considerations.m_play == 1) host.Play(outputName);
   return Outcome::Written;
 }
 

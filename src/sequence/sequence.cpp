@@ -10,10 +10,10 @@ namespace beatloom {
 
 Outcome OnAddFile(CommandContext& context) {
   SharedState& shared = context.shared;
-  // 1. The dialog is shown even when the list is full; the pick is then ignored.
+  // The dialog is shown even when the list is full; the pick is then ignored.
   auto path = context.host.BrowseWav();
   if (!path || shared.sequenceCount >= SharedState::kSequenceSlots) return Outcome::NotWritten;
-  // 2. The file added last is the next command's input.
+  // The file added last is the next command's input.
   shared.currentInputName = *path;
   context.host.DrawText(kSequenceTextX, shared.sequenceTextY, *path);
   shared.sequenceTextY += kSequenceLineHeight;
@@ -23,15 +23,15 @@ Outcome OnAddFile(CommandContext& context) {
 
 Outcome OnCreateFile(CommandContext& context) {
   SharedState& shared = context.shared;
-  // 9 comes first: the list is emptied at every end, whatever happens below.
+  // The list is emptied first, so that it is empty at every end, whatever happens below.
   const std::vector<std::string> names(shared.sequenceNames.begin(),
                                        shared.sequenceNames.begin() + shared.sequenceCount);
   shared.sequenceCount = 0;
 
-  // 1, 2.
+  // Joining needs two names.
   if (names.size() < 2) return Outcome::NotWritten;
   return Guarded(context.host, [&] {
-    // 3.
+    // The output's name.
     auto outputName = context.host.BrowseWav();
     if (!outputName) return Outcome::NotWritten;
 
@@ -51,7 +51,7 @@ Outcome OnCreateFile(CommandContext& context) {
     const std::uint64_t dataSize = total * 2;
     CheckRiffSize(*outputName, dataSize + 36);
 
-    // 4, 5. The first header, then each file's data after its own 44 bytes. The joined file
+    // The first header, then each file's data after its own 44 bytes. The joined file
     // replaces its target only once every input has been read, so the output may be one of them.
     auto output = context.files.CreateOutput(*outputName);
     output->Write(header);
@@ -61,12 +61,12 @@ Outcome OnCreateFile(CommandContext& context) {
       inputs[i].reset();
     }
 
-    // 6, 7.
+    // The sizes of the joined data.
     WriteSize32(shared, *output, WavHeader::kDataSize, dataSize);
     WriteSize32(shared, *output, WavHeader::kRiffSize, dataSize + 36);
     output->Commit();
 
-    // 8.
+    // The result line.
     context.host.DrawText(200, 200, "Process complete.");
     return Outcome::Written;
   });

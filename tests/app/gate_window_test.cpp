@@ -1,12 +1,8 @@
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <fstream>
-#include <iterator>
 
 #include "app/app_fixture.h"
 #include "gate/gate_forms.h"
@@ -14,49 +10,30 @@
 #include "host/qt/status_overlay.h"
 #include "qt/qt_test_app.h"
 #include "support/run_cli.h"
-#include "support/wav_bytes.h"
+#include "support/temp_folder.h"
 
 namespace beatloom {
 namespace {
 
 using Dlg = CGateParamsDlg;
+using test::Control;
+using test::TempFolder;
+using test::TypeInto;
 using test::WhenModal;
-
-void Put(const std::string& path, const test::Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-test::Bytes Get(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-template <typename T>
-T* Control(QWidget* dialog, int id) {
-  auto* widget = dialog->findChild<T*>(QStringLiteral("control%1").arg(id));
-  EXPECT_NE(widget, nullptr) << "control " << id;
-  return widget;
-}
-
-void TypeInto(QWidget* dialog, int id, const std::string& text) {
-  auto* edit = Control<QLineEdit>(dialog, id);
-  edit->selectAll();
-  QTest::keyClicks(edit, QString::fromStdString(text));
-}
 
 // "&Gate" on the window program's menu bar, answered in its own forms, writes the bytes that the
 // command line writes for the same answers.
 TEST(GateWindow, WritesTheBytesOfTheCommandLine) {
-  QTemporaryDir folder;
-  const std::string at = folder.path().toStdString() + "/";
+  TempFolder folder;
   std::vector<std::int16_t> independent(30000), dependent(30000);
   for (std::size_t i = 0; i < independent.size(); ++i) {
     independent[i] = static_cast<std::int16_t>((i / 2500) % 2 ? 30 : 9000 + static_cast<int>(i % 5) * 700);
     dependent[i] = static_cast<std::int16_t>(static_cast<int>((i * 419) % 3001) - 1500);
   }
-  Put(at + "IND.wav", test::Wav(1, 44100, independent));
-  Put(at + "DEP.wav", test::Wav(1, 44100, dependent));
-  const auto cli = test::RunCli({"gate", at + "IND.wav", at + "DEP.wav", at + "cli.wav", "--envelope", "triangular",
-                                 "--stereo", "processed-integrator"});
+  folder.Put("IND.wav", test::Wav(1, 44100, independent));
+  folder.Put("DEP.wav", test::Wav(1, 44100, dependent));
+  const auto cli = test::RunCli({"gate", folder / "IND.wav", folder / "DEP.wav", folder / "cli.wav", "--envelope",
+                                 "triangular", "--stereo", "processed-integrator"});
   ASSERT_EQ(cli.status, 0) << cli.err;
 
   test::TestApp();
@@ -77,9 +54,9 @@ TEST(GateWindow, WritesTheBytesOfTheCommandLine) {
 
   WhenModal([&](QWidget* dialog) {
     ASSERT_EQ(dialog->objectName(), "form122");
-    TypeInto(dialog, Dlg::kIndependentEdit, at + "IND.wav");
-    TypeInto(dialog, Dlg::kDependentEdit, at + "DEP.wav");
-    TypeInto(dialog, Dlg::kOutputEdit, at + "window.wav");
+    TypeInto(dialog, Dlg::kIndependentEdit, QString::fromStdString(folder / "IND.wav"));
+    TypeInto(dialog, Dlg::kDependentEdit, QString::fromStdString(folder / "DEP.wav"));
+    TypeInto(dialog, Dlg::kOutputEdit, QString::fromStdString(folder / "window.wav"));
     QTest::mouseClick(Control<QRadioButton>(dialog, Dlg::kEnvelopeButtons[1]), Qt::LeftButton);
     QTest::mouseClick(Control<QRadioButton>(dialog, Dlg::kCombineForStereo), Qt::LeftButton);
     WhenModal([&](QWidget* layouts) {
@@ -91,9 +68,9 @@ TEST(GateWindow, WritesTheBytesOfTheCommandLine) {
   });
   QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {}, frame.menuBar()->actionGeometry(gate).center());
 
-  const test::Bytes written = Get(at + "window.wav");
+  const test::Bytes written = folder.Get("window.wav");
   EXPECT_EQ(written.size(), 44u + 4 * 30000u);
-  EXPECT_TRUE(written == Get(at + "cli.wav"));
+  EXPECT_TRUE(written == folder.Get("cli.wav"));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "audio/file_system.h"
+#include "support/temp_folder.h"
 
 namespace beatloom {
 namespace {
@@ -13,19 +13,14 @@ namespace fs = std::filesystem;
 
 // Runs in a fresh folder that is the current one, so that relative names can be compared.
 struct InFreshFolder : ::testing::Test {
-  InFreshFolder()
-      : folder(fs::temp_directory_path() / ("beatloom-identity-" + std::to_string(::getpid()))),
-        previous(fs::current_path()) {
-    fs::remove_all(folder);
-    fs::create_directories(folder / "sub");
-    fs::current_path(folder);
+  InFreshFolder() : previous(fs::current_path()) {
+    fs::create_directories(folder.path / "sub");
+    fs::current_path(folder.path);
   }
-  ~InFreshFolder() override {
-    fs::current_path(previous);
-    fs::remove_all(folder);
-  }
+  ~InFreshFolder() override { fs::current_path(previous); }
   static void Spit(const std::string& name) { std::ofstream(name, std::ios::binary) << "RIFF"; }
-  fs::path folder, previous;
+  test::TempFolder folder;
+  fs::path previous;
 };
 
 TEST_F(InFreshFolder, OneFileReachedBySeveralNamesIsTheSameFile) {
@@ -40,10 +35,10 @@ TEST_F(InFreshFolder, OneFileReachedBySeveralNamesIsTheSameFile) {
       {"sub/chain.wav", true}, {"hard.wav", true},     {"b.wav", false},       {"missing.wav", false},
   };
   for (auto [name, same] : names) EXPECT_EQ(files.SameFile("a.wav", name), same) << name;
-  EXPECT_TRUE(files.SameFile((folder / "a.wav").string(), "./link.wav"));
+  EXPECT_TRUE(files.SameFile(folder / "a.wav", "./link.wav"));
   // Files yet to be made, such as two outputs of one run.
   EXPECT_TRUE(files.SameFile("new.wav", "sub/../new.wav"));
-  EXPECT_TRUE(files.SameFile("sub/new.wav", (folder / "sub/./new.wav").string()));
+  EXPECT_TRUE(files.SameFile("sub/new.wav", folder / "sub/./new.wav"));
   EXPECT_FALSE(files.SameFile("new.wav", "sub/new.wav"));
   EXPECT_FALSE(files.SameFile("new.wav", "a.wav"));
 }

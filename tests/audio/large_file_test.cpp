@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstring>
-#include <filesystem>
 
 #include "audio/file_system.h"
 #include "audio/wav_header.h"
+#include "support/temp_folder.h"
 
 namespace beatloom {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::vector<int> Bytes(const MemoryStream& stream) {
   std::vector<int> out;
@@ -47,9 +44,8 @@ TEST(WriteSize32, EverySizeUpToTheRiffLimitIsWrittenAndTheNextRefusedBeforeWriti
 
 // A sparse file: offsets beyond 4 GiB cost no disk space.
 TEST(DiskFileSystem, OffsetsBeyondFourGibibytesAreKeptWhole) {
-  auto folder = fs::temp_directory_path() / ("beatloom-large-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  std::string name = (folder / "big.raw").string();
+  test::TempFolder folder;
+  const std::string name = folder / "big.raw";
   const std::uint64_t far = 0x100000000ull + 0x1234;
   DiskFileSystem files;
   {
@@ -66,7 +62,6 @@ TEST(DiskFileSystem, OffsetsBeyondFourGibibytesAreKeptWhole) {
   std::array<std::byte, 8> got{};
   EXPECT_EQ(in->ReadFull(got), 4u);
   EXPECT_EQ(std::memcmp(got.data(), "tail", 4), 0);
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -9,23 +9,13 @@
 #include <iterator>
 
 #include "audio/file_system.h"
+#include "support/temp_folder.h"
 
 namespace beatloom {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempFolder {
-  TempFolder() : path(fs::temp_directory_path() / ("beatloom-" + std::to_string(::getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  std::string File(const std::string& name) const { return (path / name).string(); }
-  std::size_t Count() const { return std::distance(fs::directory_iterator(path), fs::directory_iterator()); }
-  fs::path path;
-};
+using test::TempFolder;
 
 std::string Slurp(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
@@ -38,7 +28,7 @@ std::span<const std::byte> AsBytes(const std::string& s) { return std::as_bytes(
 
 TEST(OutputFile, CommitReplacesTheTargetAndLeavesNothingElse) {
   TempFolder folder;
-  std::string target = folder.File("out.wav");
+  std::string target = folder / "out.wav";
   Spit(target, "old");
   DiskFileSystem files;
   {
@@ -50,12 +40,12 @@ TEST(OutputFile, CommitReplacesTheTargetAndLeavesNothingElse) {
     out->Commit();
   }
   EXPECT_EQ(Slurp(target), "New bytes");
-  EXPECT_EQ(folder.Count(), 1u);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.wav"});
 }
 
 TEST(OutputFile, WithoutCommitTheTargetIsUntouchedAndTheTemporaryGone) {
   TempFolder folder;
-  std::string target = folder.File("out.wav");
+  std::string target = folder / "out.wav";
   Spit(target, "precious");
   DiskFileSystem files;
   {
@@ -63,12 +53,12 @@ TEST(OutputFile, WithoutCommitTheTargetIsUntouchedAndTheTemporaryGone) {
     out->Write(AsBytes(std::string("half")));
   }
   EXPECT_EQ(Slurp(target), "precious");
-  EXPECT_EQ(folder.Count(), 1u);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.wav"});
 }
 
 TEST(OutputFile, AFailedWriteIsReportedAndLeavesTheTargetAsItWas) {
   TempFolder folder;
-  std::string target = folder.File("out.wav");
+  std::string target = folder / "out.wav";
   Spit(target, "precious");
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -92,7 +82,7 @@ TEST(OutputFile, AFailedWriteIsReportedAndLeavesTheTargetAsItWas) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(Slurp(target), "precious");
-  EXPECT_EQ(folder.Count(), 1u);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.wav"});
 }
 
 TEST(OutputFile, AnUnwritableFolderIsReportedWithItsReason) {
@@ -117,30 +107,30 @@ TEST(DiskFileSystem, OpenReadNamesTheFileAndTheReason) {
 
 TEST(DiskFileSystem, SameFileComparesIdentitiesNotSpellings) {
   TempFolder folder;
-  std::string a = folder.File("a.wav");
+  std::string a = folder / "a.wav";
   Spit(a, "x");
-  fs::create_symlink(a, folder.File("link.wav"));
+  fs::create_symlink(a, folder / "link.wav");
   DiskFileSystem files;
-  EXPECT_TRUE(files.SameFile(a, folder.File("link.wav")));
+  EXPECT_TRUE(files.SameFile(a, folder / "link.wav"));
   EXPECT_TRUE(files.SameFile(a, (folder.path / "." / "a.wav").string()));
-  EXPECT_FALSE(files.SameFile(a, folder.File("missing.wav")));
+  EXPECT_FALSE(files.SameFile(a, folder / "missing.wav"));
 }
 
 TEST(DiskFileSystem, CopyFromCopiesExactlyTheBytesAsked) {
   TempFolder folder;
-  std::string source = folder.File("in.raw");
+  std::string source = folder / "in.raw";
   std::string bytes(300000, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
   Spit(source, bytes);
   DiskFileSystem files;
   auto in = files.OpenRead(source);
   in->Seek(44);
-  auto out = files.CreateOutput(folder.File("out.raw"));
+  auto out = files.CreateOutput(folder / "out.raw");
   out->Write(AsBytes(std::string("head")));
   EXPECT_EQ(out->CopyFrom(*in, 200000), 200000u);
   EXPECT_EQ(out->CopyFrom(*in, 1000000), 300000u - 200044u);
   out->Commit();
-  EXPECT_EQ(Slurp(folder.File("out.raw")), "head" + bytes.substr(44));
+  EXPECT_EQ(Slurp(folder / "out.raw"), "head" + bytes.substr(44));
 }
 
 TEST(MemoryFileSystem, AWriteLimitFailsLikeAFullDisk) {

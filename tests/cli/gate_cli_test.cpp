@@ -1,44 +1,21 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "support/run_cli.h"
 #include "support/sox_reader.h"
+#include "support/temp_folder.h"
 #include "support/wav_bytes.h"
 
 namespace beatloom::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct GateFolder {
-  GateFolder() : path(fs::temp_directory_path() / ("beatloom-gate-" + std::to_string(::getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~GateFolder() { fs::remove_all(path); }
-  void Put(const std::string& name, const Bytes& bytes) const {
-    std::ofstream(path / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  }
-  Bytes Get(const std::string& name) const {
-    std::ifstream in(path / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  bool Has(const std::string& name) const { return fs::exists(path / name); }
-  CliResult Gate(std::vector<std::string> args) const {
-    args.insert(args.begin(), "gate");
-    return RunCli(args, path.string());
-  }
-  fs::path path;
-};
+// Runs `beatloom-cli gate` with these arguments in `folder`.
+CliResult Gate(const TempFolder& folder, std::vector<std::string> args) {
+  args.insert(args.begin(), "gate");
+  return RunCli(args, folder.path.string());
+}
 
 // Loud and quiet stretches of 1500 frames, and a dependent tone that crosses zero often.
-void PutInputs(const GateFolder& folder, std::size_t frames) {
+void PutInputs(const TempFolder& folder, std::size_t frames) {
   std::vector<std::int16_t> independent(frames), dependent(frames);
   for (std::size_t i = 0; i < frames; ++i) {
     independent[i] = static_cast<std::int16_t>((i / 1500) % 2 ? 40 : 12000 - static_cast<int>(i % 7) * 1000);
@@ -48,10 +25,8 @@ void PutInputs(const GateFolder& folder, std::size_t frames) {
   folder.Put("dep.wav", Wav(1, 44100, dependent));
 }
 
-bool HaveSox() { return std::system("command -v soxi >/dev/null 2>&1") == 0; }
-
 TEST(CliGate, WritesFilesThatSoxReads) {
-  GateFolder folder;
+  TempFolder folder;
   PutInputs(folder, 10000);
   struct Case {
     std::vector<std::string> args;
@@ -68,35 +43,35 @@ TEST(CliGate, WritesFilesThatSoxReads) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[2]);
-    auto result = folder.Gate(c.args);
+    auto result = Gate(folder, c.args);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out.rfind("Processing. Please wait...\nProcess finished.\n", 0), 0u) << result.out;
-    if (HaveSox()) {
+    if (SoxiInstalled()) {
       EXPECT_EQ(SoxiOf(folder.path / c.args[2]), c.sox);
     }
   }
-  EXPECT_EQ(folder.Gate({"ind.wav", "dep.wav", "tri.wav", "--envelope", "triangular", "--stereo",
-                         "processed-integrator"}).out,
+  EXPECT_EQ(Gate(folder, {"ind.wav", "dep.wav", "tri.wav", "--envelope", "triangular", "--stereo",
+                          "processed-integrator"}).out,
             "Processing. Please wait...\nProcess finished.\n40036 bytes in file.\n7 transitions occurred.\n");
-  if (!HaveSox()) GTEST_SKIP() << "sox is not installed: the outputs were not read back by sox";
+  if (!SoxiInstalled()) GTEST_SKIP() << "sox is not installed: the outputs were not read back by sox";
 }
 
 TEST(CliGate, PrintsTheBytesOfAShorterInput) {
-  GateFolder folder;
+  TempFolder folder;
   folder.Put("ind.wav", Wav(1, 8000, std::vector<std::int16_t>(300, 9000)));
   folder.Put("dep.wav", Wav(1, 8000, std::vector<std::int16_t>(500, 3)));
-  auto result = folder.Gate({"ind.wav", "dep.wav", "out.wav", "--envelope", "square"});
+  auto result = Gate(folder, {"ind.wav", "dep.wav", "out.wav", "--envelope", "square"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "Processing. Please wait...\nProcess finished.\n636 bytes in file.\n");
   EXPECT_EQ(folder.Get("out.wav").size(), 644u);
 }
 
 TEST(CliGate, HeaderOnlyOutputIsWrittenWithAWarning) {
-  GateFolder folder;
+  TempFolder folder;
   folder.Put("ind.wav", Wav(1, 8000, {}));
   folder.Put("dep.wav", Wav(1, 8000, {}));
-  auto result = folder.Gate({"ind.wav", "dep.wav", "out.wav"});
+  auto result = Gate(folder, {"ind.wav", "dep.wav", "out.wav"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "Processing. Please wait...\nProcess finished.\n36 bytes in file.\n1 transitions occurred.\n");
   EXPECT_EQ(result.err, "Incomplete File Read: \n");
@@ -104,7 +79,7 @@ TEST(CliGate, HeaderOnlyOutputIsWrittenWithAWarning) {
 }
 
 TEST(CliGate, RefusalsExitOneAndWrongUsageTwo) {
-  GateFolder folder;
+  TempFolder folder;
   folder.Put("ind.wav", Wav(1, 8000, {1, 2}));
   folder.Put("dep.wav", Wav(1, 8000, {1, -2}));
   folder.Put("fast.wav", Wav(1, 44100, {1, -2}));
@@ -132,7 +107,7 @@ TEST(CliGate, RefusalsExitOneAndWrongUsageTwo) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
-    auto result = folder.Gate(c.args);
+    auto result = Gate(folder, c.args);
     EXPECT_EQ(result.status, c.status);
     if (c.status == 1) {
       EXPECT_EQ(result.out, c.out);

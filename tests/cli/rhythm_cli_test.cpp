@@ -122,18 +122,18 @@ TEST(CliRhythm, NumbersGoThroughTheFormsOwnExchange) {
   auto result = RunCli({"rhythm", kBeat, "out.wav", "--min-tempo", "abc"}, folder.path.string());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "Beatloom: Please enter a number.\n");
-  EXPECT_FALSE(std::filesystem::exists(folder.path / "out.wav"));
+  EXPECT_FALSE(folder.Has("out.wav"));
 
   result = RunCli({"rhythm", kBeat, "out.wav", "--min-tempo", "130", "--max-tempo", "120"}, folder.path.string());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "Beatloom: Please enter tempos above 0, the minimum not above the maximum.\n");
-  EXPECT_FALSE(std::filesystem::exists(folder.path / "out.wav"));
+  EXPECT_FALSE(folder.Has("out.wav"));
 
   result = RunCli({"rhythm", kBeat, "out.wav", "--output", "stereo", "--pan", "scan-left", "--pan-samples", "9"},
                   folder.path.string());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "Beatloom: Please enter an integer between 10 and 2147483647.\n");
-  EXPECT_FALSE(std::filesystem::exists(folder.path / "out.wav"));
+  EXPECT_FALSE(folder.Has("out.wav"));
 }
 
 TEST(CliRhythm, QuitLeavesTheHeaderOnlyFile) {
@@ -148,7 +148,7 @@ TEST(CliRhythm, UnknownChoicesAreUsageErrors) {
   TempFolder folder;
   EXPECT_EQ(RunCli({"rhythm", kBeat, "out.wav", "--tempo-shape", "wobbly"}, folder.path.string()).status, 2);
   EXPECT_EQ(RunCli({"rhythm", kBeat, "out.wav", "--pan", "middle"}, folder.path.string()).status, 2);
-  EXPECT_FALSE(std::filesystem::exists(folder.path / "out.wav"));
+  EXPECT_FALSE(folder.Has("out.wav"));
 }
 
 }  // namespace

@@ -23,14 +23,8 @@ namespace beatloom {
 namespace {
 
 using test::BuildPath;
+using test::Control;
 using test::WhenModal;
-
-template <typename T>
-T* Control(QWidget* dialog, int id) {
-  auto* widget = dialog->findChild<T*>(QStringLiteral("control%1").arg(id));
-  EXPECT_NE(widget, nullptr) << "control " << id;
-  return widget;
-}
 
 struct WindowHost : ::testing::Test {
   WindowHost() {

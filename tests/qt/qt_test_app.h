@@ -7,6 +7,8 @@
 #include <memory>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -36,6 +38,21 @@ inline void WhenModal(std::function<void(QWidget*)> act) {
     }
   });
   timer->start(10);
+}
+
+// The widget the window host made for control `id` of a form's dialog.
+template <typename T>
+T* Control(QWidget* dialog, int id) {
+  auto* widget = dialog->findChild<T*>(QStringLiteral("control%1").arg(id));
+  EXPECT_NE(widget, nullptr) << "control " << id;
+  return widget;
+}
+
+// Replaces the text of an edit control by typing, as a user would.
+inline void TypeInto(QWidget* dialog, int edit, const QString& text) {
+  auto* line = Control<QLineEdit>(dialog, edit);
+  line->selectAll();
+  QTest::keyClicks(line, text);
 }
 
 // The path of a file in the build folder, beside the test program.

@@ -2,8 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLineEdit>
-#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -14,6 +12,7 @@
 #include "commands/process.h"
 #include "host/qt/qt_host.h"
 #include "host/qt/status_overlay.h"
+#include "qt/qt_test_app.h"
 #include "rhythm/rhythm_forms.h"
 #include "rhythm/rhythm_run.h"
 #include "support/run_cli.h"
@@ -21,6 +20,9 @@
 
 namespace beatloom {
 namespace {
+
+using test::Control;
+using test::TypeInto;
 
 using Answers = std::map<QString, std::function<void(QWidget*)>>;
 
@@ -51,18 +53,6 @@ void AnswerForms(std::shared_ptr<Answers> answers) {
   timer->start(10);
 }
 
-template <typename T>
-T* Control(QWidget* dialog, int id) {
-  auto* widget = dialog->findChild<T*>(QStringLiteral("control%1").arg(id));
-  EXPECT_NE(widget, nullptr) << "control " << id;
-  return widget;
-}
-
-void Type(QWidget* dialog, int edit, const QString& text) {
-  auto* line = Control<QLineEdit>(dialog, edit);
-  line->selectAll();
-  QTest::keyClicks(line, text);
-}
 // A click by the button's own means: a radio button takes mouse clicks only on its mark and label.
 void Click(QWidget* dialog, int control) { Control<QAbstractButton>(dialog, control)->click(); }
 
@@ -87,8 +77,8 @@ TEST(RhythmWindow, FormsGiveTheSameBytesAsTheCommandLine) {
   auto answers = std::make_shared<Answers>(Answers{
       {"form103",
        [&](QWidget* d) {
-         Type(d, CFileNamesDlg::kInputEdit, QString::fromStdString(beat));
-         Type(d, CFileNamesDlg::kOutputEdit, QString::fromStdString(folder / "window.wav"));
+         TypeInto(d, CFileNamesDlg::kInputEdit, QString::fromStdString(beat));
+         TypeInto(d, CFileNamesDlg::kOutputEdit, QString::fromStdString(folder / "window.wav"));
          Click(d, kIdOk);
        }},
       {"form107",
@@ -99,8 +89,8 @@ TEST(RhythmWindow, FormsGiveTheSameBytesAsTheCommandLine) {
       {"form106",
        [](QWidget* d) {
          Click(d, CTimeParametersDlg::kShapeButtons[5]);
-         Type(d, CTimeParametersDlg::kMaxTempoEdit, "120");
-         Type(d, CTimeParametersDlg::kMinTempoEdit, "60");
+         TypeInto(d, CTimeParametersDlg::kMaxTempoEdit, "120");
+         TypeInto(d, CTimeParametersDlg::kMinTempoEdit, "60");
          Click(d, kIdOk);
        }},
       {"form111", [](QWidget* d) { Click(d, kIdOk); }},

@@ -5,11 +5,7 @@
 
 #include <cmath>
 
-#include "commands/process.h"
-#include "host/scripted_host.h"
-#include "rhythm/rhythm_forms.h"
-#include "rhythm/rhythm_run.h"
-#include "support/wav_bytes.h"
+#include "support/rhythm_fixture.h"
 
 namespace beatloom {
 namespace {
@@ -28,25 +24,7 @@ Bytes Constant(int channels, std::size_t values, std::int16_t value = kP) {
   return Wav(channels, kRate, std::vector<std::int16_t>(values, value));
 }
 
-struct Placement : ::testing::Test {
-  Placement() { process.shared.SetConstants(); }
-
-  Outcome Run(const Bytes& beat) {
-    files.Put("beat.wav", beat);
-    host.Script(103, {A::Type(CFileNamesDlg::kInputEdit, "beat.wav"), A::Type(CFileNamesDlg::kOutputEdit, "out.wav")});
-    auto context = process.Context(host);
-    return OnGenerateRhythm(context, process.rhythm);
-  }
-  const ScriptedHost::ShownForm& Shown(int id) const {
-    for (const auto& form : host.Shown())
-      if (form.id == id) return form;
-    throw std::runtime_error("form not shown");
-  }
-
-  MemoryFileSystem files;
-  Process process{files};
-  ScriptedHost host;
-};
+struct Placement : test::RhythmRun {};
 
 // The pan counter of a ping-pong movement after `step` steps, from `start`, rising first.
 int PingPong(std::size_t step, int period, int start) {

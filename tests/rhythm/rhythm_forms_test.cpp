@@ -6,6 +6,7 @@
 #include "host/scripted_host.h"
 #include "rhythm/rhythm_run.h"
 #include "rhythm/rhythm_texts.h"
+#include "support/rhythm_fixture.h"
 #include "support/wav_bytes.h"
 
 namespace beatloom {
@@ -139,18 +140,7 @@ TEST_F(Forms, ProjectedTimeQuitsOnlyByItsButton) {
   EXPECT_TRUE(quit.m_quit);
 }
 
-struct FormsInARun : ::testing::Test {
-  FormsInARun() { process.shared.SetConstants(); }
-  Outcome Run(const Bytes& beat) {
-    files.Put("beat.wav", beat);
-    host.Script(103, {A::Type(CFileNamesDlg::kInputEdit, "beat.wav"), A::Type(CFileNamesDlg::kOutputEdit, "out.wav")});
-    auto context = process.Context(host);
-    return OnGenerateRhythm(context, process.rhythm);
-  }
-  MemoryFileSystem files;
-  Process process{files};
-  ScriptedHost host;
-};
+struct FormsInARun : test::RhythmRun {};
 
 TEST_F(FormsInARun, PresetsComeFromTheBeatAndEscapeKeepsThem) {
   std::vector<std::int16_t> values(600, 100);

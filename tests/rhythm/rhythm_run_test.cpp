@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "commands/process.h"
-#include "rhythm/beat_reader.h"
 #include "host/scripted_host.h"
-#include "rhythm/rhythm_forms.h"
+#include "rhythm/beat_reader.h"
+#include "support/rhythm_fixture.h"
 #include "support/wav_bytes.h"
 
 namespace beatloom {
@@ -33,29 +33,12 @@ Bytes BeatFile(int channels, std::uint32_t rate, std::size_t values, const std::
 
 std::int16_t Wave(std::size_t i) { return static_cast<std::int16_t>(static_cast<int>(i * 37 % 20001) - 10000); }
 
-struct Rhythm : ::testing::Test {
-  Rhythm() { process.shared.SetConstants(); }
-
-  Outcome Run(const Bytes& beat, const std::string& output = "out.wav") {
-    files.Put("beat.wav", beat);
-    host.Script(103, {A::Type(kIn, "beat.wav"), A::Type(kOut, output)});
-    auto context = process.Context(host);
-    return OnGenerateRhythm(context, process.rhythm);
-  }
-  const ScriptedHost::ShownForm& Shown(int id) const {
-    for (const auto& form : host.Shown())
-      if (form.id == id) return form;
-    throw std::runtime_error("form not shown");
-  }
+struct Rhythm : test::RhythmRun {
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
     for (const auto& t : host.Texts()) lines.push_back(std::to_string(t.x) + "," + std::to_string(t.y) + " " + t.text);
     return lines;
   }
-
-  MemoryFileSystem files;
-  Process process{files};
-  ScriptedHost host;
 };
 
 TEST_F(Rhythm, OneSecondAt44100WritesFiveBeatsBackToBack) {

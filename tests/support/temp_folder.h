@@ -35,6 +35,7 @@ struct TempFolder {
     std::ifstream in(path / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  bool Has(const std::string& name) const { return std::filesystem::exists(path / name); }
   // Every name in the folder, temporary files included.
   std::vector<std::string> Names() const {
     std::vector<std::string> names;

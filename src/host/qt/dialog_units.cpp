@@ -4,10 +4,12 @@
 #include <QFontMetrics>
 #include <QStringList>
 
+#include "host/qt/qt_text.h"
+
 namespace beatloom {
 
 QFont FormFont(const FormTemplate& form) {
-  const QString family = QString::fromUtf8(form.font.data(), static_cast<qsizetype>(form.font.size()));
+  const QString family = ToQString(form.font);
   QFont font = QFontDatabase::families().contains(family, Qt::CaseInsensitive)
                    ? QFont(family)
                    : QFontDatabase::systemFont(QFontDatabase::GeneralFont);

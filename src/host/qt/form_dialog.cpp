@@ -12,13 +12,10 @@
 #include <QScreen>
 
 #include "host/qt/dialog_units.h"
+#include "host/qt/qt_text.h"
 
 namespace beatloom {
 namespace {
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 Qt::CheckState ToCheckState(int state) {
   return state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
