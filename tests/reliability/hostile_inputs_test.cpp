@@ -36,6 +36,15 @@ Bytes operator+(Bytes a, const Bytes& b) {
 
 Bytes Text(const char* text) { return Bytes(text, text + std::strlen(text)); }
 
+// A refused run: the notice said, the earlier file of the output's name as it was, nothing
+// reported as done.
+void ExpectRefused(Outcome outcome, const CommandSession& session, const Bytes& out, const std::string& notice) {
+  EXPECT_EQ(outcome, Outcome::NotWritten);
+  EXPECT_EQ(session.AllNotices(), notice);
+  EXPECT_EQ(out, Text("earlier"));
+  EXPECT_FALSE(session.ReportedDone());
+}
+
 Bytes Chunk(const char* tag, const Bytes& body) {
   Bytes chunk = Text(tag) + Le(static_cast<std::uint32_t>(body.size()), 4) + body;
   if (body.size() % 2) chunk.push_back(0);
@@ -163,9 +172,7 @@ TEST(HostileInputs, ConversionTakesEveryHeaderAsTheCanonicalOneOrRefusesAShortFi
     Outcome outcome = session.Convert("in.wav", "out.wav");
     const Bytes out = files.Get("out.wav");
     if (row.bytes.size() < 44) {
-      EXPECT_EQ(outcome, Outcome::NotWritten);
-      EXPECT_EQ(session.AllNotices(), "Beatloom: Cannot read 'in.wav': too short for a WAV header\n");
-      EXPECT_EQ(out, Text("earlier"));
+      ExpectRefused(outcome, session, out, "Beatloom: Cannot read 'in.wav': too short for a WAV header\n");
       continue;
     }
     ASSERT_EQ(outcome, Outcome::Written) << session.AllNotices();
@@ -196,10 +203,7 @@ TEST(HostileInputs, CreateFileJoinsEveryFileAsItIsOrRefusesAShortOne) {
                               : session.Join({"good.wav", "odd.wav"}, "out.wav");
       const Bytes out = files.Get("out.wav");
       if (row.bytes.size() < 44) {
-        EXPECT_EQ(outcome, Outcome::NotWritten);
-        EXPECT_EQ(session.AllNotices(), "Beatloom: Cannot read 'odd.wav': too short for a WAV header\n");
-        EXPECT_EQ(out, Text("earlier"));
-        EXPECT_FALSE(session.ReportedDone());
+        ExpectRefused(outcome, session, out, "Beatloom: Cannot read 'odd.wav': too short for a WAV header\n");
         continue;
       }
       ASSERT_EQ(outcome, Outcome::Written) << session.AllNotices();
@@ -229,10 +233,7 @@ TEST(HostileInputs, TheRhythmTakesEveryBeatItCanCountWithAndRefusesTheRest) {
     Outcome outcome = session.Rhythm("in.wav", "out.wav");
     const Bytes out = files.Get("out.wav");
     if (*row.rhythm) {
-      EXPECT_EQ(outcome, Outcome::NotWritten);
-      EXPECT_EQ(session.AllNotices(), row.rhythm);
-      EXPECT_EQ(out, Text("earlier"));
-      EXPECT_FALSE(session.ReportedDone());
+      ExpectRefused(outcome, session, out, row.rhythm);
       continue;
     }
     ASSERT_EQ(outcome, Outcome::Written) << session.AllNotices();
@@ -262,9 +263,7 @@ TEST(HostileInputs, TheGateProcessesEveryMonoHeaderAsTheCanonicalOne) {
     Outcome outcome = session.Gate("in.wav", "in.wav", "out.wav", kSquare);
     const Bytes out = files.Get("out.wav");
     if (*row.gate) {
-      EXPECT_EQ(outcome, Outcome::NotWritten);
-      EXPECT_EQ(session.AllNotices(), row.gate);
-      EXPECT_EQ(out, Text("earlier"));
+      ExpectRefused(outcome, session, out, row.gate);
       EXPECT_EQ(session.host.Texts().back().text, "Process Cancelled.          ");
       continue;
     }
