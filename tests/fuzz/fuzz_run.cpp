@@ -200,12 +200,8 @@ std::string FuzzRun::SizesMatchLength(const RecordingFileSystem& files, const st
   for (const auto& name : changed) {
     const auto& bytes = *files.Find(name);
     if (bytes.size() < 44) return name + " is shorter than its header";
-    auto le32 = [&](std::size_t at) {
-      std::uint32_t value = 0;
-      for (int k = 3; k >= 0; --k) value = value << 8 | std::to_integer<std::uint32_t>(bytes[at + k]);
-      return value;
-    };
-    if (le32(40) != bytes.size() - 44 || le32(4) != bytes.size() - 8) return name + " has sizes that its length belies";
+    if (Le32At(bytes, 40) != bytes.size() - 44 || Le32At(bytes, 4) != bytes.size() - 8)
+      return name + " has sizes that its length belies";
   }
   return {};
 }

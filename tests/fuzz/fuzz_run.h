@@ -27,6 +27,13 @@ inline const std::string kOutputName = "out.wav";
 // What out.wav holds before any run: a file that a failed run must leave as it was.
 inline const std::string kOutputBefore = "earlier output";
 
+// The unsigned 32-bit little-endian field at `at`, as a reader of the written file sees it.
+inline std::uint32_t Le32At(const std::vector<std::byte>& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int k = 3; k >= 0; --k) value = value << 8 | std::to_integer<std::uint32_t>(bytes[at + k]);
+  return value;
+}
+
 // Opens for reading are recorded, so that the inputs of a run are known.
 class RecordingFileSystem : public MemoryFileSystem {
  public:

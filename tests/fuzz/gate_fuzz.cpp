@@ -4,6 +4,7 @@
 
 namespace {
 
+using beatloom::fuzz::Le32At;
 using beatloom::fuzz::RecordingFileSystem;
 
 // A gated file is the header and its samples, or the header alone when no transition was found;
@@ -12,13 +13,9 @@ std::string GateSizes(const RecordingFileSystem& files, const std::vector<std::s
   if (changed.size() != 1) return "a written gate run changed " + std::to_string(changed.size()) + " files";
   const auto& bytes = *files.Find(changed[0]);
   if (bytes.size() < 44) return changed[0] + " is shorter than its header";
-  auto le32 = [&](std::size_t at) {
-    std::uint64_t value = 0;
-    for (int k = 3; k >= 0; --k) value = value << 8 | std::to_integer<std::uint32_t>(bytes[at + k]);
-    return value;
-  };
-  if (le32(4) != le32(40) + 36) return changed[0] + " has a RIFF size that its data size belies";
-  if (bytes.size() != 44 && bytes.size() != 44 + le32(40)) return changed[0] + " has sizes that its length belies";
+  const std::uint64_t dataSize = Le32At(bytes, 40);
+  if (Le32At(bytes, 4) != dataSize + 36) return changed[0] + " has a RIFF size that its data size belies";
+  if (bytes.size() != 44 && bytes.size() != 44 + dataSize) return changed[0] + " has sizes that its length belies";
   return {};
 }
 

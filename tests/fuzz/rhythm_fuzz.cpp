@@ -5,6 +5,7 @@
 
 namespace {
 
+using beatloom::fuzz::Le32At;
 using beatloom::fuzz::RecordingFileSystem;
 
 // A written rhythm is its beat's header up to the end of the data tag, then its values; the size
@@ -20,12 +21,7 @@ std::string RhythmSizes(const RecordingFileSystem& files, const std::vector<std:
     if (!header) return name + " has no data tag";
     if (bytes.size() == header) continue;
     if (bytes.size() < header + 4) return name + " is shorter than its size field";
-    auto le32 = [&](std::size_t at) {
-      std::uint32_t value = 0;
-      for (int k = 3; k >= 0; --k) value = value << 8 | std::to_integer<std::uint32_t>(bytes[at + k]);
-      return value;
-    };
-    if (le32(header) != bytes.size() - header || le32(4) != bytes.size() - 4)
+    if (Le32At(bytes, header) != bytes.size() - header || Le32At(bytes, 4) != bytes.size() - 4)
       return name + " has sizes that its length belies";
   }
   return {};
