@@ -51,14 +51,31 @@ TEST(WriteLe32, WritesAtTheOffsetAndLeavesTheSlotsForASecondFile) {
   EXPECT_EQ(Bytes(second), Bytes(first));
 }
 
-TEST(WriteSize32, IsUnsignedAboveTwoGibibytesAndRefusesWhatDoesNotFit) {
+TEST(WriteSize32, EverySizeUpToTheRiffLimitIsWrittenAndTheNextRefusedBeforeWriting) {
   SharedState state = Constants();
-  MemoryStream file("big.wav");
-  WriteSize32(state, file, 0, 3000000000u);
-  EXPECT_EQ(Bytes(file), (std::vector<int>{0x00, 0x5E, 0xD0, 0xB2}));
-  WriteSize32(state, file, 0, 636);
-  EXPECT_EQ(Bytes(file), (std::vector<int>{0x7C, 0x02, 0x00, 0x00}));
-  EXPECT_THROW(WriteSize32(state, file, 0, 0x100000000ull), FileError);
+  const std::pair<std::uint64_t, std::vector<int>> fits[] = {
+      {636, {0x7C, 0x02, 0x00, 0x00}},
+      {0x7FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
+      {0x80000000, {0x00, 0x00, 0x00, 0x80}},
+      {3000000000u, {0x00, 0x5E, 0xD0, 0xB2}},
+      {kMaxDataSize, {0xDB, 0xFF, 0xFF, 0xFF}},
+      {kMaxDataSize + 36, {0xFF, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const auto& [size, bytes] : fits) {
+    MemoryStream file("big.wav");
+    WriteSize32(state, file, 0, size);
+    EXPECT_EQ(Bytes(file), bytes) << size;
+  }
+  for (std::uint64_t size : {kMaxRiffSize + 1, std::uint64_t{0x100000000} + 636, ~std::uint64_t{0}}) {
+    MemoryStream file("big.wav", std::vector<std::byte>(8, std::byte{0x55}));
+    try {
+      WriteSize32(state, file, 4, size);
+      ADD_FAILURE() << size;
+    } catch (const FileError& error) {
+      EXPECT_STREQ(error.what(), "Cannot write 'big.wav': the result would exceed the 4 GiB limit of a WAV file");
+    }
+    EXPECT_EQ(Bytes(file), std::vector<int>(8, 0x55)) << size;
+  }
 }
 
 TEST(WriteLowByte, WritesOnlyTheLowByte) {

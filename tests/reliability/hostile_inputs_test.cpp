@@ -36,14 +36,23 @@ Bytes operator+(Bytes a, const Bytes& b) {
 
 Bytes Text(const char* text) { return Bytes(text, text + std::strlen(text)); }
 
-// A refused run: the notice said, the earlier file of the output's name as it was, nothing
-// reported as done.
-void ExpectRefused(Outcome outcome, const CommandSession& session, const Bytes& out, const std::string& notice) {
-  EXPECT_EQ(outcome, Outcome::NotWritten);
-  EXPECT_EQ(session.AllNotices(), notice);
-  EXPECT_EQ(out, Text("earlier"));
-  EXPECT_FALSE(session.ReportedDone());
-}
+// One command on a hostile file named in.wav, beside an earlier file of the output's name.
+struct OnHostileFile {
+  explicit OnHostileFile(const Bytes& bytes) {
+    files.Put("in.wav", bytes);
+    files.Put("out.wav", Text("earlier"));
+  }
+  Bytes Out() const { return files.Get("out.wav"); }
+  // A refused run: the notice said, the earlier file as it was, nothing reported as done.
+  void ExpectRefused(Outcome outcome, const std::string& notice) const {
+    EXPECT_EQ(outcome, Outcome::NotWritten);
+    EXPECT_EQ(session.AllNotices(), notice);
+    EXPECT_EQ(Out(), Text("earlier"));
+    EXPECT_FALSE(session.ReportedDone());
+  }
+  MemoryFileSystem files;
+  CommandSession session{files};
+};
 
 Bytes Chunk(const char* tag, const Bytes& body) {
   Bytes chunk = Text(tag) + Le(static_cast<std::uint32_t>(body.size()), 4) + body;
@@ -165,14 +174,12 @@ TEST(HostileInputs, InfoReportsWhatTheFileHoldsOrWhyItIsNoWavFile) {
 TEST(HostileInputs, ConversionTakesEveryHeaderAsTheCanonicalOneOrRefusesAShortFile) {
   for (const auto& row : HostileInputs()) {
     SCOPED_TRACE(row.name);
-    MemoryFileSystem files;
-    files.Put("in.wav", row.bytes);
-    files.Put("out.wav", Text("earlier"));
-    CommandSession session(files);
+    OnHostileFile run(row.bytes);
+    auto& session = run.session;
     Outcome outcome = session.Convert("in.wav", "out.wav");
-    const Bytes out = files.Get("out.wav");
+    const Bytes out = run.Out();
     if (row.bytes.size() < 44) {
-      ExpectRefused(outcome, session, out, "Beatloom: Cannot read 'in.wav': too short for a WAV header\n");
+      run.ExpectRefused(outcome, "Beatloom: Cannot read 'in.wav': too short for a WAV header\n");
       continue;
     }
     ASSERT_EQ(outcome, Outcome::Written) << session.AllNotices();
@@ -194,16 +201,14 @@ TEST(HostileInputs, CreateFileJoinsEveryFileAsItIsOrRefusesAShortOne) {
   for (const auto& row : HostileInputs()) {
     for (bool first : {true, false}) {
       SCOPED_TRACE(std::string(row.name) + (first ? ", first" : ", second"));
-      MemoryFileSystem files;
-      files.Put("odd.wav", row.bytes);
-      files.Put("good.wav", good);
-      files.Put("out.wav", Text("earlier"));
-      CommandSession session(files);
-      Outcome outcome = first ? session.Join({"odd.wav", "good.wav"}, "out.wav")
-                              : session.Join({"good.wav", "odd.wav"}, "out.wav");
-      const Bytes out = files.Get("out.wav");
+      OnHostileFile run(row.bytes);
+      run.files.Put("good.wav", good);
+      auto& session = run.session;
+      Outcome outcome = first ? session.Join({"in.wav", "good.wav"}, "out.wav")
+                              : session.Join({"good.wav", "in.wav"}, "out.wav");
+      const Bytes out = run.Out();
       if (row.bytes.size() < 44) {
-        ExpectRefused(outcome, session, out, "Beatloom: Cannot read 'odd.wav': too short for a WAV header\n");
+        run.ExpectRefused(outcome, "Beatloom: Cannot read 'in.wav': too short for a WAV header\n");
         continue;
       }
       ASSERT_EQ(outcome, Outcome::Written) << session.AllNotices();
@@ -226,14 +231,12 @@ TEST(HostileInputs, CreateFileJoinsEveryFileAsItIsOrRefusesAShortOne) {
 TEST(HostileInputs, TheRhythmTakesEveryBeatItCanCountWithAndRefusesTheRest) {
   for (const auto& row : HostileInputs()) {
     SCOPED_TRACE(row.name);
-    MemoryFileSystem files;
-    files.Put("in.wav", row.bytes);
-    files.Put("out.wav", Text("earlier"));
-    CommandSession session(files);
+    OnHostileFile run(row.bytes);
+    auto& session = run.session;
     Outcome outcome = session.Rhythm("in.wav", "out.wav");
-    const Bytes out = files.Get("out.wav");
+    const Bytes out = run.Out();
     if (*row.rhythm) {
-      ExpectRefused(outcome, session, out, row.rhythm);
+      run.ExpectRefused(outcome, row.rhythm);
       continue;
     }
     ASSERT_EQ(outcome, Outcome::Written) << session.AllNotices();
@@ -256,14 +259,12 @@ TEST(HostileInputs, TheGateProcessesEveryMonoHeaderAsTheCanonicalOne) {
   constexpr int kSquare = CGateParamsDlg::kEnvelopeButtons[0];
   for (const auto& row : HostileInputs()) {
     SCOPED_TRACE(row.name);
-    MemoryFileSystem files;
-    files.Put("in.wav", row.bytes);
-    files.Put("out.wav", Text("earlier"));
-    CommandSession session(files);
+    OnHostileFile run(row.bytes);
+    auto& session = run.session;
     Outcome outcome = session.Gate("in.wav", "in.wav", "out.wav", kSquare);
-    const Bytes out = files.Get("out.wav");
+    const Bytes out = run.Out();
     if (*row.gate) {
-      ExpectRefused(outcome, session, out, row.gate);
+      run.ExpectRefused(outcome, row.gate);
       EXPECT_EQ(session.host.Texts().back().text, "Process Cancelled.          ");
       continue;
     }
