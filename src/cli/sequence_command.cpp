@@ -4,22 +4,20 @@ namespace beatloom {
 
 void AddSequenceCommand(CLI::App& app, Action& action) {
   auto* command = app.add_subcommand("sequence", "Join 2 to 20 WAV files, in order, under the first one's header.");
-  struct Options {
-    std::string output;
-    std::vector<std::string> inputs;
-  };
-  auto options = std::make_shared<Options>();
-  command->add_option("OUTPUT", options->output, "The WAV file to write")->required();
-  command->add_option("INPUT", options->inputs, "The WAV files to join, 2 to 20")->required()->expected(2, 20);
-  command->callback([&action, options] {
-    action = [options] {
+  // The output comes last, as for every other command: one list, split after parsing.
+  auto names = std::make_shared<std::vector<std::string>>();
+  command->add_option("INPUT... OUTPUT", *names, "The files to join, 2 to 20, then the WAV file to write")
+      ->required()
+      ->expected(3, 21);
+  command->callback([&action, names] {
+    action = [names] {
       Batch batch;
       // "Add File" for each input, then "Create File", in one process, as a user would.
-      for (const auto& input : options->inputs) {
-        batch.host.AnswerBrowse(input);
+      for (auto input = names->begin(); input + 1 != names->end(); ++input) {
+        batch.host.AnswerBrowse(*input);
         FindCoreCommand(kCmdAddFile)->run(batch.host, batch.process);
       }
-      batch.host.AnswerBrowse(options->output);
+      batch.host.AnswerBrowse(names->back());
       return batch.Report(FindCoreCommand(kCmdCreateFile)->run(batch.host, batch.process));
     };
   });

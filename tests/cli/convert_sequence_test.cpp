@@ -73,7 +73,7 @@ TEST(CliSequence, JoinsTheInputsAndPrintsWhatItDrew) {
   TempFolder folder;
   folder.Put("a.wav", Wav(2, 44100, Ramp(600)));
   folder.Put("b.wav", Wav(2, 44100, Ramp(200)));
-  auto result = RunCli({"sequence", "out.wav", "a.wav", "b.wav", "a.wav"}, folder.path.string());
+  auto result = RunCli({"sequence", "a.wav", "b.wav", "a.wav", "out.wav"}, folder.path.string());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "a.wav\nb.wav\na.wav\nProcess complete.\n");
   EXPECT_EQ(result.err, "");
@@ -90,7 +90,7 @@ TEST(CliSequence, TheOutputMayBeAListedFileWhateverItsSpelling) {
   TempFolder folder;
   folder.Put("a.wav", Wav(1, 8000, Ramp(300'000)));
   folder.Put("b.wav", Wav(1, 8000, {1, 2, 3}));
-  auto result = RunCli({"sequence", "./a.wav", "a.wav", "b.wav", "a.wav"}, folder.path.string());
+  auto result = RunCli({"sequence", "a.wav", "b.wav", "a.wav", "./a.wav"}, folder.path.string());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   std::vector<std::int16_t> joined = Ramp(300'000);
@@ -103,19 +103,20 @@ TEST(CliSequence, TheOutputMayBeAListedFileWhateverItsSpelling) {
 TEST(CliSequence, RefusalsExitOneAndWrongUsageTwo) {
   TempFolder folder;
   folder.Put("a.wav", Wav(1, 8000, {1, 2}));
-  std::vector<std::string> tooMany{"sequence", "out.wav"};
+  std::vector<std::string> tooMany{"sequence"};
   for (int i = 0; i < 21; ++i) tooMany.push_back("a.wav");
+  tooMany.push_back("out.wav");
   struct Case {
     std::vector<std::string> args;
     int status;
     std::string out, err;
   };
   const Case cases[] = {
-      {{"sequence", "out.wav", "a.wav", "gone.wav"}, 1, "a.wav\ngone.wav\n",
+      {{"sequence", "a.wav", "gone.wav", "out.wav"}, 1, "a.wav\ngone.wav\n",
        "Beatloom: Cannot open 'gone.wav': No such file or directory\n"},
-      {{"sequence", "missing/out.wav", "a.wav", "a.wav"}, 1, "a.wav\na.wav\n",
+      {{"sequence", "a.wav", "a.wav", "missing/out.wav"}, 1, "a.wav\na.wav\n",
        "Beatloom: Cannot create 'missing/out.wav': No such file or directory\n"},
-      {{"sequence", "out.wav", "a.wav"}, 2, "", ""},
+      {{"sequence", "a.wav", "out.wav"}, 2, "", ""},
       {tooMany, 2, "", ""},
   };
   for (const auto& c : cases) {
