@@ -8,6 +8,7 @@
 
 #include "audio/header_block.h"
 #include "audio/samples.h"
+#include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "gate/envelope.h"
 #include "gate/frames.h"
@@ -38,7 +39,7 @@ bool BothFilesMono(FileSystem& files, const std::string& independent, const std:
   bool mono = true;
   for (const std::string* name : {&independent, &dependent}) {
     try {
-      auto file = files.OpenRead(*name);
+      auto file = OpenSound(files, *name).stream;
       if (ChannelByte(ReadHeaderBlock(*file)) != 1) mono = false;
     } catch (const FileError&) {
       if (!skipUnreadable) throw;
@@ -155,8 +156,8 @@ Outcome OnGate(CommandContext& context, GateState& state) {
 
     // The headers; both files then stand at byte 44.
     GateDetector detector(threshold, !square);
-    auto independent = files.OpenRead(independentName);
-    auto dependent = files.OpenRead(dependentName);
+    auto independent = OpenSound(files, independentName).stream;
+    auto dependent = OpenSound(files, dependentName).stream;
     const std::uint32_t dependentRate = SampleRateOf(ReadHeaderBlock(*dependent));
     const HeaderBlock header = ReadHeaderBlock(*independent);
     const std::uint32_t sampleRate = SampleRateOf(header);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/samples.h"
+#include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "resources/strings.h"
 #include "rhythm/amplitude_curve.h"
@@ -64,24 +65,25 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
     return Outcome::NotWritten;
   }
 
-  // The beat: the header block, its rate, channels and data tag, then its
-  // values from the end of the block on. It is read and checked before any output exists, so a
-  // file that holds no usable beat leaves nothing behind.
-  auto input = context.files.OpenRead(inputName);
+  // The beat: the header block, its rate, channels and data tag, then its values from the start
+  // of its data on. It is read and checked before any output exists, so a file that holds no
+  // usable beat leaves nothing behind.
+  auto input = OpenSound(context.files, inputName).stream;
   const std::uint64_t fileLength = input->Size();
   const BeatHeader header = ReadBeatHeader(*input);
   shared.sampleRate = header.sampleRate;
   const std::int32_t sampleRate = header.sampleRate;
+  input->Seek(header.headerLength + kSizeField);
   const Beat beat = ReadBeat(*input, AnnouncedValues(fileLength, header));
   input.reset();
   const bool stereoBeat = header.channels == 2;
   const auto sampleCount = static_cast<std::int64_t>(beat.values.size()) / header.channels;  // frames
-  if (sampleCount == 0) throw FileError("Cannot read", inputName, "it holds no beat after its first 244 bytes");
+  if (sampleCount == 0) throw FileError("Cannot read", inputName, "it holds no sound");
   if (beat.peak == 0) throw FileError("Cannot read", inputName, "its beat is silent");
   const double peakScale = 32767.0 / beat.peak;
 
-  // The output, opened with the copied header bytes.
-  const auto headerBytes = std::span(header.block).first(header.headerLength);
+  // The output, opened with the copied header bytes and room for its data size.
+  const auto headerBytes = std::span(header.block).first(header.headerLength + kSizeField);
   auto output = context.files.CreateOutput(outputName);
   output->Write(headerBytes);
 
@@ -128,6 +130,9 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   projected.m_quit = false;
   host.ShowModal(projected);
   if (projected.m_quit) {
+    // Empty WAV files, whose sizes say so.
+    PatchSizes(shared, *output, header.headerLength, 0);
+    if (second) PatchSizes(shared, *second, header.headerLength, 0);
     Commit(second, output);
     return Outcome::Written;
   }
@@ -183,8 +188,9 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   }
 
   // Sizes, and the layout of a mono header that now describes stereo or one channel of it.
-  PatchSizes(shared, *output, header.headerLength, output->Tell() - header.headerLength);
-  if (second) PatchSizes(shared, *second, header.headerLength, second->Tell() - header.headerLength);
+  const std::size_t dataStart = header.headerLength + kSizeField;
+  PatchSizes(shared, *output, header.headerLength, output->Tell() - dataStart);
+  if (second) PatchSizes(shared, *second, header.headerLength, second->Tell() - dataStart);
   if (outputKind == kStereoOutput) PatchStereoLayout(shared, *output, sampleRate);
   if (second) {
     PatchMonoLayout(shared, *output, sampleRate);
@@ -192,8 +198,9 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   }
   Commit(second, output);
 
-  // The result line, and the output played if asked for.
+  // The result line, what was clipped, and the output played if asked for.
   host.DrawText(20, 120, ResultText(second != nullptr));
+  if (shaper.Clipped() > 0) host.Notice(std::string(kAppTitle), ClippedText(shaper.Clipped()));
   if (considerations.m_play == 1) host.Play(outputName);
   return Outcome::Written;
 }

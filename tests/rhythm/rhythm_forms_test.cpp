@@ -20,6 +20,8 @@ TEST(RhythmTexts, DefaultSecondNames) {
   const std::pair<const char*, const char*> cases[] = {
       {"beat.wav", "beat2.wav"},   {"out.wav", "out2.wav"},         {".wav", "2.wav"},
       {"C:\\my.dir\\beat.wav", "C:\\my2.wav"}, {"takes/loop", "takes/loop2.wav"},
+      {"out/take.wav", "out/take2.wav"}, {"./a.b/x.wav", "./a.b/x2.wav"}, {"./out/x.wav", "./out/x2.wav"},
+      {"a.b/.wav", "a.b/2.wav"},
   };
   for (const auto& [output, second] : cases) EXPECT_EQ(DefaultSecondName(output), second) << output;
 }
