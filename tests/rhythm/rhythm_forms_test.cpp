@@ -158,7 +158,7 @@ TEST_F(FormsInARun, PresetsComeFromTheBeatAndEscapeKeepsThem) {
   EXPECT_EQ(final.texts.at(CFinalConsiderationsDlg::kMinEdit), "0.1");
   EXPECT_EQ(final.checks.at(1021), 1);
   EXPECT_EQ(final.checks.at(CFinalConsiderationsDlg::kPlayCheck), 0);
-  EXPECT_EQ(files.Get("out.wav").size(), 40 + 5 * 500 * 2u);
+  EXPECT_EQ(files.Get("out.wav").size(), 44 + 5 * 600 * 2u);
   EXPECT_EQ(host.Played(), (std::vector<std::string>{"out.wav"}));
   EXPECT_TRUE(host.Notices().empty());
 }
