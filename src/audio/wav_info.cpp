@@ -23,7 +23,7 @@ bool Tagged(const std::byte* p, const char* tag) { return std::memcmp(p, tag, 4)
 
 }  // namespace
 
-WavInfo ReadWavInfo(Stream& file) {
+WavInfo WalkWavChunks(Stream& file) {
   auto refuse = [&](const std::string& reason) { return FileError("Cannot read", file.Name(), reason); };
   std::uint64_t size = file.Size();
   std::array<std::byte, 12> riff;
@@ -50,7 +50,10 @@ WavInfo ReadWavInfo(Stream& file) {
       haveFormat = true;
     } else if (Tagged(chunk.data(), "data")) {
       if (!haveFormat) throw refuse("data chunk before the format chunk");
-      info.dataSize = std::min(length, size - std::min(size, at + 8));
+      // A size of 0, as a writer that could not seek back leaves it, holds the rest of the file.
+      const std::uint64_t rest = size - std::min(size, at + 8);
+      info.statedDataSize = length;
+      info.dataSize = length == 0 ? rest : std::min(length, rest);
       break;
     }
     at += 8 + length + (length & 1);
@@ -59,6 +62,11 @@ WavInfo ReadWavInfo(Stream& file) {
   unsigned frameBytes = info.channels * ((info.bitsPerSample + 7u) / 8u);
   if (frameBytes > 0) info.frames = info.dataSize / frameBytes;
   if (info.sampleRate > 0) info.durationSeconds = static_cast<double>(info.frames) / info.sampleRate;
+  return info;
+}
+
+WavInfo ReadWavInfo(Stream& file) {
+  WavInfo info = WalkWavChunks(file);
   if (info.bitsPerSample == 16) {
     std::vector<std::int16_t> block(1 << 15);
     std::uint64_t left = info.dataSize / 2;

@@ -154,7 +154,7 @@ std::vector<Row> HostileInputs() {
       {"a header only", headerOnly, "1 ch, 8000 Hz, 16 bit, 0 bytes, 0 frames, peak 0", As(headerOnly), kShortBeat,
        kProcessed},
       {"a header and less than a beat block", headerOnly + Bytes(199, 1),
-       "1 ch, 8000 Hz, 16 bit, 0 bytes, 0 frames, peak 0", As(headerOnly + Bytes(199, 1)), kShortBeat, kProcessed},
+       "1 ch, 8000 Hz, 16 bit, 199 bytes, 99 frames, peak 257", As(headerOnly + Bytes(199, 1)), kShortBeat, kProcessed},
       {"no data tag", With(canonical, 36, Text("junk")), "no data chunk",
        Refused("Error in WAV file. No 'data' chunk marker"), "", ""},
       {"the data tag past byte 240",
