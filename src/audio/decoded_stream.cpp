@@ -71,10 +71,18 @@ void PutSample(std::byte* at, std::int16_t value) {
 
 }  // namespace
 
+std::int16_t IntToSample16(std::int32_t x) {
+  const std::int64_t magnitude = (std::abs(std::int64_t{x}) + 0x8000) >> 16;
+  return static_cast<std::int16_t>(x < 0 ? -magnitude : std::min<std::int64_t>(magnitude, 32767));
+}
+
 std::int16_t FloatToSample16(float x) {
-  const double scaled = std::round(static_cast<double>(x) * 32768.0);
+  const double scaled = static_cast<double>(x) * 32768.0;
   if (std::isnan(scaled)) return 0;
-  return static_cast<std::int16_t>(std::clamp(scaled, -32768.0, 32767.0));
+  // Adding a half before truncating rounds half away from zero exactly: a float times 2^15 is
+  // never within a double's rounding error of a half below an integer. No call to round().
+  const double away = scaled < 0 ? scaled - 0.5 : scaled + 0.5;
+  return static_cast<std::int16_t>(std::clamp(away, -32768.0, 32767.0));
 }
 
 DecodedStream::DecodedStream(std::unique_ptr<Stream> source) : source_(std::move(source)) {
@@ -88,7 +96,11 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source) : source_(std::move
   format_.channels = info.channels;
   format_.sampleRate = static_cast<std::uint32_t>(std::max(0, info.samplerate));
   format_.frames = static_cast<std::uint64_t>(std::max<sf_count_t>(0, info.frames));
-  exactShorts_ = format_.encoding == SF_FORMAT_PCM_16;
+  reading_ = format_.encoding == SF_FORMAT_PCM_16 ? Reading::Shorts
+             : format_.encoding == SF_FORMAT_PCM_24 || format_.encoding == SF_FORMAT_PCM_S8 ||
+                     format_.encoding == SF_FORMAT_PCM_U8
+                 ? Reading::Ints
+                 : Reading::Floats;
   if (format_.channels >= 1 && format_.channels <= 2)
     header_ = CanonicalHeader(format_.channels, format_.sampleRate, format_.frames * FrameBytes());
 }
@@ -114,18 +126,35 @@ void DecodedStream::Decode(std::uint64_t frame) {
   }
   const std::size_t values = kBlockFrames * static_cast<std::size_t>(format_.channels);
   sf_count_t got = 0;
-  if (exactShorts_) {
-    shorts_.resize(values);
-    got = sf_readf_short(file_, shorts_.data(), kBlockFrames);
-  } else {
-    floats_.resize(values);
-    got = sf_readf_float(file_, floats_.data(), kBlockFrames);
+  switch (reading_) {
+    case Reading::Shorts:
+      shorts_.resize(values);
+      got = sf_readf_short(file_, shorts_.data(), kBlockFrames);
+      break;
+    case Reading::Ints:
+      ints_.resize(values);
+      got = sf_readf_int(file_, ints_.data(), kBlockFrames);
+      break;
+    case Reading::Floats:
+      floats_.resize(values);
+      got = sf_readf_float(file_, floats_.data(), kBlockFrames);
+      break;
   }
   RethrowFailure();
   const auto count = static_cast<std::size_t>(std::max<sf_count_t>(0, got)) * static_cast<std::size_t>(format_.channels);
   bytes_.resize(2 * count);
-  for (std::size_t i = 0; i < count; ++i)
-    PutSample(bytes_.data() + 2 * i, exactShorts_ ? shorts_[i] : FloatToSample16(floats_[i]));
+  std::byte* out = bytes_.data();
+  switch (reading_) {
+    case Reading::Shorts:
+      for (std::size_t i = 0; i < count; ++i) PutSample(out + 2 * i, shorts_[i]);
+      break;
+    case Reading::Ints:
+      for (std::size_t i = 0; i < count; ++i) PutSample(out + 2 * i, IntToSample16(ints_[i]));
+      break;
+    case Reading::Floats:
+      for (std::size_t i = 0; i < count; ++i) PutSample(out + 2 * i, FloatToSample16(floats_[i]));
+      break;
+  }
   blockFrame_ = frame;
   decoderFrame_ = frame + count / static_cast<std::size_t>(format_.channels);
 }

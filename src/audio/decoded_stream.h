@@ -57,13 +57,16 @@ class DecodedStream : public Stream {
   std::unique_ptr<Stream> source_;
   sf_private_tag* file_ = nullptr;
   DecodedFormat format_;
-  bool exactShorts_ = false;
+  // 16-bit PCM as it is; 8- and 24-bit PCM as whole numbers, which their floats equal exactly,
+  // so both roundings agree; everything else as floats.
+  enum class Reading { Shorts, Ints, Floats } reading_ = Reading::Floats;
   HeaderBlock header_{};
   std::uint64_t position_ = 0;
   std::uint64_t decoderFrame_ = 0;  // where the decoder stands
   std::uint64_t blockFrame_ = 0;    // the first frame of bytes_
   std::vector<std::byte> bytes_;    // decoded frames, little-endian
   std::vector<short> shorts_;
+  std::vector<int> ints_;
   std::vector<float> floats_;
   std::exception_ptr failure_;
 };
@@ -71,5 +74,7 @@ class DecodedStream : public Stream {
 // The 16-bit value for libsndfile's normalised float: round half away from zero of x * 32768,
 // clipped to -32768 .. 32767; NaN is silence.
 std::int16_t FloatToSample16(float x);
+// The same for libsndfile's whole numbers, full scale at 2^31: x / 65536 rounded and clipped.
+std::int16_t IntToSample16(std::int32_t x);
 
 }  // namespace beatloom
