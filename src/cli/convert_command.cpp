@@ -34,7 +34,7 @@ void AddConvertCommand(CLI::App& app, Action& action) {
       batch.host.Script(103, {FormAction::Press(CFileNamesDlg::kInputFileButton),
                               FormAction::Type(CFileNamesDlg::kOutputEdit, options->output)});
       batch.host.Script(125, {FormAction::Check(kChannels.ButtonFor(options->channels))});
-      return batch.Run(kCmdConversion);
+      return batch.Status(batch.Run(kCmdConversion));
     };
   });
 }

@@ -15,10 +15,10 @@ void AddSequenceCommand(CLI::App& app, Action& action) {
       // "Add File" for each input, then "Create File", in one process, as a user would.
       for (auto input = names->begin(); input + 1 != names->end(); ++input) {
         batch.host.AnswerBrowse(*input);
-        FindCoreCommand(kCmdAddFile)->run(batch.host, batch.process);
+        batch.Run(kCmdAddFile);
       }
       batch.host.AnswerBrowse(names->back());
-      return batch.Report(FindCoreCommand(kCmdCreateFile)->run(batch.host, batch.process));
+      return batch.Status(batch.Run(kCmdCreateFile));
     };
   });
 }
