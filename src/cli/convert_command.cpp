@@ -25,7 +25,8 @@ void AddConvertCommand(CLI::App& app, Action& action) {
       ->add_option("--channels", options->channels,
                    "Where a mono input goes in the stereo output (ignored for a stereo input)")
       ->check(kChannels.Validator())
-      ->default_str("both");
+      ->default_str("both")
+      ->type_name("WHERE");
   command->callback([&action, options] {
     action = [options] {
       Batch batch;

@@ -65,12 +65,14 @@ void AddGateCommand(CLI::App& app, Action& action) {
       ->type_name("N");
   command->add_option("--envelope", options->envelope, "Shape of each open stretch")
       ->check(kEnvelopes.Validator())
-      ->default_str("sine");
+      ->default_str("sine")
+      ->type_name("SHAPE");
   command->add_flag("--reverse", options->reverse, "Reverse Gate: shape the closed stretches instead");
   command
       ->add_option("--stereo", options->stereo,
                    "Write a stereo file with this layout (default: a mono file)")
-      ->check(kLayouts.Validator());
+      ->check(kLayouts.Validator())
+      ->type_name("LAYOUT");
   command->add_flag("--play", options->play, "Play the output when it is written");
   command->callback([&action, options] {
     action = [options] {
