@@ -1,6 +1,18 @@
 #include <iostream>
+#include <streambuf>
 
 #include "cli/batch.h"
+#include "cli/usage.h"
+#include "resources/strings.h"
+
+namespace {
+
+// Standard output of a quiet run: everything written is accepted and dropped.
+struct Discard : std::streambuf {
+  int overflow(int c) override { return traits_type::not_eof(c); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace beatloom;
@@ -8,6 +20,10 @@ int main(int argc, char** argv) {
                "beatloom-cli"};
   app.set_version_flag("--version", std::string("beatloom-cli ") + BEATLOOM_VERSION);
   app.require_subcommand(1);
+  // The program's options may also follow the command's.
+  app.fallthrough();
+  bool quiet = false;
+  app.add_flag("-q,--quiet", quiet, "Print nothing on standard output");
   Action action;
   AddRhythmCommand(app, action);
   AddGateCommand(app, action);
@@ -23,8 +39,13 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& version) {
     return app.exit(version);
   } catch (const CLI::ParseError& error) {
-    app.exit(error);
+    std::cerr << kAppTitle << ": " << UsageError(app, error, {argv + 1, argv + argc}) << std::endl;
     return 2;
   }
-  return action();
+  Discard discard;
+  std::streambuf* const standardOutput = std::cout.rdbuf();
+  if (quiet) std::cout.rdbuf(&discard);
+  const int status = action();
+  std::cout.rdbuf(standardOutput);
+  return status;
 }

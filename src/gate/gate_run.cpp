@@ -21,8 +21,6 @@ namespace {
 
 constexpr std::size_t kBlockFrames = 20000;
 constexpr std::int32_t kPresetThreshold = 2000;
-// A threshold the level can never exceed ends the run as Cancel does.
-constexpr std::int32_t kCancellingThreshold = 32760;
 constexpr std::int32_t kThresholdOfACancelledRun = 32765;
 
 constexpr std::string_view kCancelledText = "Process Cancelled.          ";

@@ -171,6 +171,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const std::vector<std::int64_t> intervals = BeatIntervals(curve, sampleRate, kBeats);
   const std::uint64_t values = PlannedValues(intervals, sampleCount, valuesPerFrame, silences);
   CheckRiffSize(outputName, RiffSizeFor(header.headerLength, 2 * values));
+  if (state.dryRun) return Outcome::Checked;
 
   // Five beats, each followed by its silence when the tempo leaves room for one.
   BeatShaper shaper(beat, header.channels, amplitude, std::move(pan), outputKind == kStereoOutput);

@@ -120,7 +120,7 @@ TEST(CliRhythm, NumbersGoThroughTheFormsOwnExchange) {
   TempFolder folder;
   auto result = RunCli({"rhythm", kBeat, "out.wav", "--min-tempo", "abc"}, folder.path.string());
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "Beatloom: Please enter a number.\n");
+  EXPECT_EQ(result.err, "Beatloom: --min-tempo 'abc': Please enter a number.\n");
   EXPECT_FALSE(folder.Has("out.wav"));
 
   result = RunCli({"rhythm", kBeat, "out.wav", "--min-tempo", "130", "--max-tempo", "120"}, folder.path.string());
@@ -131,7 +131,7 @@ TEST(CliRhythm, NumbersGoThroughTheFormsOwnExchange) {
   result = RunCli({"rhythm", kBeat, "out.wav", "--output", "stereo", "--pan", "scan-left", "--pan-samples", "9"},
                   folder.path.string());
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "Beatloom: Please enter an integer between 10 and 2147483647.\n");
+  EXPECT_EQ(result.err, "Beatloom: --pan-samples '9': Please enter an integer between 10 and 2147483647.\n");
   EXPECT_FALSE(folder.Has("out.wav"));
 }
 
