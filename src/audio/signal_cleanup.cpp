@@ -23,7 +23,8 @@ struct Entry {
   // entries whose folder is set.
   std::atomic<int> folder{-1};
   char name[NAME_MAX + 1];
-  char notice[PATH_MAX + 64];  // up to the signal's name
+  // The notice up to the signal's name, with room for the name and the line's end.
+  char notice[PATH_MAX + 80];
   std::size_t noticeLength = 0;
 };
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
@@ -56,9 +57,11 @@ extern "C" void RemoveTemporaryFiles(int signal) {
     const int folder = entry.folder.load();
     if (folder < 0) continue;
     ::unlinkat(folder, entry.name, 0);
-    WriteAll(STDERR_FILENO, entry.notice, entry.noticeLength);
-    WriteAll(STDERR_FILENO, name, std::strlen(name));
-    WriteAll(STDERR_FILENO, "\n", 1);
+    // One write a line, so that the lines of other writers never cut into it.
+    std::size_t length = entry.noticeLength;
+    for (const char* c = name; *c; ++c) entry.notice[length++] = *c;
+    entry.notice[length++] = '\n';
+    WriteAll(STDERR_FILENO, entry.notice, length);
   }
   // The default action is back (SA_RESETHAND); the signal waits until this handler returns.
   ::raise(signal);
@@ -88,7 +91,7 @@ SignalCleanup::SignalCleanup(int folder, const std::string& name, const std::str
   const std::string notice = std::string(kAppTitle) + ": Cannot write '" + output + "': stopped by ";
   for (std::size_t i = 0; i < kEntries; ++i) {
     Entry& entry = entries[i];
-    if (name.size() >= sizeof entry.name || notice.size() > sizeof entry.notice) return;
+    if (name.size() >= sizeof entry.name || notice.size() + 16 > sizeof entry.notice) return;
     if (entry.taken.exchange(true)) continue;
     std::memcpy(entry.name, name.c_str(), name.size() + 1);
     std::memcpy(entry.notice, notice.data(), notice.size());
