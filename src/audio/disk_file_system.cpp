@@ -225,8 +225,7 @@ void KeepOwnerAndMode(int fd, const struct stat& existing) {
   ::fchmod(fd, mode);
 }
 
-// Looked at before it is opened: opening a FIFO waits for a writer, and opening a device may act
-// on the device.
+// Only regular files are read or replaced.
 void RefuseUnlessRegular(const std::string& action, const std::string& name, const struct stat& info) {
   if (S_ISDIR(info.st_mode)) throw FileError(action, name, Reason(EISDIR));
   if (!S_ISREG(info.st_mode)) throw FileError(action, name, "it is not a regular file");
@@ -235,9 +234,10 @@ void RefuseUnlessRegular(const std::string& action, const std::string& name, con
 }  // namespace
 
 std::unique_ptr<Stream> DiskFileSystem::OpenRead(const std::string& name) {
+  // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device may
+  // act on the device. Then opened without blocking, in case the name has changed since.
   struct stat info {};
   if (::stat(name.c_str(), &info) == 0) RefuseUnlessRegular("Cannot open", name, info);
-  // Without blocking, in case the name has become a FIFO since.
   Descriptor fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.Fd() < 0) throw FileError("Cannot open", name, Reason(errno));
   if (::fstat(fd.Fd(), &info) != 0) throw FileError("Cannot open", name, Reason(errno));
