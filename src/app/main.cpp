@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/beatloom_app.h"
+#include "audio/signal_cleanup.h"
 #include "host/qt/qt_host.h"
 #include "host/qt/status_overlay.h"
 
@@ -15,6 +16,7 @@ std::unique_ptr<beatloom::Host> MakeWindowHost(QWidget& frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  beatloom::HandleFileSignals();
   QApplication application(argc, argv);
   beatloom::CBeatloomApp app(MakeWindowHost);
   return app.Main(QApplication::arguments().mid(1));

@@ -42,7 +42,8 @@ void BatchHost::Play(const std::string& path) {
   if (posix_spawn_file_actions_init(&quiet) != 0) return;
   for (int fd = 0; fd <= 2; ++fd)
     posix_spawn_file_actions_addopen(&quiet, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-  std::string program = "play", quietFlag = "-q", file = path;
+  // A name that begins with '-' is given as "./-x.wav", never as an option.
+  std::string program = "play", quietFlag = "-q", file = path.starts_with('-') ? "./" + path : path;
   char* argv[] = {program.data(), quietFlag.data(), file.data(), nullptr};
   pid_t child;
   posix_spawnp(&child, "play", &quiet, nullptr, argv, environ);

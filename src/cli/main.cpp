@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <streambuf>
 
+#include "audio/signal_cleanup.h"
 #include "cli/batch.h"
+#include "cli/standard_output.h"
 #include "cli/usage.h"
 #include "resources/strings.h"
 
@@ -12,12 +16,8 @@ struct Discard : std::streambuf {
   int overflow(int c) override { return traits_type::not_eof(c); }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunCommandLine(CLI::App& app, int argc, char** argv) {
   using namespace beatloom;
-  CLI::App app{"Beatloom: rhythms, gates, joins and channel conversion of 16-bit WAV files.",
-               "beatloom-cli"};
   app.set_version_flag("--version", std::string("beatloom-cli ") + BEATLOOM_VERSION);
   app.require_subcommand(1);
   // The program's options may also follow the command's.
@@ -47,5 +47,22 @@ int main(int argc, char** argv) {
   if (quiet) std::cout.rdbuf(&discard);
   const int status = action();
   std::cout.rdbuf(standardOutput);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace beatloom;
+  HandleFileSignals();
+  // A reader of standard output that went away must not end a run that is writing its file.
+  std::signal(SIGPIPE, SIG_IGN);
+  StandardOutput out;
+  CLI::App app{"Beatloom: rhythms, gates, joins and channel conversion of 16-bit WAV files.",
+               "beatloom-cli"};
+  int status = RunCommandLine(app, argc, argv);
+  // The exit status tells whether the output file was written; for `info`, what it prints is
+  // its output.
+  if (!out.Finish() && app.got_subcommand("info")) status = std::max(status, 1);
   return status;
 }

@@ -42,5 +42,7 @@ struct Beat {
 // Reads `announced` values; when at most 1000 of them are missing the beat is what was read,
 // otherwise it keeps its announced length with zeros for the rest.
 Beat ReadBeat(Stream& input, std::int64_t announced);
+// The fewest values that ReadBeat gives for `announced`.
+std::int64_t LeastBeatValues(std::int64_t announced);
 
 }  // namespace beatloom

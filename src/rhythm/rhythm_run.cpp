@@ -39,6 +39,13 @@ void WriteSilence(Stream& file, std::int64_t values) {
   }
 }
 
+// Five beats, one channel each, are the least a run writes: when even they would not fit a WAV file,
+// the header alone refuses the beat, before gigabytes of it are read.
+void CheckFiveBeatsFit(const std::string& outputName, const BeatHeader& header, std::int64_t announced) {
+  const std::int64_t values = LeastBeatValues(announced) / header.channels * header.channels;
+  CheckRiffSize(outputName, RiffSizeFor(header.headerLength, 2 * kBeats * static_cast<std::uint64_t>(values)));
+}
+
 // A radio group the user left with no button checked counts as its first button.
 int Chosen(int index) { return std::max(0, index); }
 
@@ -73,6 +80,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const BeatHeader header = ReadBeatHeader(*input);
   shared.sampleRate = header.sampleRate;
   const std::int32_t sampleRate = header.sampleRate;
+  CheckFiveBeatsFit(outputName, header, AnnouncedValues(fileLength, header));
   input->Seek(header.headerLength + kSizeField);
   const Beat beat = ReadBeat(*input, AnnouncedValues(fileLength, header));
   input.reset();
