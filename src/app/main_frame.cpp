@@ -11,9 +11,22 @@
 #include "app/help_window.h"
 #include "commands/command_table.h"
 #include "host/qt/qt_text.h"
+#include "host/qt/status_overlay.h"
 #include "resources/strings.h"
 
 namespace beatloom {
+namespace {
+
+// "Add File" adds a line to the file list and "Create File" ends it; the other commands' texts
+// are their own.
+StatusOverlay::Start TextsOf(int command) {
+  if (command == kCmdAddFile) return StatusOverlay::Start::AddsToList;
+  if (command == kCmdCreateFile) return StatusOverlay::Start::EndsList;
+  return StatusOverlay::Start::Own;
+}
+
+}  // namespace
+
 CMainFrame::CMainFrame(CBeatloomApp& app, const HostFactory& makeHost) : app_(app) {
   // The commands' constants exist before any command can run.
   process_.shared.SetConstants();
@@ -24,8 +37,9 @@ CMainFrame::CMainFrame(CBeatloomApp& app, const HostFactory& makeHost) : app_(ap
   documents_ = new QMdiArea(this);
   documents_->setWhatsThis(QStringLiteral("Document windows live here; the commands do not use them."));
   setCentralWidget(documents_);
+  surface_ = new StatusOverlay(this);
   help_ = new HelpWindow(*this);
-  host_ = makeHost(*this);
+  host_ = makeHost(*this, *surface_);
 
   BuildCommandTable();
   BuildMenuBar();
@@ -36,7 +50,10 @@ CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::BuildCommandTable() {
   for (const Command& command : CoreCommands())
-    handlers_[command.number] = [this, &command] { command.run(*host_, process_); };
+    handlers_[command.number] = [this, &command] {
+      surface_->BeginCommand(TextsOf(command.number));
+      command.run(*host_, process_);
+    };
   handlers_[kCmdQuit] = [this] { app_.OnQuit(); };
   handlers_[kCmdAbout] = [this] { app_.OnAbout(); };
   handlers_[kCmdNewDocument] = [this] { app_.OnFileNew(); };

@@ -19,9 +19,8 @@ class StatusOverlay;
 // WAV file-open dialog browses, texts go onto the status overlay, notices are message boxes and
 // playback runs in the background.
 //
-// The main frame makes one for the whole program:
-//   auto* overlay = new StatusOverlay(this);   // covers the frame, above its central area
-//   host_ = std::make_unique<QtHost>(this, *overlay);
+// The main frame makes one for the whole program, over itself and its status surface:
+//   host_ = std::make_unique<QtHost>(this, *surface_);
 //
 // Dialogs and message boxes belong to the modal window open at that moment, otherwise to
 // `dialogOwner` (the main frame, which takes no input while they are open). Neither widget is
