@@ -58,6 +58,11 @@ std::optional<std::string> ScriptedHost::BrowseWav() {
   return answer;
 }
 
+std::optional<std::string> ScriptedHost::BrowseSaveWav(const std::string&) {
+  ++saveBrowseCount_;
+  return BrowseWav();
+}
+
 void ScriptedHost::Notice(const std::string& caption, const std::string& text) {
   notices_.push_back(caption + ": " + text);
 }

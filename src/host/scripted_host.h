@@ -46,6 +46,8 @@ class ScriptedHost : public Host {
 
   ModalResult ShowModal(Form& form) override;
   std::optional<std::string> BrowseWav() override;
+  // Answered like the open dialog, from the same queue.
+  std::optional<std::string> BrowseSaveWav(const std::string& title) override;
   void DrawText(int x, int y, const std::string& text) override { texts_.push_back({x, y, text}); }
   void Notice(const std::string& caption, const std::string& text) override;
   void Play(const std::string& path) override { played_.push_back(path); }
@@ -56,7 +58,9 @@ class ScriptedHost : public Host {
   const std::vector<std::string>& Played() const { return played_; }
   const std::vector<ShownForm>& Shown() const { return shown_; }
   std::vector<int> ShownIds() const;
+  // Dialogs shown: every kind, and save dialogs alone.
   int BrowseCount() const { return browseCount_; }
+  int SaveBrowseCount() const { return saveBrowseCount_; }
 
  private:
   void Apply(Form& form, const FormAction& action);
@@ -68,6 +72,7 @@ class ScriptedHost : public Host {
   std::vector<std::string> played_;
   std::vector<ShownForm> shown_;
   int browseCount_ = 0;
+  int saveBrowseCount_ = 0;
 };
 
 }  // namespace beatloom

@@ -4,6 +4,7 @@
 #include <set>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,7 +56,10 @@ TEST_F(WindowHost, FileNamesFormBrowsesTypesAndAccepts) {
     WhenModal([&](QWidget* window) {
       auto* browse = qobject_cast<QFileDialog*>(window);
       ASSERT_NE(browse, nullptr);
-      EXPECT_EQ(browse->nameFilters(), QStringList{"Windows wav files (*.wav)"});
+      EXPECT_EQ(browse->nameFilters(),
+                (QStringList{"WAV files (*.wav *.WAV)",
+                             "Sound files (*.wav *.flac *.aiff *.aif *.w64 *.rf64 *.ogg *.oga *.mp3 *.caf *.au *.snd)",
+                             "All files (*)"}));
       EXPECT_EQ(browse->defaultSuffix(), "");
       auto* name = browse->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(name, nullptr);
@@ -81,6 +85,40 @@ TEST_F(WindowHost, FileNamesFormBrowsesTypesAndAccepts) {
   EXPECT_EQ(form.m_outputName, "mixed.wav");
   EXPECT_EQ(shared.currentInputName, chosen.toStdString());
   EXPECT_EQ(shared.currentOutputName, "mixed.wav");
+}
+
+// "Create File" names its new file in a save dialog that asks before it replaces a file.
+TEST_F(WindowHost, TheSaveDialogSavesAndAsksBeforeReplacing) {
+  QTemporaryDir folder;
+  QFile existing(folder.filePath("joined.wav"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  QString question;
+  WhenModal([&](QWidget* window) {
+    auto* browse = qobject_cast<QFileDialog*>(window);
+    ASSERT_NE(browse, nullptr);
+    EXPECT_EQ(browse->windowTitle(), "Create File");
+    EXPECT_EQ(browse->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(browse->nameFilters(), (QStringList{"WAV files (*.wav *.WAV)", "All files (*)"}));
+    auto* buttons = browse->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QStringList labels;
+    for (auto* button : buttons->buttons()) labels << button->text().remove('&');
+    EXPECT_TRUE(labels.contains("Save")) << labels.join(", ").toStdString();
+    browse->setDirectory(folder.path());
+    auto* name = browse->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText("joined");  // the extension is added
+    WhenModal([&](QWidget* asked) {
+      auto* box = qobject_cast<QMessageBox*>(asked);
+      ASSERT_NE(box, nullptr);
+      question = box->text();
+      box->button(QMessageBox::Yes)->click();
+    });
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  EXPECT_EQ(host.BrowseSaveWav("Create File"), existing.fileName().toStdString());
+  EXPECT_TRUE(question.contains("joined.wav")) << question.toStdString();
 }
 
 TEST_F(WindowHost, APresetTooLongForItsEditShowsItsStart) {

@@ -36,8 +36,14 @@ ModalResult QtHost::ShowModal(Form& form) {
   return form.Result();
 }
 
-std::optional<std::string> QtHost::BrowseWav() {
-  auto path = RunWavDialog(Owner(), lastFolder_);
+std::optional<std::string> QtHost::BrowseWav() { return Browse(WavDialogKind::Open, {}); }
+
+std::optional<std::string> QtHost::BrowseSaveWav(const std::string& title) {
+  return Browse(WavDialogKind::Save, QString::fromStdString(title));
+}
+
+std::optional<std::string> QtHost::Browse(WavDialogKind kind, const QString& title) {
+  auto path = RunWavDialog(Owner(), lastFolder_, kind, title);
   if (!path) return std::nullopt;
   lastFolder_ = QFileInfo(*path).absolutePath();
   return QFile::encodeName(*path).toStdString();

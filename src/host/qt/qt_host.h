@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "host/host.h"
+#include "host/qt/wav_file_dialog.h"
 
 class QWidget;
 
@@ -16,7 +17,7 @@ class SoundPlayer;
 class StatusOverlay;
 
 // The window host. Forms become modal dialogs rendered from their templates (FormDialog), the
-// WAV file-open dialog browses, texts go onto the status overlay, notices are message boxes and
+// WAV file dialogs browse, texts go onto the status overlay, notices are message boxes and
 // playback runs in the background.
 //
 // The main frame makes one for the whole program, over itself and its status surface:
@@ -34,12 +35,14 @@ class QtHost : public Host {
 
   ModalResult ShowModal(Form& form) override;
   std::optional<std::string> BrowseWav() override;
+  std::optional<std::string> BrowseSaveWav(const std::string& title) override;
   void DrawText(int x, int y, const std::string& text) override;
   void Notice(const std::string& caption, const std::string& text) override;
   void Play(const std::string& path) override;
 
  private:
   QWidget* Owner() const;
+  std::optional<std::string> Browse(WavDialogKind kind, const QString& title);
 
   QWidget* dialogOwner_;
   StatusOverlay& overlay_;
