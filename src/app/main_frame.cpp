@@ -25,6 +25,13 @@ StatusOverlay::Start TextsOf(int command) {
   return StatusOverlay::Start::Own;
 }
 
+// An entry's text, with the keys that do the same beside it.
+QString EntryText(const MenuItem& entry) {
+  if (entry.keys.empty()) return ToQString(entry.text);
+  const QKeySequence keys(ToQString(entry.keys), QKeySequence::PortableText);
+  return ToQString(entry.text) + '\t' + keys.toString(QKeySequence::NativeText);
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CBeatloomApp& app, const HostFactory& makeHost) : app_(app) {
@@ -93,7 +100,7 @@ void CMainFrame::AddEntry(QMenuBar& bar, const MenuItem& item) {
     if (entry.IsSeparator())
       popup->addSeparator();
     else
-      bind(popup->addAction(ToQString(entry.text)), entry);
+      bind(popup->addAction(EntryText(entry)), entry);
   }
 }
 
