@@ -1,4 +1,6 @@
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -136,19 +138,31 @@ TEST_F(StatusSurface, TextsStayInTheClientAreaThroughMoveResizeRestoreAndMaximiz
   painted("maximizing again");
 }
 
-TEST_F(StatusSurface, PlaybackReturnsAtOnceWhateverTheFile) {
-  // A missing file, a file that is no sound, and the same beat twice (the second stops the
-  // first). Without a sound device all of this is quiet; it never blocks or throws.
+// With no sound server (its address names nothing), playing a missing file, a file that is no
+// sound and the same beat twice never blocks or throws; the user is told once that no sound
+// can be played. The sound library reads the address at its first use in this test's process.
+TEST_F(StatusSurface, WithoutSoundOutputPlaybackSaysSoOnceAndReturns) {
   QTemporaryDir folder;
+  qputenv("PULSE_SERVER", ("unix:" + folder.filePath("no-server")).toLocal8Bit());
   QFile notSound(folder.filePath("notes.wav"));
   ASSERT_TRUE(notSound.open(QIODevice::WriteOnly));
   notSound.write("not a riff file");
   notSound.close();
+
+  QStringList notices;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      notices << box->windowTitle() + ": " + box->text();
+      box->accept();
+    }
+  });
+  answer.start(10);
   const std::string beat = BEATLOOM_EXAMPLES_DIR "/beat.wav";
   for (const std::string& path : {folder.filePath("missing.wav").toStdString(),
                                   notSound.fileName().toStdString(), beat, beat})
     host.Play(path);
-  QTest::qWait(200);
+  EXPECT_EQ(notices, QStringList{"Beatloom: No sound output is available; the file was written."});
 }
 
 }  // namespace

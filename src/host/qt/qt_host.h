@@ -49,6 +49,7 @@ class QtHost : public Host {
   std::unique_ptr<SoundPlayer> player_;
   // The file dialog opens where the last one was confirmed.
   QString lastFolder_;
+  bool toldNoSound_ = false;
 };
 
 }  // namespace beatloom
