@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QShortcut>
 #include <QUrl>
+
+#include "host/qt/qt_text.h"
+#include "resources/menu.h"
 
 namespace beatloom {
 
@@ -12,6 +16,10 @@ HelpWindow::HelpWindow(QWidget& frame) : QTextBrowser(&frame) {
   setWindowTitle(QStringLiteral("Beatloom Help"));
   setOpenExternalLinks(true);
   resize(720, 640);
+  for (std::string_view keys : HelpWindowCloseKeys()) {
+    auto* shortcut = new QShortcut(QKeySequence(ToQString(keys), QKeySequence::PortableText), this);
+    connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+  }
 }
 
 QString HelpWindow::DocumentPath() {

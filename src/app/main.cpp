@@ -7,10 +7,8 @@
 
 namespace {
 
-// The window host over the frame, with the status surface covering it.
-std::unique_ptr<beatloom::Host> MakeWindowHost(QWidget& frame) {
-  auto* overlay = new beatloom::StatusOverlay(&frame);
-  return std::make_unique<beatloom::QtHost>(&frame, *overlay);
+std::unique_ptr<beatloom::Host> MakeWindowHost(QWidget& frame, beatloom::StatusOverlay& surface) {
+  return std::make_unique<beatloom::QtHost>(&frame, surface);
 }
 
 }  // namespace

@@ -11,9 +11,29 @@
 #include "app/help_window.h"
 #include "commands/command_table.h"
 #include "host/qt/qt_text.h"
+#include "host/qt/status_overlay.h"
 #include "resources/strings.h"
 
 namespace beatloom {
+namespace {
+
+// "Add File" adds a line to the file list and "Create File" ends it; the other commands' texts
+// are their own.
+StatusOverlay::Start TextsOf(int command) {
+  if (command == kCmdAddFile) return StatusOverlay::Start::AddsToList;
+  if (command == kCmdCreateFile) return StatusOverlay::Start::EndsList;
+  return StatusOverlay::Start::Own;
+}
+
+// An entry's text, with the keys that do the same beside it.
+QString EntryText(const MenuItem& entry) {
+  if (entry.keys.empty()) return ToQString(entry.text);
+  const QKeySequence keys(ToQString(entry.keys), QKeySequence::PortableText);
+  return ToQString(entry.text) + '\t' + keys.toString(QKeySequence::NativeText);
+}
+
+}  // namespace
+
 CMainFrame::CMainFrame(CBeatloomApp& app, const HostFactory& makeHost) : app_(app) {
   // The commands' constants exist before any command can run.
   process_.shared.SetConstants();
@@ -24,8 +44,9 @@ CMainFrame::CMainFrame(CBeatloomApp& app, const HostFactory& makeHost) : app_(ap
   documents_ = new QMdiArea(this);
   documents_->setWhatsThis(QStringLiteral("Document windows live here; the commands do not use them."));
   setCentralWidget(documents_);
+  surface_ = new StatusOverlay(this);
   help_ = new HelpWindow(*this);
-  host_ = makeHost(*this);
+  host_ = makeHost(*this, *surface_);
 
   BuildCommandTable();
   BuildMenuBar();
@@ -36,7 +57,10 @@ CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::BuildCommandTable() {
   for (const Command& command : CoreCommands())
-    handlers_[command.number] = [this, &command] { command.run(*host_, process_); };
+    handlers_[command.number] = [this, &command] {
+      surface_->BeginCommand(TextsOf(command.number));
+      command.run(*host_, process_);
+    };
   handlers_[kCmdQuit] = [this] { app_.OnQuit(); };
   handlers_[kCmdAbout] = [this] { app_.OnAbout(); };
   handlers_[kCmdNewDocument] = [this] { app_.OnFileNew(); };
@@ -76,7 +100,7 @@ void CMainFrame::AddEntry(QMenuBar& bar, const MenuItem& item) {
     if (entry.IsSeparator())
       popup->addSeparator();
     else
-      bind(popup->addAction(ToQString(entry.text)), entry);
+      bind(popup->addAction(EntryText(entry)), entry);
   }
 }
 

@@ -18,6 +18,7 @@ namespace beatloom {
 
 class CBeatloomApp;
 class HelpWindow;
+class StatusOverlay;
 
 // The main frame: the menu bar and shortcuts of resource 128 over an area of document windows.
 // Every command, from the bar, a shortcut or an active document window, goes through its one
@@ -26,8 +27,9 @@ class CMainFrame : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Makes the host the commands run with: the window host in the program, a scripted one in tests.
-  using HostFactory = std::function<std::unique_ptr<Host>(QWidget& frame)>;
+  // Makes the host the commands run with, over the frame and its status surface: the window host
+  // in the program, a scripted one in tests.
+  using HostFactory = std::function<std::unique_ptr<Host>(QWidget& frame, StatusOverlay& surface)>;
 
   static constexpr QSize kMaximizedSize{3000, 2000};
 
@@ -41,6 +43,7 @@ class CMainFrame : public QMainWindow {
   Host& WindowHost() { return *host_; }
   Process& State() { return process_; }
   HelpWindow& Help() { return *help_; }
+  StatusOverlay& Surface() { return *surface_; }
 
  signals:
   void Closed();
@@ -60,6 +63,7 @@ class CMainFrame : public QMainWindow {
   Process process_{files_};
   std::unique_ptr<Host> host_;
   QMdiArea* documents_;
+  StatusOverlay* surface_;
   HelpWindow* help_;
   std::map<int, std::function<void()>> handlers_;
 };

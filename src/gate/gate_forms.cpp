@@ -34,7 +34,7 @@ void CGateParamsDlg::OnButton(int control) {
     SetText(kDependentEdit, *path);
     SetText(kOutputEdit, *path);
   }
-  SaveFields();
+  SaveFields(Refusal::Quiet);
 }
 
 bool CGateParamsDlg::OutputIsAnInput() const {
@@ -43,14 +43,15 @@ bool CGateParamsDlg::OutputIsAnInput() const {
                     files_->SameFile(m_outputFile, m_independentFile));
 }
 
+// A refused field is told for itself; the names are compared only once every field is read.
 void CGateParamsDlg::OnOk() {
-  SaveFields();
+  if (!SaveFields()) return;
   if (OutputIsAnInput()) {
     CFilenameErrorDlg notice;
     host().ShowModal(notice);
     return;
   }
-  if (SaveFields()) Close(ModalResult::Ok);
+  Close(ModalResult::Ok);
 }
 
 void CGateParamsDlg::OnCancel() {

@@ -114,13 +114,14 @@ void Form::LoadFields() {
     if (binding.load) binding.load();
 }
 
-bool Form::SaveFields() {
-  focus_ = kNoId;
+bool Form::SaveFields(Refusal refusal) {
+  if (refusal == Refusal::Shown) focus_ = kNoId;
   for (auto& binding : bindings_) {
-    if (auto refusal = binding.save()) {
+    if (auto message = binding.save()) {
+      if (refusal == Refusal::Quiet) return false;
       focus_ = binding.control;
       ++revision_;
-      host().Notice(std::string(kAppTitle), *refusal);
+      host().Notice(std::string(kAppTitle), *message);
       return false;
     }
   }

@@ -62,9 +62,11 @@ class Form {
   void SetCheckState(int control, int state);
   // Fields into controls.
   void LoadFields();
-  // Controls into fields in exchange order, stopping at the first refused one, whose message is
-  // shown; false then.
-  bool SaveFields();
+  // Controls into fields in exchange order, stopping at the first refused one; false then. At OK
+  // the refusal's message is shown and its control is the one to select; while the user is
+  // still typing it is quiet.
+  enum class Refusal { Shown, Quiet };
+  bool SaveFields(Refusal refusal = Refusal::Shown);
   void Close(ModalResult result);
 
   // Behaviour a form may redefine.

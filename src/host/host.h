@@ -17,7 +17,7 @@ class CommandAbandoned : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// What a command needs of the platform: forms, the WAV file-open dialog, the status surface,
+// What a command needs of the platform: forms, the WAV file dialogs, the status surface,
 // messages and playback.
 class Host {
  public:
@@ -26,6 +26,9 @@ class Host {
   virtual ModalResult ShowModal(Form& form) = 0;
   // The full path confirmed in the WAV file-open dialog, or nothing when cancelled.
   virtual std::optional<std::string> BrowseWav() = 0;
+  // The full path confirmed in a WAV file-save dialog titled `title`, which asks before a file is
+  // replaced, or nothing when cancelled.
+  virtual std::optional<std::string> BrowseSaveWav(const std::string& title) = 0;
   virtual void DrawText(int x, int y, const std::string& text) = 0;
   virtual void Notice(const std::string& caption, const std::string& text) = 0;
   virtual void Play(const std::string& path) = 0;

@@ -79,6 +79,11 @@ std::optional<std::string> ScriptedHost::BrowseWav() {
   return answer;
 }
 
+std::optional<std::string> ScriptedHost::BrowseSaveWav(const std::string&) {
+  ++saveBrowseCount_;
+  return BrowseWav();
+}
+
 void ScriptedHost::Notice(const std::string& caption, const std::string& text) {
   std::string source;
   if (!showing_.empty()) {

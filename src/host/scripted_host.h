@@ -53,6 +53,8 @@ class ScriptedHost : public Host {
 
   ModalResult ShowModal(Form& form) override;
   std::optional<std::string> BrowseWav() override;
+  // Answered like the open dialog, from the same queue.
+  std::optional<std::string> BrowseSaveWav(const std::string& title) override;
   void DrawText(int x, int y, const std::string& text) override { texts_.push_back({x, y, text}); }
   void Notice(const std::string& caption, const std::string& text) override;
   void Play(const std::string& path) override { played_.push_back(path); }
@@ -65,7 +67,9 @@ class ScriptedHost : public Host {
   // The controls of the form as the user left it when it last closed; null if it never did.
   const ShownForm* LastClosed(int formId) const;
   std::vector<int> ShownIds() const;
+  // Dialogs shown: every kind, and save dialogs alone.
   int BrowseCount() const { return browseCount_; }
+  int SaveBrowseCount() const { return saveBrowseCount_; }
 
  private:
   void Apply(Form& form, const FormAction& action);
@@ -86,6 +90,7 @@ class ScriptedHost : public Host {
   std::vector<ShownForm> shown_;
   std::vector<ShownForm> closed_;
   int browseCount_ = 0;
+  int saveBrowseCount_ = 0;
 };
 
 }  // namespace beatloom

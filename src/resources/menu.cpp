@@ -16,7 +16,7 @@ const std::vector<MenuItem>& MainMenuBar() {
       {.text = "Conversion", .command = 32776,
        .whatsThis = "Turns a mono file into a stereo file, or a stereo file into a mono file."},
       {.text = "&Help",
-       .popup = {{.text = "&Help Topics", .command = 57667, .whatsThis = "Opens the help document."},
+       .popup = {{.text = "&Help Topics", .command = 57667, .whatsThis = "Opens the help document.", .keys = "F1"},
                  {},
                  {.text = "&About Beatloom...", .command = 57664,
                   .whatsThis = "Shows the program's name and version."}}},
@@ -38,6 +38,11 @@ const std::vector<Shortcut>& MainShortcuts() {
       {"F6", 57680},            {"Shift+F6", 57681},
   };
   return shortcuts;
+}
+
+const std::vector<std::string_view>& HelpWindowCloseKeys() {
+  static const std::vector<std::string_view> keys = {"Esc", "Ctrl+W"};
+  return keys;
 }
 
 }  // namespace beatloom

@@ -18,6 +18,8 @@ struct MenuItem {
   bool rightEnd = false;
   // What the help mode tells about the entry.
   std::string_view whatsThis = {};
+  // The keys shown beside the entry: a shortcut that does what the entry does.
+  std::string_view keys = {};
 
   bool IsSeparator() const { return text.empty(); }
   bool IsPopup() const { return !popup.empty(); }
@@ -33,5 +35,7 @@ struct Shortcut {
 const std::vector<MenuItem>& MainMenuBar();
 // Keyboard shortcuts 128.
 const std::vector<Shortcut>& MainShortcuts();
+// The keys that close the help window.
+const std::vector<std::string_view>& HelpWindowCloseKeys();
 
 }  // namespace beatloom

@@ -70,12 +70,11 @@ CPanPeriodDlg::CPanPeriodDlg(const SharedState& shared) : Form(105), shared_(sha
   CheckFloatRange(kSecondsEdit, m_seconds, 0.0f, 1000000.0f);
 }
 
-// Typing a time fills in the number of samples it lasts at the beat's rate.
+// Typing a time fills in the number of samples it lasts at the beat's rate. While either field
+// holds what OK would refuse, nothing changes; OK tells what is wrong.
 void CPanPeriodDlg::OnEditChanged(int control) {
   if (control != kSecondsEdit || Text(kSamplesEdit).empty()) return;
-  if (m_seconds == 0.0f) m_seconds = 0.00003f;
-  SaveFields();
-  if (m_seconds > 0.0f)
+  if (SaveFields(Refusal::Quiet) && m_seconds > 0.0f)
     SetText(kSamplesEdit, FormatInteger(Trunc64(static_cast<double>(m_seconds) * shared_.sampleRate)));
 }
 

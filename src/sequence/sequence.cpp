@@ -49,10 +49,15 @@ Outcome OnCreateFile(CommandContext& context) {
   shared.sequenceCount = 0;
 
   // Joining needs two names.
-  if (names.size() < 2) return Outcome::NotWritten;
+  if (names.size() < 2) {
+    const std::string listed = names.empty() ? "No file is listed" : "Only one file was listed, and the list is empty now";
+    context.host.Notice(std::string(kAppTitle),
+                        listed + ". \"Create File\" joins two or more files added with \"Add File\".");
+    return Outcome::NotWritten;
+  }
   return Guarded(context.host, [&] {
     // The output's name.
-    auto outputName = context.host.BrowseWav();
+    auto outputName = context.host.BrowseSaveWav("Create File");
     if (!outputName) return Outcome::NotWritten;
 
     // Every listed file is opened and measured before anything is written.

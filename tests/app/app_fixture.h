@@ -52,7 +52,7 @@ struct AppUnderTest {
   QApplication& qt = TestApp();
   QTemporaryDir settingsFolder;
   ScriptedHost* host = nullptr;
-  CBeatloomApp app{[this](QWidget&) {
+  CBeatloomApp app{[this](QWidget&, StatusOverlay&) {
     auto scripted = std::make_unique<ScriptedHost>();
     host = scripted.get();
     return scripted;

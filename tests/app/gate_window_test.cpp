@@ -39,9 +39,8 @@ TEST(GateWindow, WritesTheBytesOfTheCommandLine) {
   test::TestApp();
   QTemporaryDir settings;
   test::UseSettingsFolder(settings.path());
-  CBeatloomApp app([](QWidget& frame) -> std::unique_ptr<Host> {
-    auto* overlay = new StatusOverlay(&frame);
-    return std::make_unique<QtHost>(&frame, *overlay);
+  CBeatloomApp app([](QWidget& frame, StatusOverlay& surface) -> std::unique_ptr<Host> {
+    return std::make_unique<QtHost>(&frame, surface);
   });
   ASSERT_TRUE(app.InitInstance({}));
   CMainFrame& frame = app.MainFrame();

@@ -60,7 +60,7 @@ TEST(MenuBar, IsMenu128InItsOrderWithQuitAtTheRightEnd) {
       {"Sequence", 65535, true, false, {{"Add File", 124, true, false, {}}, {"Create File", 32779, true, false, {}}}},
       {"Conversion", 32776, true, false, {}},
       {"&Help", 65535, true, false,
-       {{"&Help Topics", 57667, true, false, {}}, {"-", 0, true, false, {}}, {"&About Beatloom...", 57664, true, false, {}}}},
+       {{"&Help Topics\tF1", 57667, true, false, {}}, {"-", 0, true, false, {}}, {"&About Beatloom...", 57664, true, false, {}}}},
       {"Options", 65535, false, false, {}},
       {"Quit", 32775, true, true, {}},
   };
@@ -92,7 +92,7 @@ TEST(MenuBar, AboutShowsForm100) {
   EXPECT_EQ(test.host->ShownIds(), std::vector<int>{100});
 }
 
-TEST(Help, HelpTopicsAndF1ShowTheHelpDocumentShiftF1EntersWhatsThisMode) {
+TEST(Help, HelpTopicsAndF1ShowTheHelpDocumentEscAndCtrlWCloseItShiftF1EntersWhatsThisMode) {
   AppUnderTest test;
   ASSERT_TRUE(test.Start());
   HelpWindow& help = test.Frame().Help();
@@ -108,6 +108,14 @@ TEST(Help, HelpTopicsAndF1ShowTheHelpDocumentShiftF1EntersWhatsThisMode) {
   QTest::keyClick(&test.Frame(), Qt::Key_F1);
   EXPECT_TRUE(help.isVisible());
   help.close();
+
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    test.Frame().OnCommand(57667);
+    QApplication::setActiveWindow(&help);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    QTest::keySequence(&help, keys);
+    EXPECT_FALSE(help.isVisible()) << keys.toString().toStdString();
+  }
 
   QApplication::setActiveWindow(&test.Frame());
   ASSERT_TRUE(QTest::qWaitForWindowActive(&test.Frame()));

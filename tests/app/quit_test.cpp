@@ -26,7 +26,7 @@ int StartOpenAWindowAndQuit(const QDir& folder) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   UseSettingsFolder(folder.filePath("settings"));
-  CBeatloomApp app([](QWidget&) { return std::make_unique<ScriptedHost>(); });
+  CBeatloomApp app([](QWidget&, StatusOverlay&) { return std::make_unique<ScriptedHost>(); });
   if (!app.InitInstance({folder.filePath("beat.wav")})) return 3;
   app.MainFrame().OnCommand(57600);
   QAction* quit = QuitOnTheBar(app.MainFrame());

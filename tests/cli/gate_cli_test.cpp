@@ -103,10 +103,9 @@ TEST(CliGate, RefusalsExitOneAndWrongUsageTwo) {
        "Input Error: One or more files is not monophonic. Please specify mono files.\n"},
       {{"ind.wav", "dep.wav", "out.wav", "--threshold", "32760"}, 1, "Process Cancelled.\n",
        "Beatloom: --threshold 32760: 32760 or more cancels the run.\n"},
-      // The form saves no name past a refused threshold, so it finds its empty names equal too.
+      // A refused threshold is reported for itself alone.
       {{"ind.wav", "dep.wav", "out.wav", "--threshold", "abc"}, 1, "",
-       "Beatloom: --threshold 'abc': Please enter an integer.\n"
-       "Filename Error: Please Rename the output file before continuing.\n"},
+       "Beatloom: --threshold 'abc': Please enter an integer.\n"},
       {{"ind.wav", "dep.wav", "out.wav", "--envelope", "round"}, 2, "", ""},
       {{"ind.wav", "dep.wav", "out.wav", "--stereo", "left"}, 2, "", ""},
       {{"ind.wav", "dep.wav"}, 2, "", ""},

@@ -91,17 +91,18 @@ TEST_F(GateForm, OutputNamedAsAnInputIsRefused) {
   }
 }
 
-TEST_F(GateForm, ThresholdThatIsNotAnIntegerIsRefusedAtEachRefresh) {
+TEST_F(GateForm, ThresholdThatIsNotAnIntegerIsRefusedOnceForItsOwnCause) {
   for (const char* text : {"abc", ""}) {
     host = ScriptedHost();
-    // The picks refresh the fields, so that the names compared at OK differ.
+    // The pick sets the output to the dependent name; the user renames it, then a later pick
+    // and OK with the threshold refused must not judge the names by what they were before.
     host.AnswerBrowse("dep.wav");
     host.AnswerBrowse("ind.wav");
-    Run({A::Press(Dlg::kDependentButton), A::Type(Dlg::kOutputEdit, "out.wav"), A::Press(Dlg::kIndependentButton),
-         A::Type(Dlg::kThresholdEdit, text), A::Press(kIdOk), A::Type(Dlg::kThresholdEdit, "100")});
-    // Once for the refresh before the name check, once for the one that closes the form.
-    EXPECT_EQ(host.Notices(), (std::vector<std::string>{kEnterInteger, kEnterInteger})) << text;
+    Run({A::Press(Dlg::kDependentButton), A::Type(Dlg::kOutputEdit, "out.wav"), A::Type(Dlg::kThresholdEdit, text),
+         A::Press(Dlg::kIndependentButton), A::Press(kIdOk), A::Type(Dlg::kThresholdEdit, "100")});
+    EXPECT_EQ(host.Notices(), (std::vector<std::string>{kEnterInteger})) << text;
     EXPECT_EQ(process.gate.params.m_threshold, 100) << text;
+    EXPECT_TRUE(files.Exists("out.wav")) << text;
   }
 }
 

@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +22,7 @@
 #include "host/qt/qt_host.h"
 #include "host/qt/status_overlay.h"
 #include "qt/qt_test_app.h"
+#include "rhythm/rhythm_forms.h"
 
 namespace beatloom {
 namespace {
@@ -51,7 +56,10 @@ TEST_F(WindowHost, FileNamesFormBrowsesTypesAndAccepts) {
     WhenModal([&](QWidget* window) {
       auto* browse = qobject_cast<QFileDialog*>(window);
       ASSERT_NE(browse, nullptr);
-      EXPECT_EQ(browse->nameFilters(), QStringList{"Windows wav files (*.wav)"});
+      EXPECT_EQ(browse->nameFilters(),
+                (QStringList{"WAV files (*.wav *.WAV)",
+                             "Sound files (*.wav *.flac *.aiff *.aif *.w64 *.rf64 *.ogg *.oga *.mp3 *.caf *.au *.snd)",
+                             "All files (*)"}));
       EXPECT_EQ(browse->defaultSuffix(), "");
       auto* name = browse->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(name, nullptr);
@@ -77,6 +85,40 @@ TEST_F(WindowHost, FileNamesFormBrowsesTypesAndAccepts) {
   EXPECT_EQ(form.m_outputName, "mixed.wav");
   EXPECT_EQ(shared.currentInputName, chosen.toStdString());
   EXPECT_EQ(shared.currentOutputName, "mixed.wav");
+}
+
+// "Create File" names its new file in a save dialog that asks before it replaces a file.
+TEST_F(WindowHost, TheSaveDialogSavesAndAsksBeforeReplacing) {
+  QTemporaryDir folder;
+  QFile existing(folder.filePath("joined.wav"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  QString question;
+  WhenModal([&](QWidget* window) {
+    auto* browse = qobject_cast<QFileDialog*>(window);
+    ASSERT_NE(browse, nullptr);
+    EXPECT_EQ(browse->windowTitle(), "Create File");
+    EXPECT_EQ(browse->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(browse->nameFilters(), (QStringList{"WAV files (*.wav *.WAV)", "All files (*)"}));
+    auto* buttons = browse->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QStringList labels;
+    for (auto* button : buttons->buttons()) labels << button->text().remove('&');
+    EXPECT_TRUE(labels.contains("Save")) << labels.join(", ").toStdString();
+    browse->setDirectory(folder.path());
+    auto* name = browse->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText("joined");  // the extension is added
+    WhenModal([&](QWidget* asked) {
+      auto* box = qobject_cast<QMessageBox*>(asked);
+      ASSERT_NE(box, nullptr);
+      question = box->text();
+      box->button(QMessageBox::Yes)->click();
+    });
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  EXPECT_EQ(host.BrowseSaveWav("Create File"), existing.fileName().toStdString());
+  EXPECT_TRUE(question.contains("joined.wav")) << question.toStdString();
 }
 
 TEST_F(WindowHost, APresetTooLongForItsEditShowsItsStart) {
@@ -155,8 +197,92 @@ TEST_F(WindowHost, EscapeAndTheCloseBoxCancelAndCopyNothingBack) {
   }
 }
 
+// The keys as desktop users know them. Each rule runs on a form of its own, opened with its
+// presets; the keys act on the widget that has the focus.
+TEST_F(WindowHost, KeysWorkAsOnEveryDesktop) {
+  using Shapes = CFinalConsiderationsDlg;
+  auto shapes = [](int preset) {
+    auto form = std::make_unique<Shapes>();
+    form->m_amplitudeShape = preset;
+    return form;
+  };
+  auto key = [](QWidget* dialog, Qt::Key pressed) { QTest::keyClick(dialog->focusWidget(), pressed); };
+  SharedState shared;
+  QTemporaryDir folder;
+  const QString chosen = folder.filePath("chosen.wav");
+
+  const struct {
+    const char* rule;
+    std::function<std::unique_ptr<Form>()> make;
+    std::function<void(QWidget* dialog, Form& form)> keys;
+  } rules[] = {
+      {"Enter after another button presses the default button, not that one again",
+       [&] { return std::make_unique<CFileNamesDlg>(shared); },
+       [&](QWidget* dialog, Form&) {
+         WhenModal([&](QWidget* window) {
+           auto* browse = qobject_cast<QFileDialog*>(window);
+           ASSERT_NE(browse, nullptr);
+           browse->setDirectory(folder.path());
+           auto* name = browse->findChild<QLineEdit*>("fileNameEdit");
+           ASSERT_NE(name, nullptr);
+           name->setText("chosen.wav");
+           QTest::keyClick(name, Qt::Key_Return);
+         });
+         auto* inputFile = Control<QPushButton>(dialog, CFileNamesDlg::kInputFileButton);
+         inputFile->setFocus();
+         QTest::keyClick(inputFile, Qt::Key_Space);
+         ASSERT_EQ(Control<QLineEdit>(dialog, CFileNamesDlg::kInputEdit)->text(), chosen);
+         // OK refuses the same name for input and output: the notice opens, over its form.
+         WhenModal([&](QWidget* notice) {
+           EXPECT_EQ(notice->objectName(), "form121");
+           EXPECT_EQ(notice->frameGeometry().center(), dialog->frameGeometry().center());
+           notice->close();
+         });
+         key(dialog, Qt::Key_Return);
+         key(dialog, Qt::Key_Escape);
+       }},
+      {"the arrow keys select within a radio group",
+       [&] { return shapes(0); },
+       [&](QWidget* dialog, Form& form) {
+         Control<QRadioButton>(dialog, Shapes::kShapeButtons[0])->setFocus();
+         for (auto [pressed, selected] : {std::pair{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1},
+                                          {Qt::Key_Right, 2}, {Qt::Key_Left, 1}}) {
+           key(dialog, pressed);
+           const int id = Shapes::kShapeButtons[selected];
+           EXPECT_EQ(dialog->focusWidget(), Control<QRadioButton>(dialog, id)) << selected;
+           for (int other : Shapes::kShapeButtons) EXPECT_EQ(form.CheckState(other), other == id ? 1 : 0) << selected;
+         }
+         key(dialog, Qt::Key_Return);
+         EXPECT_EQ(static_cast<Shapes&>(form).m_amplitudeShape, 1);
+       }},
+      {"a radio group is one Tab stop, at its checked button",
+       [&] { return shapes(5); },
+       [&](QWidget* dialog, Form&) {
+         std::set<QWidget*> stops;
+         for (int i = 0; i < 20; ++i) {
+           stops.insert(dialog->focusWidget());
+           key(dialog, Qt::Key_Tab);
+         }
+         const std::set<QWidget*> expected = {
+             Control<QWidget>(dialog, kIdOk), Control<QWidget>(dialog, Shapes::kMaxEdit),
+             Control<QWidget>(dialog, Shapes::kMinEdit), Control<QWidget>(dialog, Shapes::kPlayCheck),
+             Control<QWidget>(dialog, Shapes::kShapeButtons[5])};
+         EXPECT_EQ(stops, expected);
+         key(dialog, Qt::Key_Escape);
+       }},
+  };
+  for (const auto& rule : rules) {
+    SCOPED_TRACE(rule.rule);
+    auto form = rule.make();
+    WhenModal([&](QWidget* dialog) { rule.keys(dialog, *form); });
+    host.ShowModal(*form);
+    EXPECT_FALSE(form->IsOpen());
+  }
+}
+
 // Every control sits where its template puts it, in dialog units of the form's font, and shows
-// its whole text; the form's frame opens where its template says, pulled back onto the screen.
+// its whole text; the form's frame opens where its template says, pulled back onto the screen,
+// and a notice opens centred on the window that raised it.
 // The pictures (layout<id>.png) are saved for a look by eye.
 TEST_F(WindowHost, FormsAreLaidOutFromTheirTemplates) {
   for (const FormTemplate& layout : AllFormTemplates()) {
@@ -168,9 +294,13 @@ TEST_F(WindowHost, FormsAreLaidOutFromTheirTemplates) {
       const QPoint corner = frame.mapToGlobal(QPoint(0, 0));
       const QRect screen = frame.screen()->availableGeometry();
       const QRect placed = dialog->frameGeometry();
-      EXPECT_EQ(placed.y(), corner.y() + units.Down(layout.y)) << "form " << id;
-      EXPECT_EQ(placed.x(), std::min(corner.x() + units.Across(layout.x), screen.right() + 1 - placed.width()))
-          << "form " << id;
+      if (layout.notice) {
+        EXPECT_EQ(placed.center(), frame.frameGeometry().center()) << "notice " << id;
+      } else {
+        EXPECT_EQ(placed.y(), corner.y() + units.Down(layout.y)) << "form " << id;
+        EXPECT_EQ(placed.x(), std::min(corner.x() + units.Across(layout.x), screen.right() + 1 - placed.width()))
+            << "form " << id;
+      }
       EXPECT_TRUE(screen.contains(placed)) << "form " << id;
       for (const auto& control : layout.controls) {
         if (control.id == kNoId) continue;

@@ -4,6 +4,7 @@
 // a modal window's loop through WhenModal.
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include <QApplication>
@@ -35,6 +36,35 @@ inline void WhenModal(std::function<void(QWidget*)> act) {
       timer->deleteLater();
       ADD_FAILURE() << "no modal window opened";
       if (now) now->close();
+    }
+  });
+  timer->start(10);
+}
+
+using Answers = std::map<QString, std::function<void(QWidget*)>>;
+
+// Answers each form of a run once, by its template id, as it opens; the dialogs of one run are
+// made in the same place, so they are told apart by name. A form left unanswered for a few
+// seconds fails the test and is closed so that nothing hangs.
+inline void AnswerForms(std::shared_ptr<Answers> answers) {
+  auto* timer = new QTimer(qApp);
+  auto idle = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto answer = modal && modal->isVisible() ? answers->find(modal->objectName()) : answers->end();
+    if (answer != answers->end()) {
+      auto act = answer->second;
+      answers->erase(answer);
+      *idle = 0;
+      QCoreApplication::processEvents();
+      act(modal);
+    } else if (++*idle > 500) {
+      ADD_FAILURE() << "no answer for " << (modal ? modal->objectName().toStdString() : "an open form");
+      if (modal) modal->close();
+    }
+    if (answers->empty() || *idle > 500) {
+      timer->stop();
+      timer->deleteLater();
     }
   });
   timer->start(10);

@@ -21,37 +21,10 @@
 namespace beatloom {
 namespace {
 
+using test::AnswerForms;
+using test::Answers;
 using test::Control;
 using test::TypeInto;
-
-using Answers = std::map<QString, std::function<void(QWidget*)>>;
-
-// Answers each form of a run once, by its template id, as it opens; the dialogs of one run are
-// made in the same place, so they are told apart by name. A form left unanswered for a few
-// seconds fails the test and is closed so that nothing hangs.
-void AnswerForms(std::shared_ptr<Answers> answers) {
-  auto* timer = new QTimer(qApp);
-  auto idle = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    QWidget* modal = QApplication::activeModalWidget();
-    auto answer = modal && modal->isVisible() ? answers->find(modal->objectName()) : answers->end();
-    if (answer != answers->end()) {
-      auto act = answer->second;
-      answers->erase(answer);
-      *idle = 0;
-      QCoreApplication::processEvents();
-      act(modal);
-    } else if (++*idle > 500) {
-      ADD_FAILURE() << "no answer for " << (modal ? modal->objectName().toStdString() : "an open form");
-      if (modal) modal->close();
-    }
-    if (answers->empty() || *idle > 500) {
-      timer->stop();
-      timer->deleteLater();
-    }
-  });
-  timer->start(10);
-}
 
 // A click by the button's own means: a radio button takes mouse clicks only on its mark and label.
 void Click(QWidget* dialog, int control) { Control<QAbstractButton>(dialog, control)->click(); }

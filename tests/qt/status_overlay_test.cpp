@@ -1,4 +1,9 @@
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTest>
 #include <QTemporaryDir>
 
@@ -24,57 +29,140 @@ QRect Bounds(const QImage& image, const QRect& area, Test test) {
 
 struct StatusSurface : ::testing::Test {
   StatusSurface() {
+    frame.menuBar()->addMenu("Menu");
     frame.setGeometry(120, 80, 640, 400);
     frame.show();
   }
+  // Where a text drawn at `client` lands in a picture of the frame.
+  QPoint InFrame(QPoint client) const { return frame.centralWidget()->mapTo(&frame, client); }
+
   QMainWindow frame;
   StatusOverlay* overlay = new StatusOverlay(&frame);
   QtHost host{&frame, *overlay};
 };
 
-TEST_F(StatusSurface, TextsLandAtScreenPositionsOverEverythingAndStay) {
+TEST_F(StatusSurface, TextsLandAtClientPositionsOverEverything) {
   // The central area arrives after the overlay, as the main frame sets it up.
   auto* central = new QWidget;
   central->setAutoFillBackground(true);
   central->setPalette(QPalette(Qt::red));
   frame.setCentralWidget(central);
-
-  const QPoint origin = frame.mapToGlobal(QPoint(0, 0));
-  host.DrawText(origin.x() + 30, origin.y() + 50, "Max Tempo = 120");
-  host.DrawText(origin.x() + 30, origin.y() + 150, "ABCDEFGHIJKLMNOP");
-  host.DrawText(origin.x() + 30, origin.y() + 150, "AB              ");
-  frame.update();
   QCoreApplication::processEvents();
+
+  host.DrawText(30, 50, "Max Tempo = 120");
+  host.DrawText(30, 150, "ABCDEFGHIJKLMNOP");
+  host.DrawText(30, 150, "AB              ");
   const QImage image = frame.grab().toImage();
 
-  // White behind black text, its top-left corner exactly at the position given.
-  const QRect first = Bounds(image, QRect(0, 0, 640, 120), IsWhite);
-  EXPECT_EQ(first.topLeft(), QPoint(30, 50));
-  EXPECT_TRUE(Bounds(image, first, IsDark).isValid());
+  // White behind black text, its top-left corner exactly at the position given, counted from
+  // the client area below the menu bar.
+  const QPoint first = InFrame(QPoint(30, 50));
+  ASSERT_GT(first.y(), 50);
+  const QRect white = Bounds(image, QRect(QPoint(0, 0), QPoint(639, first.y() + 40)), IsWhite);
+  EXPECT_EQ(white.topLeft(), first);
+  EXPECT_TRUE(Bounds(image, white, IsDark).isValid());
 
   // The later text's blanks painted over the middle of the earlier, longer one.
   const QFontMetrics metrics(overlay->font());
   const int ink = metrics.horizontalAdvance("AB");
   const int blanks = metrics.horizontalAdvance("AB              ");
-  const QRect covered(30 + ink + 1, 150, blanks - ink - 2, metrics.height());
+  const QPoint second = InFrame(QPoint(30, 150));
+  const QRect covered(second + QPoint(ink + 1, 0), QSize(blanks - ink - 2, metrics.height()));
   EXPECT_FALSE(Bounds(image, covered, IsDark).isValid());
-  EXPECT_TRUE(Bounds(image, QRect(30, 150, ink, metrics.height()), IsDark).isValid());
+  EXPECT_TRUE(Bounds(image, QRect(second, QSize(ink, metrics.height())), IsDark).isValid());
   EXPECT_EQ(overlay->Texts().size(), 3u);
 }
 
-TEST_F(StatusSurface, PlaybackReturnsAtOnceWhateverTheFile) {
-  // A missing file, a file that is no sound, and the same beat twice (the second stops the
-  // first). Without a sound device all of this is quiet; it never blocks or throws.
+// A command's texts replace those of the command before; the file list stays until the command
+// that ends it.
+TEST_F(StatusSurface, EachCommandReplacesTheTextsOfTheOneBefore) {
+  using Start = StatusOverlay::Start;
+  auto shown = [&] {
+    QStringList texts;
+    for (const auto& text : overlay->Texts()) texts << text.text;
+    return texts;
+  };
+  const struct {
+    Start start;
+    QStringList drawn, after;
+  } steps[] = {
+      {Start::Own, {"File created.l.", "File created."}, {"File created.l.", "File created."}},
+      {Start::AddsToList, {"a.wav"}, {"a.wav"}},
+      {Start::Own, {"Process finished."}, {"a.wav", "Process finished."}},
+      {Start::AddsToList, {"b.wav"}, {"a.wav", "b.wav"}},
+      {Start::Own, {}, {"a.wav", "b.wav"}},
+      {Start::EndsList, {"Process complete."}, {"Process complete."}},
+      {Start::Own, {}, {}},
+  };
+  for (const auto& step : steps) {
+    overlay->BeginCommand(step.start);
+    for (const QString& text : step.drawn) host.DrawText(5, 65, text.toStdString());
+    EXPECT_EQ(shown(), step.after) << step.after.join(", ").toStdString();
+  }
+}
+
+// The texts stay painted inside the client area, above document windows, whatever happens to
+// the frame.
+TEST_F(StatusSurface, TextsStayInTheClientAreaThroughMoveResizeRestoreAndMaximize) {
+  auto* documents = new QMdiArea;
+  frame.setCentralWidget(documents);
+  auto* document = documents->addSubWindow(new QWidget);
+  document->setGeometry(0, 0, 400, 300);
+  document->show();
+  QCoreApplication::processEvents();
+  host.DrawText(20, 70, "120.0 is maximum BPM without truncation.");
+  host.DrawText(20, 120, "File created.");
+
+  const QFontMetrics metrics(overlay->font());
+  auto painted = [&](const char* after) {
+    QCoreApplication::processEvents();
+    const QImage image = frame.grab().toImage();
+    for (const auto& text : overlay->Texts()) {
+      const QRect place(InFrame(text.client), QSize(metrics.horizontalAdvance(text.text), metrics.height()));
+      ASSERT_TRUE(image.rect().contains(place)) << after;
+      EXPECT_TRUE(Bounds(image, place, IsDark).isValid()) << text.text.toStdString() << " after " << after;
+      EXPECT_TRUE(IsWhite(image.pixel(place.topLeft()))) << text.text.toStdString() << " after " << after;
+    }
+  };
+  painted("drawing");
+  frame.move(300, 200);
+  painted("a move");
+  frame.resize(500, 300);
+  painted("a resize");
+  frame.showMaximized();
+  painted("maximizing");
+  frame.showMinimized();
+  frame.showNormal();
+  painted("restoring");
+  frame.showMaximized();
+  painted("maximizing again");
+}
+
+// With no sound server (its address names nothing), playing a missing file, a file that is no
+// sound and the same beat twice never blocks or throws; the user is told once that no sound
+// can be played. The sound library reads the address at its first use in this test's process.
+TEST_F(StatusSurface, WithoutSoundOutputPlaybackSaysSoOnceAndReturns) {
   QTemporaryDir folder;
+  qputenv("PULSE_SERVER", ("unix:" + folder.filePath("no-server")).toLocal8Bit());
   QFile notSound(folder.filePath("notes.wav"));
   ASSERT_TRUE(notSound.open(QIODevice::WriteOnly));
   notSound.write("not a riff file");
   notSound.close();
+
+  QStringList notices;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      notices << box->windowTitle() + ": " + box->text();
+      box->accept();
+    }
+  });
+  answer.start(10);
   const std::string beat = BEATLOOM_EXAMPLES_DIR "/beat.wav";
   for (const std::string& path : {folder.filePath("missing.wav").toStdString(),
                                   notSound.fileName().toStdString(), beat, beat})
     host.Play(path);
-  QTest::qWait(200);
+  EXPECT_EQ(notices, QStringList{"Beatloom: No sound output is available; the file was written."});
 }
 
 }  // namespace

@@ -57,6 +57,12 @@ TEST_F(Forms, PanPeriodFollowsTheTimeTheUserTypes) {
   EXPECT_EQ(form.Text(CPanPeriodDlg::kSecondsEdit), "0.997732");
   form.UserTyped(CPanPeriodDlg::kSecondsEdit, "0.5");
   EXPECT_EQ(form.Text(CPanPeriodDlg::kSamplesEdit), "22050");
+  // A time still being typed, or not a number, leaves the samples and says nothing; so does an
+  // empty number of samples.
+  for (const char* typed : {"", "-", "0.5x", "abc", "-1", "2e6"}) {
+    form.UserTyped(CPanPeriodDlg::kSecondsEdit, typed);
+    EXPECT_EQ(form.Text(CPanPeriodDlg::kSamplesEdit), "22050") << typed;
+  }
   form.UserTyped(CPanPeriodDlg::kSamplesEdit, "");
   form.UserTyped(CPanPeriodDlg::kSecondsEdit, "0.25");
   EXPECT_EQ(form.Text(CPanPeriodDlg::kSamplesEdit), "");

@@ -144,12 +144,15 @@ TEST_F(Sequence, EndsWithoutWritingAndEmptiesTheList) {
     const char* name;
     std::vector<std::string> listed;
     std::optional<std::string> output;
-    int browses;  // dialogs shown by "Create File"
+    int browses;  // save dialogs shown by "Create File"
     std::vector<std::string> notices;
   };
   const Case cases[] = {
-      {"one listed file: no dialog", {"good.wav"}, "out.wav", 0, {}},
-      {"none listed: no dialog", {}, "out.wav", 0, {}},
+      {"one listed file: no dialog", {"good.wav"}, "out.wav", 0,
+       {"Beatloom: Only one file was listed, and the list is empty now. \"Create File\" joins two or more files "
+        "added with \"Add File\"."}},
+      {"none listed: no dialog", {}, "out.wav", 0,
+       {"Beatloom: No file is listed. \"Create File\" joins two or more files added with \"Add File\"."}},
       {"a cancelled output dialog", {"good.wav", "good.wav"}, {}, 1, {}},
       {"a listed file that cannot be opened", {"good.wav", "missing.wav", "good.wav"}, "out.wav", 1,
        {"Beatloom: Cannot open 'missing.wav': No such file or directory"}},
@@ -173,6 +176,7 @@ TEST_F(Sequence, EndsWithoutWritingAndEmptiesTheList) {
     const int before = host.BrowseCount();
     EXPECT_EQ(Create(c.output), Outcome::NotWritten);
     EXPECT_EQ(host.BrowseCount() - before, c.browses);
+    EXPECT_EQ(host.SaveBrowseCount(), c.browses);
     EXPECT_EQ(host.Notices(), c.notices);
     EXPECT_EQ(files.Get("out.wav"), (Bytes{0x6F, 0x6C, 0x64}));
     EXPECT_EQ(TextsAt(200), std::vector<std::string>{});

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,9 @@ void FormDialog::Build(const QIcon& icon) {
     if (control.kind == ControlKind::GroupBox) MakeControl(control, icon);
   for (const auto& control : layout.controls)
     if (control.kind != ControlKind::GroupBox) MakeControl(control, icon);
+
+  for (const auto& control : layout.controls)
+    if (control.kind == ControlKind::Radio && control.groupStart) radioGroups_.push_back(form_.RadioGroup(control.id));
 }
 
 QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& icon) {
@@ -60,6 +64,8 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
     case ControlKind::DefaultButton:
     case ControlKind::Button: {
       auto* button = new QPushButton(text, this);
+      // Enter always presses the default button, also right after another button was used.
+      button->setAutoDefault(false);
       button->setDefault(control.kind == ControlKind::DefaultButton);
       connect(button, &QPushButton::clicked, this, [this, id] {
         form_.UserPressed(id);
@@ -97,9 +103,10 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
       widget = new QGroupBox(text, this);
       break;
     case ControlKind::Radio: {
-      // The form keeps its groups exclusive; the buttons only report clicks.
+      // The form keeps its groups exclusive; the buttons only report clicks and keys.
       auto* radio = new QRadioButton(text, this);
       radio->setAutoExclusive(false);
+      radio->installEventFilter(this);
       connect(radio, &QRadioButton::clicked, this, [this, id] {
         form_.UserChecked(id, true);
         Follow();
@@ -132,8 +139,9 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
   return widget;
 }
 
-// Placed when shown, once the window frame is known: the template's position is that of the
-// frame's corner, counted from the owner's top-left corner.
+// Placed when shown, once the window frame is known: a form's template gives the position of
+// its frame's corner, counted from the owner's top-left corner; a notice opens centred on the
+// window that raised it.
 void FormDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Place();
@@ -144,10 +152,14 @@ void FormDialog::showEvent(QShowEvent* event) {
 void FormDialog::Place() {
   const FormTemplate& layout = form_.Template();
   const DialogUnits units(font());
-  const QPoint origin = parentWidget() ? parentWidget()->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+  QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
   QRect place = frameGeometry();
-  place.moveTopLeft(origin + QPoint(units.Across(layout.x), units.Down(layout.y)));
-  const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (layout.notice && owner)
+    place.moveCenter(owner->frameGeometry().center());
+  else
+    place.moveTopLeft((owner ? owner->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0)) +
+                      QPoint(units.Across(layout.x), units.Down(layout.y)));
+  const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
   if (screen) {
     const QRect room = screen->availableGeometry();
     place.moveRight(std::min(place.right(), room.right()));
@@ -196,7 +208,37 @@ void FormDialog::ShowControls() {
         break;
     }
   }
+  // Each radio group is one Tab stop: its checked button, or its first.
+  for (const auto& group : radioGroups_) {
+    auto checked = std::find_if(group.begin(), group.end(), [this](int id) { return form_.CheckState(id) != 0; });
+    const int stop = checked == group.end() ? group.front() : *checked;
+    for (int id : group) widgets_.at(id)->setFocusPolicy(id == stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
   shownRevision_ = form_.Revision();
+}
+
+// The arrow keys select the next or the previous button of a radio group, round its end.
+bool FormDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  int step = 0;
+  switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left: step = -1; break;
+    case Qt::Key_Down:
+    case Qt::Key_Right: step = 1; break;
+    default: return QDialog::eventFilter(watched, event);
+  }
+  for (const auto& group : radioGroups_) {
+    auto at = std::find_if(group.begin(), group.end(), [&](int id) { return widgets_.at(id) == watched; });
+    if (at == group.end()) continue;
+    const auto count = static_cast<std::ptrdiff_t>(group.size());
+    const int next = group[static_cast<std::size_t>(((at - group.begin()) + step + count) % count)];
+    widgets_.at(next)->setFocus(Qt::OtherFocusReason);
+    form_.UserChecked(next, true);
+    Follow();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 // After a refused OK the refused field gets the focus with its text selected.

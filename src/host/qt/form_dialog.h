@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include <QDialog>
 #include <QIcon>
@@ -24,6 +25,7 @@ class FormDialog : public QDialog {
  protected:
   // Escape and the close box.
   void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -37,6 +39,8 @@ class FormDialog : public QDialog {
 
   Form& form_;
   std::map<int, QWidget*> widgets_;
+  // The radio groups' buttons, each group in order.
+  std::vector<std::vector<int>> radioGroups_;
   std::uint64_t shownRevision_ = 0;
 };
 

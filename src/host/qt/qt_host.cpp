@@ -10,6 +10,7 @@
 #include "host/qt/sound_player.h"
 #include "host/qt/status_overlay.h"
 #include "host/qt/wav_file_dialog.h"
+#include "resources/strings.h"
 
 namespace beatloom {
 
@@ -36,8 +37,14 @@ ModalResult QtHost::ShowModal(Form& form) {
   return form.Result();
 }
 
-std::optional<std::string> QtHost::BrowseWav() {
-  auto path = RunWavDialog(Owner(), lastFolder_);
+std::optional<std::string> QtHost::BrowseWav() { return Browse(WavDialogKind::Open, {}); }
+
+std::optional<std::string> QtHost::BrowseSaveWav(const std::string& title) {
+  return Browse(WavDialogKind::Save, QString::fromStdString(title));
+}
+
+std::optional<std::string> QtHost::Browse(WavDialogKind kind, const QString& title) {
+  auto path = RunWavDialog(Owner(), lastFolder_, kind, title);
   if (!path) return std::nullopt;
   lastFolder_ = QFileInfo(*path).absolutePath();
   return QFile::encodeName(*path).toStdString();
@@ -51,6 +58,11 @@ void QtHost::Notice(const std::string& caption, const std::string& text) {
   QMessageBox::warning(Owner(), QString::fromStdString(caption), QString::fromStdString(text));
 }
 
-void QtHost::Play(const std::string& path) { player_->Play(QFile::decodeName(path.c_str())); }
+// Without a sound output the user hears nothing, and is told so once.
+void QtHost::Play(const std::string& path) {
+  if (player_->Play(QFile::decodeName(path.c_str())) || toldNoSound_) return;
+  toldNoSound_ = true;
+  Notice(std::string(kAppTitle), "No sound output is available; the file was written.");
+}
 
 }  // namespace beatloom

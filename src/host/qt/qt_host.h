@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "host/host.h"
+#include "host/qt/wav_file_dialog.h"
 
 class QWidget;
 
@@ -16,12 +17,11 @@ class SoundPlayer;
 class StatusOverlay;
 
 // The window host. Forms become modal dialogs rendered from their templates (FormDialog), the
-// WAV file-open dialog browses, texts go onto the status overlay, notices are message boxes and
+// WAV file dialogs browse, texts go onto the status overlay, notices are message boxes and
 // playback runs in the background.
 //
-// The main frame makes one for the whole program:
-//   auto* overlay = new StatusOverlay(this);   // covers the frame, above its central area
-//   host_ = std::make_unique<QtHost>(this, *overlay);
+// The main frame makes one for the whole program, over itself and its status surface:
+//   host_ = std::make_unique<QtHost>(this, *surface_);
 //
 // Dialogs and message boxes belong to the modal window open at that moment, otherwise to
 // `dialogOwner` (the main frame, which takes no input while they are open). Neither widget is
@@ -35,18 +35,21 @@ class QtHost : public Host {
 
   ModalResult ShowModal(Form& form) override;
   std::optional<std::string> BrowseWav() override;
+  std::optional<std::string> BrowseSaveWav(const std::string& title) override;
   void DrawText(int x, int y, const std::string& text) override;
   void Notice(const std::string& caption, const std::string& text) override;
   void Play(const std::string& path) override;
 
  private:
   QWidget* Owner() const;
+  std::optional<std::string> Browse(WavDialogKind kind, const QString& title);
 
   QWidget* dialogOwner_;
   StatusOverlay& overlay_;
   std::unique_ptr<SoundPlayer> player_;
   // The file dialog opens where the last one was confirmed.
   QString lastFolder_;
+  bool toldNoSound_ = false;
 };
 
 }  // namespace beatloom

@@ -8,15 +8,33 @@
 #include <QUrl>
 
 namespace beatloom {
+namespace {
+
+QtMessageHandler consoleHandler = nullptr;
+
+// The sound library prints a line of its own when it finds no sound server; the user is told
+// in a notice instead.
+void WithoutSoundServerLines(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (!message.startsWith(QStringLiteral("PulseAudioService:"))) consoleHandler(type, context, message);
+}
+
+bool HaveSoundOutput() {
+  consoleHandler = qInstallMessageHandler(WithoutSoundServerLines);
+  const bool found = !QMediaDevices::defaultAudioOutput().isNull();
+  qInstallMessageHandler(consoleHandler);
+  return found;
+}
+
+}  // namespace
 
 SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
 
-void SoundPlayer::Play(const QString& path) {
+bool SoundPlayer::Play(const QString& path) {
   if (!QFileInfo(path).isReadable()) {
     QApplication::beep();
-    return;
+    return true;
   }
-  if (QMediaDevices::defaultAudioOutput().isNull()) return;
+  if (!HaveSoundOutput()) return false;
   if (!effect_) {
     effect_ = new QSoundEffect(this);
     connect(effect_, &QSoundEffect::statusChanged, this, [this] {
@@ -29,6 +47,7 @@ void SoundPlayer::Play(const QString& path) {
   effect_->setSource(QUrl());
   effect_->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
   effect_->play();
+  return true;
 }
 
 }  // namespace beatloom

@@ -1,28 +1,44 @@
 #include "host/qt/status_overlay.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFontDatabase>
+#include <QMainWindow>
 #include <QPainter>
 
 namespace beatloom {
 
-StatusOverlay::StatusOverlay(QWidget* covered) : QWidget(covered) {
+StatusOverlay::StatusOverlay(QWidget* frame) : QWidget(frame) {
   setObjectName(QStringLiteral("statusOverlay"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
   setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-  setGeometry(covered->rect());
-  covered->installEventFilter(this);
+  setGeometry(frame->rect());
+  frame->installEventFilter(this);
   raise();
   show();
 }
 
-void StatusOverlay::Draw(QPoint screen, const QString& text) {
-  texts_.push_back({screen, text});
+void StatusOverlay::BeginCommand(Start start) {
+  std::erase_if(texts_, [start](const Text& text) { return !text.listed || start == Start::EndsList; });
+  listing_ = start == Start::AddsToList;
+  update();
+}
+
+void StatusOverlay::Draw(QPoint client, const QString& text) {
+  texts_.push_back({client, text, listing_});
   raise();
   // Commands compute without returning to the event loop: show the text now.
   repaint();
+}
+
+QRect StatusOverlay::ClientArea() const {
+  const auto* window = qobject_cast<const QMainWindow*>(parentWidget());
+  if (!window || !window->centralWidget()) return rect();
+  const QWidget* central = window->centralWidget();
+  return QRect(central->mapTo(window, QPoint(0, 0)), central->size());
 }
 
 bool StatusOverlay::eventFilter(QObject* watched, QEvent* event) {
@@ -36,10 +52,12 @@ bool StatusOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void StatusOverlay::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  const QRect client = ClientArea();
+  painter.setClipRect(client);
   const QFontMetrics metrics(font());
   painter.setPen(Qt::black);
-  for (const auto& [screen, text] : texts_) {
-    const QPoint topLeft = mapFromGlobal(screen);
+  for (const auto& [position, text, listed] : texts_) {
+    const QPoint topLeft = client.topLeft() + position;
     painter.fillRect(QRect(topLeft, QSize(metrics.horizontalAdvance(text), metrics.height())), Qt::white);
     painter.drawText(topLeft.x(), topLeft.y() + metrics.ascent(), text);
   }

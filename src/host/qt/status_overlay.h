@@ -7,24 +7,36 @@
 
 namespace beatloom {
 
-// The status surface: a see-through layer that covers `covered` (the main frame) and stays above
-// its other children, including a central area set later. It keeps every text drawn, at the
-// screen position given, until the program ends; clicks go through to what lies below. Later
-// texts paint over earlier ones in order, black on opaque white in the system font, so trailing
-// blanks cover the end of a longer text.
+// The status surface: a see-through layer over `frame` that stays above its other children,
+// document windows included, and paints its texts in the frame's client area (its central area,
+// or all of it), at positions counted from that area's top-left corner. So the texts stay where
+// they belong through every move, resize, restore and maximize, and clicks go through to what
+// lies below. Later texts paint over earlier ones in order, black on opaque white in the system
+// font, so trailing blanks cover the end of a longer text.
+//
+// Texts last until the next command starts, except the file list that "Add File" draws: it
+// grows over several commands, until "Create File" ends it.
 class StatusOverlay : public QWidget {
   Q_OBJECT
 
  public:
+  // What a starting command does to the texts there.
+  enum class Start { Own, AddsToList, EndsList };
   struct Text {
-    QPoint screen;
+    QPoint client;
     QString text;
+    bool listed;  // part of the file list
   };
 
-  explicit StatusOverlay(QWidget* covered);
+  explicit StatusOverlay(QWidget* frame);
 
-  void Draw(QPoint screen, const QString& text);
+  // The texts of the command before go (and, for EndsList, the file list); the texts drawn from
+  // now on are the new command's, or lines of the list.
+  void BeginCommand(Start start);
+  void Draw(QPoint client, const QString& text);
   const std::vector<Text>& Texts() const { return texts_; }
+  // The frame's client area, in the overlay's coordinates.
+  QRect ClientArea() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,6 +44,7 @@ class StatusOverlay : public QWidget {
 
  private:
   std::vector<Text> texts_;
+  bool listing_ = false;
 };
 
 }  // namespace beatloom

@@ -1,24 +1,38 @@
 #include "host/qt/wav_file_dialog.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 namespace beatloom {
 
-void ConfigureWavDialog(QFileDialog& dialog) {
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::AnyFile);
+void ConfigureWavDialog(QFileDialog& dialog, WavDialogKind kind) {
   // Our own dialog on every desktop: some native ones insist that an opened file exists.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setNameFilter(QStringLiteral("Windows wav files (*.wav)"));
+  const QString wav = QStringLiteral("WAV files (*.wav *.WAV)");
+  const QString all = QStringLiteral("All files (*)");
+  if (kind == WavDialogKind::Save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({wav, all});
+    dialog.setDefaultSuffix(QStringLiteral("wav"));
+    return;
+  }
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters({wav,
+                         QStringLiteral("Sound files (*.wav *.flac *.aiff *.aif *.w64 *.rf64 *.ogg *.oga *.mp3 "
+                                        "*.caf *.au *.snd)"),
+                         all});
   dialog.setDefaultSuffix(QString());
   dialog.selectFile(QStringLiteral("*.wav"));
 }
 
-std::optional<QString> RunWavDialog(QWidget* owner, const QString& folder) {
+std::optional<QString> RunWavDialog(QWidget* owner, const QString& folder, WavDialogKind kind, const QString& title) {
   QFileDialog dialog(owner);
   dialog.setObjectName(QStringLiteral("wavFileDialog"));
+  if (!title.isEmpty()) dialog.setWindowTitle(title);
   if (!folder.isEmpty()) dialog.setDirectory(folder);
-  ConfigureWavDialog(dialog);
+  ConfigureWavDialog(dialog, kind);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
 }

@@ -7,12 +7,17 @@
 
 namespace beatloom {
 
-// The one file-open dialog every browse button uses: initial name "*.wav", the one type
-// "Windows wav files (*.wav)", no extension added, and a name that does not exist yet is
-// accepted as it is.
-void ConfigureWavDialog(QFileDialog& dialog);
+// Where a dialog's name goes: a file to read (or a name typed into a form), or a new file.
+enum class WavDialogKind { Open, Save };
+
+// The file dialogs every browse uses, on every desktop the same. Both list WAV files first.
+// Open: initial name "*.wav", every sound file the commands read as the next choice, no
+// extension added, and a name that does not exist yet accepted as it is. Save: a "Save" button,
+// ".wav" added to a name without an extension, and a question before a file is replaced.
+void ConfigureWavDialog(QFileDialog& dialog, WavDialogKind kind);
 
 // Runs the dialog; the full path confirmed, or nothing when cancelled.
-std::optional<QString> RunWavDialog(QWidget* owner, const QString& folder);
+std::optional<QString> RunWavDialog(QWidget* owner, const QString& folder, WavDialogKind kind,
+                                    const QString& title = {});
 
 }  // namespace beatloom

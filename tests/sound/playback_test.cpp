@@ -1,0 +1,179 @@
+// Playback proven end to end: a sound server of the test's own with a sink that plays into
+// nothing, a tone the test makes played through the window host, and the sink's monitor
+// recorded to show that the tone arrived with its frequency and its length.
+//
+// A program of its own: the sound library meets its server once per process, at its first use,
+// so nothing may play before the server's address is set.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+#include "host/qt/qt_host.h"
+#include "host/qt/status_overlay.h"
+#include "support/wav_bytes.h"
+
+namespace beatloom {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kToneHz = 440;
+constexpr double kToneSeconds = 1.0;
+// The first and last moments of a stream may be lost between player and sink: the tone sits
+// between silences, so that its own length is what is measured.
+constexpr double kSilenceSeconds = 0.3;
+constexpr int kLoud = 4000;  // the tone's peak is 16000
+
+test::Bytes ToneFile() {
+  std::vector<std::int16_t> values(static_cast<std::size_t>((2 * kSilenceSeconds + kToneSeconds) * kRate), 0);
+  const auto first = static_cast<std::size_t>(kSilenceSeconds * kRate);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kToneSeconds * kRate); ++i)
+    values[first + i] =
+        static_cast<std::int16_t>(std::lround(16000 * std::sin(2 * std::numbers::pi * kToneHz * i / kRate)));
+  return test::Wav(1, kRate, values);
+}
+
+// The recording's loud part: where it starts and ends, and its first and last rising zero
+// crossings, in frames, with the number of crossings.
+struct Heard {
+  std::size_t first = 0, last = 0;
+  std::size_t firstCrossing = 0, lastCrossing = 0;
+  int crossings = 0;
+  bool Any() const { return last > first; }
+  double Seconds() const { return static_cast<double>(last - first) / kRate; }
+  double Hz() const {
+    return (crossings - 1) * static_cast<double>(kRate) / static_cast<double>(lastCrossing - firstCrossing);
+  }
+};
+
+Heard Listen(const QByteArray& raw) {
+  const auto* values = reinterpret_cast<const std::int16_t*>(raw.constData());
+  const std::size_t count = static_cast<std::size_t>(raw.size()) / 2;
+  Heard heard;
+  bool found = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::abs(values[i]) < kLoud) continue;
+    if (!found) heard.first = i;
+    found = true;
+    heard.last = i;
+  }
+  for (std::size_t i = heard.first; i < heard.last; ++i) {
+    if (values[i] >= 0 || values[i + 1] < 0) continue;
+    if (heard.crossings++ == 0) heard.firstCrossing = i;
+    heard.lastCrossing = i;
+  }
+  return heard;
+}
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Waits up to ten seconds for `ready`, with the event loop running.
+template <typename Ready>
+bool WaitFor(Ready ready) {
+  for (int i = 0; i < 200 && !ready(); ++i) QTest::qWait(50);
+  return ready();
+}
+
+TEST(Playback, AToneTheWindowHostPlaysArrivesAtTheSoundServer) {
+  const QString pulseaudio = QStandardPaths::findExecutable("pulseaudio");
+  if (pulseaudio.isEmpty())
+    GTEST_SKIP() << "pulseaudio is not installed (Debian package pulseaudio): no sound server to play to";
+  const QString parec = QStandardPaths::findExecutable("parec");
+  ASSERT_FALSE(parec.isEmpty()) << "parec is missing (Debian package pulseaudio-utils)";
+
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "sound_tests";
+  char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+
+  // Everything the server and its clients keep lives in the test's folder.
+  QTemporaryDir folder;
+  ASSERT_TRUE(QDir(folder.path()).mkpath("runtime") && QDir(folder.path()).mkpath("home"));
+  const QString runtime = folder.filePath("runtime");
+  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", runtime);
+  environment.insert("HOME", folder.filePath("home"));
+  environment.remove("PULSE_SERVER");
+  const QString socket = runtime + "/pulse/native";
+
+  QProcess server;
+  server.setProcessEnvironment(environment);
+  server.start(pulseaudio, {"--daemonize=no", "-n", "--load=module-null-sink sink_name=S",
+                            "--load=module-native-protocol-unix", "--exit-idle-time=-1", "--log-target=stderr"});
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(socket) || server.state() == QProcess::NotRunning; }) &&
+              server.state() == QProcess::Running)
+      << "the sound server did not start: " << server.readAllStandardError().toStdString();
+
+  const QString recording = folder.filePath("monitor.raw");
+  QProcess recorder;
+  recorder.setProcessEnvironment(environment);
+  recorder.setStandardOutputFile(recording);
+  recorder.start(parec, {"-d", "S.monitor", "--raw", "--format=s16le", "--channels=1",
+                         QString("--rate=%1").arg(kRate), "--latency-msec=20"});
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo(recording).size() > 0; }))
+      << "nothing recorded from the sink's monitor: " << recorder.readAllStandardError().toStdString();
+
+  // This process plays through the same server; it keeps its own files in the folder too.
+  qputenv("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
+  qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+  qputenv("HOME", folder.filePath("home").toLocal8Bit());
+  QWidget frame;
+  frame.show();
+  QtHost host(&frame, *new StatusOverlay(&frame));
+  QStringList notices;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      notices << box->text();
+      box->accept();
+    }
+  });
+  answer.start(10);
+
+  const QString tone = folder.filePath("tone.wav");
+  {
+    QFile file(tone);
+    const test::Bytes bytes = ToneFile();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  }
+  host.Play(tone.toStdString());
+  // Heard, and followed by as much silence as it had after it.
+  const bool ended = WaitFor([&] {
+    const QByteArray raw = Read(recording);
+    const Heard heard = Listen(raw);
+    return heard.Any() && static_cast<std::size_t>(raw.size()) / 2 > heard.last + kSilenceSeconds * kRate;
+  });
+  recorder.terminate();
+  recorder.waitForFinished();
+  server.terminate();
+  server.waitForFinished();
+  EXPECT_TRUE(notices.isEmpty()) << notices.join("\n").toStdString();
+  ASSERT_TRUE(ended) << "the tone did not arrive at the sink";
+
+  const Heard heard = Listen(Read(recording));
+  ASSERT_GT(heard.crossings, 100);
+  EXPECT_NEAR(heard.Seconds(), kToneSeconds, 0.02);
+  EXPECT_NEAR(heard.Hz(), kToneHz, kToneHz * 0.005);
+}
+
+}  // namespace
+}  // namespace beatloom
