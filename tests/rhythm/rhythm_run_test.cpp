@@ -83,6 +83,24 @@ TEST_F(Rhythm, QuitLeavesEmptyWavFiles) {
   EXPECT_TRUE(host.Played().empty());
 }
 
+// Every form is answered and checked as in a real run, then the run stops: no file is made and
+// an existing output is left as it was.
+TEST_F(Rhythm, ADryRunStopsAfterTheLastFormWithNothingWritten) {
+  const Bytes beat = BeatFile(1, 8000, 4000, Wave);
+  files.Put("out.wav", Bytes{1, 2, 3});
+  process.rhythm.dryRun = true;
+  host.Script(107, {A::Check(1013)});
+  host.Script(112, {A::Check(CMonoToStereoDlg::kModeButtons[5])});
+  host.Script(120, {A::Check(CFinalConsiderationsDlg::kPlayCheck)});
+  EXPECT_EQ(Run(beat), Outcome::Checked);
+  EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 104, 106, 111, 112, 105, 120}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"20,70 123.07690 is maximum BPM without truncation."}));
+  EXPECT_EQ(files.Get("out.wav"), (Bytes{1, 2, 3}));
+  EXPECT_FALSE(files.Exists("out2.wav"));
+  EXPECT_EQ(files.Files().size(), 2u);
+  EXPECT_TRUE(host.Played().empty());
+}
+
 TEST_F(Rhythm, InputsThatHoldNoUsableBeatAreRefusedAndNothingIsWritten) {
   auto with = [](Bytes b, std::size_t at, std::uint8_t value) {
     b[at] = value;
