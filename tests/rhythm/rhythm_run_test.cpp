@@ -94,7 +94,7 @@ TEST_F(Rhythm, ADryRunStopsAfterTheLastFormWithNothingWritten) {
   host.Script(120, {A::Check(CFinalConsiderationsDlg::kPlayCheck)});
   EXPECT_EQ(Run(beat), Outcome::Checked);
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 104, 106, 111, 112, 105, 120}));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"20,70 123.07690 is maximum BPM without truncation."}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"20,70 120.0 is maximum BPM without truncation."}));
   EXPECT_EQ(files.Get("out.wav"), (Bytes{1, 2, 3}));
   EXPECT_FALSE(files.Exists("out2.wav"));
   EXPECT_EQ(files.Files().size(), 2u);
