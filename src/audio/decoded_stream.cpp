@@ -71,9 +71,12 @@ std::string Reason(SNDFILE* file) {
 }  // namespace
 
 std::int16_t IntToSample16(std::int32_t x) {
-  // Half away from zero: a half more, and one less below zero, before the floor of the shift.
-  const std::int64_t rounded = (std::int64_t{x} + 0x8000 - (x < 0)) >> 16;
-  return static_cast<std::int16_t>(std::min<std::int64_t>(rounded, 32767));
+  // The floor, one more past a half, and at a half one more only above zero: half away from
+  // zero in 32-bit arithmetic with no branch, so that the loop over a block is vectorised.
+  const std::int32_t floor = x >> 16;
+  const std::int32_t fraction = x & 0xFFFF;
+  const std::int32_t up = fraction + (x >= 0) > 0x8000;
+  return static_cast<std::int16_t>(std::min(floor + up, 32767));
 }
 
 std::int16_t FloatToSample16(float x) {
