@@ -1,4 +1,5 @@
 #include "audio/decoded_stream.h"
+#include "audio/read_ahead_stream.h"
 
 #include <sndfile.h>
 
@@ -88,7 +89,8 @@ std::int16_t FloatToSample16(float x) {
   return static_cast<std::int16_t>(std::clamp(away, -32768.0, 32767.0));
 }
 
-DecodedStream::DecodedStream(std::unique_ptr<Stream> source) : source_(std::move(source)) {
+DecodedStream::DecodedStream(std::unique_ptr<Stream> source)
+    : source_(std::make_unique<ReadAheadStream>(std::move(source))) {
   source_->Seek(0);
   SF_INFO info{};
   file_ = sf_open_virtual(&kSourceIo, SFM_READ, &info, this);
