@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "commands/process.h"
+#include "program/process.h"
 #include "host/scripted_host.h"
 #include "rhythm/rhythm_run.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/beatloom_app.h"
 #include "app/help_window.h"
-#include "commands/command_table.h"
+#include "program/command_table.h"
 #include "host/qt/qt_text.h"
 #include "host/qt/status_overlay.h"
 #include "resources/strings.h"

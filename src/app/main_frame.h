@@ -7,7 +7,7 @@
 #include <QMainWindow>
 
 #include "audio/file_system.h"
-#include "commands/process.h"
+#include "program/process.h"
 #include "host/host.h"
 #include "resources/menu.h"
 

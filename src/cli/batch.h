@@ -5,8 +5,8 @@
 #include <CLI/CLI.hpp>
 
 #include "audio/file_system.h"
-#include "commands/command_table.h"
-#include "commands/process.h"
+#include "program/command_table.h"
+#include "program/process.h"
 #include "host/scripted_host.h"
 
 namespace beatloom {

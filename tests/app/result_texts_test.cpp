@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "app/app_fixture.h"
-#include "commands/command_table.h"
+#include "program/command_table.h"
 #include "gate/gate_forms.h"
 #include "host/qt/qt_host.h"
 #include "host/qt/status_overlay.h"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "commands/process.h"
+#include "program/process.h"
 #include "convert/mono_or_stereo_dlg.h"
 #include "host/scripted_host.h"
 #include "sequence/sequence.h"

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "audio/file_system.h"
-#include "commands/command_table.h"
-#include "commands/process.h"
+#include "program/command_table.h"
+#include "program/process.h"
 #include "host/scripted_host.h"
 
 namespace beatloom::fuzz {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/wav_header.h"
-#include "commands/process.h"
+#include "program/process.h"
 #include "gate/envelope.h"
 #include "gate/frames.h"
 #include "host/scripted_host.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "audio/file_system.h"
-#include "commands/process.h"
+#include "program/process.h"
 #include "host/qt/qt_host.h"
 #include "host/qt/status_overlay.h"
 #include "qt/qt_test_app.h"

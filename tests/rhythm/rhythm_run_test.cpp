@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "commands/process.h"
+#include "program/process.h"
 #include "host/scripted_host.h"
 #include "rhythm/beat_reader.h"
 #include "support/rhythm_fixture.h"

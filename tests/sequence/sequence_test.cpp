@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/process.h"
+#include "program/process.h"
 #include "host/scripted_host.h"
 #include "support/wav_bytes.h"
 

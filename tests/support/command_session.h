@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "audio/file_names_dlg.h"
-#include "commands/command_table.h"
-#include "commands/process.h"
+#include "program/command_table.h"
+#include "program/process.h"
 #include "gate/gate_forms.h"
 #include "host/scripted_host.h"
 #include "rhythm/rhythm_forms.h"

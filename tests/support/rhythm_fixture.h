@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "commands/process.h"
+#include "program/process.h"
 #include "host/scripted_host.h"
 #include "rhythm/rhythm_forms.h"
 #include "rhythm/rhythm_run.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/process.h"
+#include "program/process.h"
 
 namespace beatloom {
 

@@ -1,4 +1,4 @@
-#include "commands/command_table.h"
+#include "program/command_table.h"
 
 #include "convert/conversion.h"
 #include "gate/gate_run.h"
