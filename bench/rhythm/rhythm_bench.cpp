@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "program/process.h"
 #include "host/scripted_host.h"
+#include "program/process.h"
 #include "rhythm/rhythm_run.h"
 
 namespace beatloom {

@@ -9,9 +9,9 @@
 
 #include "app/beatloom_app.h"
 #include "app/help_window.h"
-#include "program/command_table.h"
 #include "host/qt/qt_text.h"
 #include "host/qt/status_overlay.h"
+#include "program/command_table.h"
 #include "resources/strings.h"
 
 namespace beatloom {

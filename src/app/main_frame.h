@@ -7,8 +7,8 @@
 #include <QMainWindow>
 
 #include "audio/file_system.h"
-#include "program/process.h"
 #include "host/host.h"
+#include "program/process.h"
 #include "resources/menu.h"
 
 class QMdiArea;

@@ -5,9 +5,9 @@
 #include <CLI/CLI.hpp>
 
 #include "audio/file_system.h"
+#include "host/scripted_host.h"
 #include "program/command_table.h"
 #include "program/process.h"
-#include "host/scripted_host.h"
 
 namespace beatloom {
 

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "program/process.h"
 #include "convert/mono_or_stereo_dlg.h"
 #include "host/scripted_host.h"
+#include "program/process.h"
 #include "sequence/sequence.h"
 #include "support/wav_bytes.h"
 

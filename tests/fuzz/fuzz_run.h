@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "audio/file_system.h"
+#include "host/scripted_host.h"
 #include "program/command_table.h"
 #include "program/process.h"
-#include "host/scripted_host.h"
 
 namespace beatloom::fuzz {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "program/process.h"
 #include "gate/gate_run.h"
 #include "host/scripted_host.h"
+#include "program/process.h"
 #include "support/wav_bytes.h"
 
 namespace beatloom {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "audio/wav_header.h"
-#include "program/process.h"
 #include "gate/envelope.h"
 #include "gate/frames.h"
 #include "host/scripted_host.h"
+#include "program/process.h"
 #include "support/wav_bytes.h"
 
 namespace beatloom {

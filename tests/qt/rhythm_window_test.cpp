@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "audio/file_system.h"
-#include "program/process.h"
 #include "host/qt/qt_host.h"
 #include "host/qt/status_overlay.h"
+#include "program/process.h"
 #include "qt/qt_test_app.h"
 #include "rhythm/rhythm_forms.h"
 #include "rhythm/rhythm_run.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "program/process.h"
 #include "host/scripted_host.h"
+#include "program/process.h"
 #include "rhythm/rhythm_run.h"
 #include "rhythm/rhythm_texts.h"
 #include "support/rhythm_fixture.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 
-#include "program/process.h"
 #include "host/scripted_host.h"
+#include "program/process.h"
 #include "rhythm/beat_reader.h"
 #include "support/rhythm_fixture.h"
 #include "support/wav_bytes.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "program/process.h"
 #include "host/scripted_host.h"
+#include "program/process.h"
 #include "support/wav_bytes.h"
 
 namespace beatloom {

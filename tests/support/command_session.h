@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "audio/file_names_dlg.h"
-#include "program/command_table.h"
-#include "program/process.h"
 #include "gate/gate_forms.h"
 #include "host/scripted_host.h"
+#include "program/command_table.h"
+#include "program/process.h"
 #include "rhythm/rhythm_forms.h"
 
 namespace beatloom::test {

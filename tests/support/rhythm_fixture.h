@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "program/process.h"
 #include "host/scripted_host.h"
+#include "program/process.h"
 #include "rhythm/rhythm_forms.h"
 #include "rhythm/rhythm_run.h"
 #include "support/wav_bytes.h"
