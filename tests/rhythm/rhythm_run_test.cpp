@@ -65,8 +65,27 @@ TEST_F(Rhythm, OneSecondAt44100WritesFiveBeatsBackToBack) {
   EXPECT_EQ(Le32(out, 4), 5 * 44100 * 2 + 36u);
   EXPECT_EQ(Le32(out, 40), 5 * 44100 * 2u);
   EXPECT_EQ(out[22], 1);
+  // The attack is whole: the first 102 values, all different, each in its place.
+  for (std::size_t j = 0; j < 102; ++j) ASSERT_EQ(Sample(out, 44 + 2 * j), Wave(j)) << j;
   for (std::size_t j = 0; j < 5 * 44100; j += 997)
     ASSERT_EQ(Sample(out, 44 + 2 * j), Wave(j % 44100)) << j;
+}
+
+// Past full scale a value is clipped, never wrapped to its opposite, and the run says how many.
+TEST_F(Rhythm, ALoudAmplitudeClipsAndSaysHowMany) {
+  const Bytes beat = BeatFile(1, 8000, 1000, [](std::size_t i) { return std::int16_t(i % 2 ? 20000 : -20000); });
+  host.Script(120, {A::Check(1010), A::Type(CFinalConsiderationsDlg::kMinEdit, "3"),
+                    A::Type(CFinalConsiderationsDlg::kMaxEdit, "3")});
+  ASSERT_EQ(Run(beat), Outcome::Written);
+  const Bytes out = files.Get("out.wav");
+  EXPECT_EQ(Sample(out, 44), -32768);
+  EXPECT_EQ(Sample(out, 46), 32767);
+  // Every value three times 20000 but those that the fade of each beat brings back in range.
+  std::size_t clipped = 0;
+  for (std::size_t at = 44; at < out.size(); at += 2) clipped += Sample(out, at) == 32767 || Sample(out, at) == -32768;
+  EXPECT_GT(clipped, 4000u);
+  EXPECT_EQ(host.Notices(), std::vector<std::string>{"Beatloom: " + std::to_string(clipped) +
+                                                     " samples clipped; lower the maximum amplitude."});
 }
 
 TEST_F(Rhythm, QuitLeavesEmptyWavFiles) {
