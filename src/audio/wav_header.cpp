@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/header_fields.h"
+
 namespace beatloom {
 
 namespace {
@@ -43,17 +45,17 @@ bool IsCanonical(std::span<const std::byte> header) {
 
 HeaderBlock CanonicalHeader(int channels, std::uint32_t sampleRate, std::uint64_t dataSize) {
   HeaderBlock header{};
-  const auto frameBytes = static_cast<std::uint64_t>(channels) * 2;
+  const ChannelLayout layout{channels, sampleRate};
   PutTag(header, 0, "RIFF");
-  PutLe(header, WavHeader::kRiffSize, std::min<std::uint64_t>(dataSize + 36, kMaxRiffSize), 4);
+  PutLe(header, WavHeader::kRiffSize, std::min(HeaderFields(dataSize).RiffSize(), kMaxRiffSize), 4);
   PutTag(header, 8, "WAVE");
   PutTag(header, 12, "fmt ");
   PutLe(header, 16, 16, 4);
   PutLe(header, 20, 1, 2);
   PutLe(header, WavHeader::kChannels, static_cast<std::uint64_t>(channels), 2);
   PutLe(header, WavHeader::kSampleRate, sampleRate, 4);
-  PutLe(header, WavHeader::kByteRate, sampleRate * frameBytes, 4);
-  PutLe(header, WavHeader::kBlockAlign, frameBytes, 2);
+  PutLe(header, WavHeader::kByteRate, layout.ByteRate(), 4);
+  PutLe(header, WavHeader::kBlockAlign, layout.FrameBytes(), 2);
   PutLe(header, 34, 16, 2);
   PutTag(header, WavHeader::kDataTag, "data");
   PutLe(header, WavHeader::kDataSize, std::min<std::uint64_t>(dataSize, kMaxRiffSize), 4);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/header_block.h"
+#include "audio/header_fields.h"
 #include "audio/samples.h"
 #include "audio/sound_reader.h"
 #include "audio/wav_header.h"
@@ -15,18 +16,6 @@ namespace {
 
 // Input values per block: the run's memory stays the same whatever the file's length.
 constexpr std::size_t kBlockValues = 1 << 18;
-
-// The fields that describe the new layout; every other header byte stays as copied.
-void PatchLayout(SharedState& shared, Stream& output, int channels, std::uint32_t sampleRate,
-                 std::uint64_t dataSize) {
-  const int frameBytes = channels * 2;
-  WriteLowByte(output, WavHeader::kChannels, channels);
-  WriteSize32(shared, output, WavHeader::kDataSize, dataSize);
-  WriteSize32(shared, output, WavHeader::kRiffSize, dataSize + 36);
-  // A rate too large for the field keeps the low 32 bits of its byte rate.
-  WriteSize32(shared, output, WavHeader::kByteRate, (std::uint64_t{sampleRate} * frameBytes) & 0xFFFFFFFFu);
-  WriteLowByte(output, WavHeader::kBlockAlign, frameBytes);
-}
 
 }  // namespace
 
@@ -90,12 +79,13 @@ Outcome OnConversion(CommandContext& context) {
     }
     const std::uint64_t valuesRead = mono ? n : n / 2 * 2;
     const std::uint64_t dataSize = mono ? n * 4 : n / 2 * 2;
-    CheckRiffSize(outputName, dataSize + 36);
+    const HeaderFields fields(dataSize, ChannelLayout{mono ? 2 : 1, sampleRate});
+    fields.Check(outputName);
 
     // The output: the copied header with the new layout's fields, then the data block by block.
     auto output = context.files.CreateOutput(outputName);
     output->Write(header);
-    PatchLayout(context.shared, *output, mono ? 2 : 1, sampleRate, dataSize);
+    fields.Write(context.shared, *output);
     output->Seek(WavHeader::kSize);
 
     std::vector<std::int16_t> in(kBlockValues);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/header_block.h"
+#include "audio/header_fields.h"
 #include "audio/samples.h"
 #include "audio/sound_reader.h"
 #include "audio/wav_header.h"
@@ -46,13 +47,11 @@ bool BothFilesMono(FileSystem& files, const std::string& independent, const std:
   return mono;
 }
 
-// Refused before the output exists: a result whose header fields cannot hold its sizes.
-void CheckHeaderFits(const std::string& output, std::uint64_t frames, std::optional<StereoLayout> stereo,
-                     std::uint32_t sampleRate) {
-  CheckRiffSize(output, frames * 2 * SamplesPerFrame(stereo) + 36);
-  if (stereo && std::uint64_t{sampleRate} * 4 > 0xFFFFFFFFull)
-    throw FileError("Cannot write", output,
-                    "a sample rate of " + std::to_string(sampleRate) + " Hz is too high for a stereo file");
+// The header's sizes for `samples` output samples, and its layout when the output is stereo.
+HeaderFields OutputFields(std::uint64_t samples, std::optional<StereoLayout> stereo, std::uint32_t sampleRate) {
+  std::optional<ChannelLayout> layout;
+  if (stereo) layout = ChannelLayout{2, sampleRate};
+  return HeaderFields(samples * 2, layout);
 }
 
 // Reads `into.size()` samples, which the file held when the run began: fewer means that it
@@ -170,7 +169,7 @@ Outcome OnGate(CommandContext& context, GateState& state) {
     const std::uint64_t frames = std::min(ValuesAfterHeader(*independent), ValuesAfterHeader(*dependent));
 
     // The output's bytes stay beside it until the run commits them.
-    CheckHeaderFits(outputName, frames, stereo, sampleRate);
+    OutputFields(frames * SamplesPerFrame(stereo), stereo, sampleRate).Check(outputName);
     auto output = files.CreateOutput(outputName);
     output->Write(header);
     independent->Seek(WavHeader::kSize);
@@ -223,17 +222,10 @@ Outcome OnGate(CommandContext& context, GateState& state) {
     dependent.reset();
 
     // The header's sizes and layout; every other byte stays as copied from the independent file.
-    const std::uint64_t dataSize = static_cast<std::uint64_t>(sampleCount) * 2;
-    const std::uint64_t riffSize = dataSize + 36;
+    const HeaderFields fields = OutputFields(static_cast<std::uint64_t>(sampleCount), stereo, sampleRate);
     output->Seek(WavHeader::kDataTag);
     output->Write(std::as_bytes(std::span("data", 4)));
-    WriteSize32(context.shared, *output, WavHeader::kDataSize, dataSize);
-    WriteSize32(context.shared, *output, WavHeader::kRiffSize, riffSize);
-    if (stereo) {
-      WriteLowByte(*output, WavHeader::kChannels, 2);
-      WriteSize32(context.shared, *output, WavHeader::kByteRate, std::uint64_t{sampleRate} * 4);
-      WriteLowByte(*output, WavHeader::kBlockAlign, 4);
-    }
+    fields.Write(context.shared, *output);
     output->Commit();
 
     // The header-only file stays, its sizes counting the frames of the detection pass.
@@ -243,7 +235,7 @@ Outcome OnGate(CommandContext& context, GateState& state) {
     }
 
     host.DrawText(50, 50, std::string(kFinishedText));
-    host.DrawText(50, 90, std::to_string(riffSize) + std::string(kBytesText));
+    host.DrawText(50, 90, std::to_string(fields.RiffSize()) + std::string(kBytesText));
     if (!square) host.DrawText(50, 70, std::to_string(table.SegmentCount()) + std::string(kTransitionsText));
 
     if (form.m_playBack != 0) host.Play(outputName);

@@ -24,6 +24,9 @@ struct BeatHeader {
   std::size_t headerLength = 0;  // bytes copied to each output: up to and with the data tag
 };
 
+// Where the beat's values begin, after the data tag and its size field.
+inline std::size_t DataStart(const BeatHeader& header) { return header.headerLength + kSizeField; }
+
 // The end of the first "data" tag at or after byte 36 that lies wholly within the block.
 std::optional<std::size_t> DataTagEnd(std::span<const std::byte> block);
 

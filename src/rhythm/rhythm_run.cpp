@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "audio/header_fields.h"
 #include "audio/samples.h"
 #include "audio/sound_reader.h"
 #include "audio/wav_header.h"
@@ -17,7 +18,6 @@
 #include "rhythm/beat_shaper.h"
 #include "rhythm/beat_timing.h"
 #include "rhythm/pan.h"
-#include "rhythm/rhythm_header.h"
 #include "rhythm/rhythm_texts.h"
 #include "rhythm/tempo_curve.h"
 #include "rhythm/truncate.h"
@@ -43,7 +43,17 @@ void WriteSilence(Stream& file, std::int64_t values) {
 // the header alone refuses the beat, before gigabytes of it are read.
 void CheckFiveBeatsFit(const std::string& outputName, const BeatHeader& header, std::int64_t announced) {
   const std::int64_t values = LeastBeatValues(announced) / header.channels * header.channels;
-  CheckRiffSize(outputName, RiffSizeFor(header.headerLength, 2 * kBeats * static_cast<std::uint64_t>(values)));
+  HeaderFields(2 * kBeats * static_cast<std::uint64_t>(values), std::nullopt, DataStart(header)).Check(outputName);
+}
+
+// The fields of an output of `dataSize` bytes: a mono header that now describes stereo, or one
+// channel of it, gets that layout.
+HeaderFields OutputFields(const BeatHeader& header, int outputKind, std::uint64_t dataSize) {
+  std::optional<ChannelLayout> layout;
+  const auto rate = static_cast<std::uint32_t>(header.sampleRate);
+  if (outputKind == kStereoOutput) layout = ChannelLayout{2, rate};
+  if (outputKind == kTwoMonoOutputs) layout = ChannelLayout{1, rate};
+  return HeaderFields(dataSize, layout, DataStart(header));
 }
 
 // A radio group the user left with no button checked counts as its first button.
@@ -81,7 +91,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   shared.sampleRate = header.sampleRate;
   const std::int32_t sampleRate = header.sampleRate;
   CheckFiveBeatsFit(outputName, header, AnnouncedValues(fileLength, header));
-  input->Seek(header.headerLength + kSizeField);
+  input->Seek(DataStart(header));
   const Beat beat = ReadBeat(*input, AnnouncedValues(fileLength, header));
   input.reset();
   const bool stereoBeat = header.channels == 2;
@@ -91,7 +101,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const double peakScale = 32767.0 / beat.peak;
 
   // The output, opened with the copied header bytes and room for its data size.
-  const auto headerBytes = std::span(header.block).first(header.headerLength + kSizeField);
+  const auto headerBytes = std::span(header.block).first(DataStart(header));
   auto output = context.files.CreateOutput(outputName);
   output->Write(headerBytes);
 
@@ -139,8 +149,9 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   host.ShowModal(projected);
   if (projected.m_quit) {
     // Empty WAV files, whose sizes say so.
-    PatchSizes(shared, *output, header.headerLength, 0);
-    if (second) PatchSizes(shared, *second, header.headerLength, 0);
+    const HeaderFields empty(0, std::nullopt, DataStart(header));
+    empty.Write(shared, *output);
+    if (second) empty.Write(shared, *second);
     Commit(second, output);
     return Outcome::Written;
   }
@@ -178,7 +189,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const bool silences = curve.shape != kConstantTempo && SilenceLength(sampleRate, curve.min, sampleCount) > 0;
   const std::vector<std::int64_t> intervals = BeatIntervals(curve, sampleRate, kBeats);
   const std::uint64_t values = PlannedValues(intervals, sampleCount, valuesPerFrame, silences);
-  CheckRiffSize(outputName, RiffSizeFor(header.headerLength, 2 * values));
+  OutputFields(header, outputKind, 2 * values).Check(outputName);
   if (state.dryRun) return Outcome::Checked;
 
   // Five beats, each followed by its silence when the tempo leaves room for one.
@@ -197,14 +208,8 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   }
 
   // Sizes, and the layout of a mono header that now describes stereo or one channel of it.
-  const std::size_t dataStart = header.headerLength + kSizeField;
-  PatchSizes(shared, *output, header.headerLength, output->Tell() - dataStart);
-  if (second) PatchSizes(shared, *second, header.headerLength, second->Tell() - dataStart);
-  if (outputKind == kStereoOutput) PatchStereoLayout(shared, *output, sampleRate);
-  if (second) {
-    PatchMonoLayout(shared, *output, sampleRate);
-    PatchMonoLayout(shared, *second, sampleRate);
-  }
+  OutputFields(header, outputKind, output->Tell() - DataStart(header)).Write(shared, *output);
+  if (second) OutputFields(header, outputKind, second->Tell() - DataStart(header)).Write(shared, *second);
   Commit(second, output);
 
   // The result line, what was clipped, and the output played if asked for.

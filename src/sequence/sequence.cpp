@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/header_block.h"
+#include "audio/header_fields.h"
 #include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "resources/strings.h"
@@ -76,7 +77,8 @@ Outcome OnCreateFile(CommandContext& context) {
       total += values;
     }
     const std::uint64_t dataSize = total * 2;
-    CheckRiffSize(*outputName, dataSize + 36);
+    const HeaderFields fields(dataSize);
+    fields.Check(*outputName);
 
     // The first header, then each file's data after its own 44 bytes. The joined file
     // replaces its target only once every input has been read, so the output may be one of them.
@@ -89,8 +91,7 @@ Outcome OnCreateFile(CommandContext& context) {
     }
 
     // The sizes of the joined data.
-    WriteSize32(shared, *output, WavHeader::kDataSize, dataSize);
-    WriteSize32(shared, *output, WavHeader::kRiffSize, dataSize + 36);
+    fields.Write(shared, *output);
     output->Commit();
 
     // The result line, then what was joined at another rate than its own.

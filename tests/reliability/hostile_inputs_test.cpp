@@ -255,7 +255,7 @@ TEST(HostileInputs, TheReaderSeesACanonicalFileOrRefusesItByName) {
 }
 
 // Conversion takes what it sees: every whole value after byte 44, the channel byte deciding the
-// direction.
+// direction. A rate whose byte rate the new layout's field cannot hold is refused before writing.
 TEST(HostileInputs, ConversionTakesWhatItSeesOrRefusesTheFile) {
   for (const auto& row : HostileInputs()) {
     SCOPED_TRACE(row.name);
@@ -268,14 +268,21 @@ TEST(HostileInputs, ConversionTakesWhatItSeesOrRefusesTheFile) {
       continue;
     }
     const Bytes& seen = row.seen.bytes;
+    const bool mono = seen[22] == 1;
+    const std::uint64_t byteRate = std::uint64_t{Le32(seen, 24)} * (mono ? 4 : 2);
+    if (byteRate > 0xFFFFFFFF) {
+      run.ExpectRefused(outcome, "Beatloom: Cannot write 'out.wav': its byte rate field cannot hold " +
+                                     std::to_string(byteRate) + " (" + std::to_string(Le32(seen, 24)) + " Hz x " +
+                                     (mono ? "4" : "2") + " bytes a frame)\n");
+      continue;
+    }
     ASSERT_EQ(outcome, Outcome::Written) << session.AllNotices();
     const std::uint64_t n = (seen.size() - 44) / 2;
-    const bool mono = seen[22] == 1;
     EXPECT_EQ(out.size(), 44 + (mono ? 4 * n : n / 2 * 2));
     EXPECT_EQ(Le32(out, 40), out.size() - 44);
     EXPECT_EQ(Le32(out, 4), out.size() - 8);
     EXPECT_EQ(out[22], mono ? 2 : 1);
-    EXPECT_EQ(Le32(out, 28), static_cast<std::uint32_t>(std::uint64_t{Le32(seen, 24)} * (mono ? 4 : 2)));
+    EXPECT_EQ(Le32(out, 28), byteRate);
     EXPECT_EQ(Bytes(out.begin() + 36, out.begin() + 40), Text("data"));
   }
 }
