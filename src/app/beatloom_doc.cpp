@@ -1,11 +1,11 @@
 #include "app/beatloom_doc.h"
 
-#include "audio/file_system.h"
+#include "audio/sound_reader.h"
 
 namespace beatloom {
 
 void CBeatloom2Doc::OnOpenDocument(FileSystem& files, const QString& path) {
-  files.OpenRead(path.toStdString());
+  OpenSound(files, path.toStdString());
   path_ = path;
 }
 

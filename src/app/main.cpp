@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/beatloom_app.h"
+#include "audio/signal_cleanup.h"
 #include "host/qt/qt_host.h"
 #include "host/qt/status_overlay.h"
 
@@ -13,6 +14,7 @@ std::unique_ptr<beatloom::Host> MakeWindowHost(QWidget& frame, beatloom::StatusO
 }  // namespace
 
 int main(int argc, char** argv) {
+  beatloom::HandleFileSignals();
   QApplication application(argc, argv);
   beatloom::CBeatloomApp app(MakeWindowHost);
   return app.Main(QApplication::arguments().mid(1));

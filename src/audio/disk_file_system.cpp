@@ -3,10 +3,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
+#include <climits>
 #include <cstring>
+#include <optional>
+#include <random>
+#include <utility>
 
 #include "audio/file_system.h"
+#include "audio/signal_cleanup.h"
 
 namespace beatloom {
 namespace {
@@ -90,12 +94,41 @@ class DiskStream : public Stream {
   std::string name_;
 };
 
+// An open file descriptor, closed with its owner.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Fd() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+// Where an output's bytes end up: the folder, held open, and the name in it of the file that
+// the output's name reaches through its links. What is found there now, if anything.
+struct Place {
+  Descriptor folder;
+  std::string base;
+  std::optional<struct stat> existing;
+};
+
 class DiskOutput : public OutputFile {
  public:
-  DiskOutput(int fd, std::string target, std::string temporary)
-      : stream_(fd, target), target_(std::move(target)), temporary_(std::move(temporary)) {}
+  DiskOutput(int fd, Place place, std::string temporary, std::string name)
+      : stream_(fd, name),
+        name_(std::move(name)),
+        folder_(std::move(place.folder)),
+        base_(std::move(place.base)),
+        temporary_(std::move(temporary)),
+        cleanup_(folder_.Fd(), temporary_, name_) {}
   ~DiskOutput() override {
-    if (!committed_) ::unlink(temporary_.c_str());
+    if (!committed_) ::unlinkat(folder_.Fd(), temporary_.c_str(), 0);
   }
 
   std::size_t Read(std::span<std::byte> into) override { return stream_.Read(into); }
@@ -103,15 +136,15 @@ class DiskOutput : public OutputFile {
   void Seek(std::uint64_t offset) override { stream_.Seek(offset); }
   std::uint64_t Tell() override { return stream_.Tell(); }
   std::uint64_t Size() override { return stream_.Size(); }
-  const std::string& Name() const override { return target_; }
+  const std::string& Name() const override { return name_; }
   std::uint64_t CopyFrom(Stream& from, std::uint64_t count) override {
     return stream_.CopyFrom(from, count);
   }
 
   void Commit() override {
-    if (::close(stream_.Release()) != 0) throw FileError("Cannot write", target_, Reason(errno));
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
-      throw FileError("Cannot write", target_, Reason(errno));
+    if (::close(stream_.Release()) != 0) throw FileError("Cannot write", name_, Reason(errno));
+    if (::renameat(folder_.Fd(), temporary_.c_str(), folder_.Fd(), base_.c_str()) != 0)
+      throw FileError("Cannot write", name_, Reason(errno));
     committed_ = true;
   }
 
@@ -120,17 +153,13 @@ class DiskOutput : public OutputFile {
     using DiskStream::DiskStream;
     int Release() { return ReleaseFd(); }
   } stream_;
-  std::string target_;
+  std::string name_;
+  Descriptor folder_;
+  std::string base_;
   std::string temporary_;
+  SignalCleanup cleanup_;  // left before the folder closes
   bool committed_ = false;
 };
-
-std::string TemporaryBeside(const std::string& target) {
-  auto slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  return folder + "." + base + ".XXXXXX";
-}
 
 std::pair<std::string, std::string> FolderAndBase(const std::string& name) {
   auto slash = name.rfind('/');
@@ -138,37 +167,102 @@ std::pair<std::string, std::string> FolderAndBase(const std::string& name) {
   return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
 }
 
-mode_t NewFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+std::string ReadLink(int folder, const std::string& base, const std::string& name) {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t length = ::readlinkat(folder, base.c_str(), target.data(), target.size());
+    if (length < 0) throw FileError("Cannot create", name, Reason(errno));
+    if (static_cast<std::size_t>(length) < target.size()) return target.substr(0, static_cast<std::size_t>(length));
+    target.resize(target.size() * 2);
+  }
+}
+
+// Follows the links of `name` to the file it names, which may be yet to be made, so that the
+// temporary file lies beside that file and the rename replaces it, not the link.
+Place PlaceOf(const std::string& name) {
+  constexpr int kMostLinks = 40;
+  std::string path = name;
+  for (int links = 0;; ++links) {
+    auto [folderName, base] = FolderAndBase(path);
+    if (base.empty() || base == "." || base == "..") {
+      struct stat info {};
+      throw FileError("Cannot create", name, Reason(::stat(path.c_str(), &info) == 0 ? EISDIR : errno));
+    }
+    Place place{Descriptor(::open(folderName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), base, std::nullopt};
+    if (place.folder.Fd() < 0) throw FileError("Cannot create", name, Reason(errno));
+    struct stat info {};
+    if (::fstatat(place.folder.Fd(), base.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return place;
+    if (!S_ISLNK(info.st_mode)) {
+      place.existing = info;
+      return place;
+    }
+    if (links == kMostLinks) throw FileError("Cannot create", name, Reason(ELOOP));
+    const std::string target = ReadLink(place.folder.Fd(), base, name);
+    path = target.starts_with('/') ? target : folderName + "/" + target;
+  }
+}
+
+// ".NAME.XXXXXX" with six random letters or digits; NAME is cut short where the folder's limit on
+// a name needs it, so that every name an output may have leaves room for its temporary one.
+std::string TemporaryName(int folder, const std::string& base) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const long limit = ::fpathconf(folder, _PC_NAME_MAX);
+  const std::size_t room = static_cast<std::size_t>(limit > 8 ? limit : NAME_MAX) - 8;
+  std::random_device random;
+  std::string name = "." + base.substr(0, room) + ".";
+  for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+  return name;
+}
+
+// A replaced file keeps its mode, and its owner where this process may give it away; the
+// set-id bits only with the owner, never on a file of ours.
+void KeepOwnerAndMode(int fd, const struct stat& existing) {
+  const bool ownerKept = (existing.st_uid == ::geteuid() && existing.st_gid == ::getegid()) ||
+                         ::fchown(fd, existing.st_uid, existing.st_gid) == 0;
+  if (!ownerKept) (void)::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+  mode_t mode = existing.st_mode & 07777;
+  if (!ownerKept) mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+  ::fchmod(fd, mode);
+}
+
+// Only regular files are read or replaced.
+void RefuseUnlessRegular(const std::string& action, const std::string& name, const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) throw FileError(action, name, Reason(EISDIR));
+  if (!S_ISREG(info.st_mode)) throw FileError(action, name, "it is not a regular file");
 }
 
 }  // namespace
 
-DiskFileSystem::DiskFileSystem() { std::signal(SIGXFSZ, SIG_IGN); }
-
 std::unique_ptr<Stream> DiskFileSystem::OpenRead(const std::string& name) {
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError("Cannot open", name, Reason(errno));
+  // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device may
+  // act on the device. Then opened without blocking, in case the name has changed since.
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    throw FileError("Cannot open", name, Reason(EISDIR));
-  }
-  return std::make_unique<DiskStream>(fd, name);
+  if (::stat(name.c_str(), &info) == 0) RefuseUnlessRegular("Cannot open", name, info);
+  Descriptor fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.Fd() < 0) throw FileError("Cannot open", name, Reason(errno));
+  if (::fstat(fd.Fd(), &info) != 0) throw FileError("Cannot open", name, Reason(errno));
+  RefuseUnlessRegular("Cannot open", name, info);
+  const int flags = ::fcntl(fd.Fd(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.Fd(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    throw FileError("Cannot open", name, Reason(errno));
+  return std::make_unique<DiskStream>(fd.Release(), name);
 }
 
 std::unique_ptr<OutputFile> DiskFileSystem::CreateOutput(const std::string& name) {
   if (name.empty()) throw FileError("Cannot create", name, Reason(ENOENT));
-  struct stat info {};
-  if (::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-    throw FileError("Cannot create", name, Reason(EISDIR));
-  std::string pattern = TemporaryBeside(name);
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) throw FileError("Cannot create", name, Reason(errno));
-  ::fchmod(fd, NewFileMode());
-  return std::make_unique<DiskOutput>(fd, name, pattern);
+  Place place = PlaceOf(name);
+  if (place.existing) RefuseUnlessRegular("Cannot create", name, *place.existing);
+  // Private until it has the replaced file's owner and mode; a new file gets the umask's.
+  const mode_t mode = place.existing ? 0600 : 0666;
+  for (int attempt = 0;; ++attempt) {
+    std::string temporary = TemporaryName(place.folder.Fd(), place.base);
+    const int fd = ::openat(place.folder.Fd(), temporary.c_str(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && errno == EEXIST && attempt < 100) continue;
+    if (fd < 0) throw FileError("Cannot create", name, Reason(errno));
+    if (place.existing) KeepOwnerAndMode(fd, *place.existing);
+    return std::make_unique<DiskOutput>(fd, std::move(place), std::move(temporary), name);
+  }
 }
 
 bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {

@@ -30,11 +30,13 @@ class FileSystem {
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 };
 
+// Only regular files are read or replaced: a FIFO, device, socket or folder is refused by name,
+// without waiting on it. An output named through a link replaces the file that the link names,
+// keeping that file's mode and, where the process may set it, its owner. The programs call
+// HandleFileSignals() once, so that a write past the file-size limit fails as any other and a
+// signal leaves no temporary file.
 class DiskFileSystem : public FileSystem {
  public:
-  // Past the process's file-size limit the kernel ends the process unless told otherwise; a
-  // write there must fail like any other, with the temporary file removed and a notice.
-  DiskFileSystem();
   std::unique_ptr<Stream> OpenRead(const std::string& name) override;
   std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override;
   bool SameFile(const std::string& a, const std::string& b) override;

@@ -9,8 +9,6 @@
 
 namespace beatloom {
 
-using HeaderBlock = std::array<std::byte, WavHeader::kSize>;
-
 // The first 44 bytes of `file`, leaving the position after them; a shorter file is refused
 // with a FileError naming it.
 HeaderBlock ReadHeaderBlock(Stream& file);

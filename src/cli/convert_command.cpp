@@ -25,7 +25,8 @@ void AddConvertCommand(CLI::App& app, Action& action) {
       ->add_option("--channels", options->channels,
                    "Where a mono input goes in the stereo output (ignored for a stereo input)")
       ->check(kChannels.Validator())
-      ->default_str("both");
+      ->default_str("both")
+      ->type_name("WHERE");
   command->callback([&action, options] {
     action = [options] {
       Batch batch;
@@ -34,7 +35,7 @@ void AddConvertCommand(CLI::App& app, Action& action) {
       batch.host.Script(103, {FormAction::Press(CFileNamesDlg::kInputFileButton),
                               FormAction::Type(CFileNamesDlg::kOutputEdit, options->output)});
       batch.host.Script(125, {FormAction::Check(kChannels.ButtonFor(options->channels))});
-      return batch.Run(kCmdConversion);
+      return batch.Status(batch.Run(kCmdConversion));
     };
   });
 }

@@ -1,8 +1,11 @@
 #include <optional>
 
+#include "audio/header_block.h"
+#include "audio/wav_header.h"
 #include "cli/batch.h"
 #include "cli/button_choice.h"
 #include "gate/gate_forms.h"
+#include "gate/gate_run.h"
 #include "host/exchange.h"
 
 namespace beatloom {
@@ -13,33 +16,63 @@ const ButtonChoice kEnvelopes({"square", "triangular", "sawtooth", "reverse-sawt
 const ButtonChoice kLayouts({"independent-processed", "independent-integrator", "processed-integrator"},
                             CStereoOutputDlg::kLayoutButtons);
 
+struct Options {
+  std::string independent, dependent, output;
+  std::optional<std::string> threshold;
+  std::string envelope = "sine";
+  bool reverse = false;
+  std::optional<std::string> stereo;
+  bool play = false;
+};
+
+// Sample rate of a file as the gate reads it, or nothing if it cannot be read now.
+std::optional<std::uint32_t> RateOf(FileSystem& files, const std::string& name) {
+  try {
+    auto file = files.OpenRead(name);
+    return SampleRateOf(ReadHeaderBlock(*file));
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+// The runs that end with a drawn text only: a threshold that cancels, or rates that differ.
+std::string WhyNotWritten(Batch& batch, const Options& options) {
+  const std::int32_t threshold = batch.process.gate.params.m_threshold;
+  if (threshold >= kCancellingThreshold)
+    return "--threshold " + FormatInteger(threshold) + ": " + FormatInteger(kCancellingThreshold) +
+           " or more cancels the run.";
+  const auto independent = RateOf(batch.files, options.independent);
+  const auto dependent = RateOf(batch.files, options.dependent);
+  if (independent && dependent && *independent != *dependent)
+    return "Sample rates are different: '" + options.independent + "' is " + FormatInteger(*independent) +
+           " Hz, '" + options.dependent + "' is " + FormatInteger(*dependent) + " Hz. Program aborted.";
+  return "The command ended without writing " + options.output + ".";
+}
+
 }  // namespace
 
 void AddGateCommand(CLI::App& app, Action& action) {
   auto* command = app.add_subcommand(
       "gate", "Open and close DEPENDENT by the level of INDEPENDENT, shape what passes, write OUTPUT.");
-  struct Options {
-    std::string independent, dependent, output;
-    std::optional<std::int32_t> threshold;
-    std::string envelope = "sine";
-    bool reverse = false;
-    std::optional<std::string> stereo;
-    bool play = false;
-  };
   auto options = std::make_shared<Options>();
   command->add_option("INDEPENDENT", options->independent, "The mono WAV file whose level opens the gate")
       ->required();
   command->add_option("DEPENDENT", options->dependent, "The mono WAV file let through the gate")->required();
   command->add_option("OUTPUT", options->output, "The WAV file to write")->required();
-  command->add_option("--threshold", options->threshold, "16-bit threshold the level must rise above (default 2000)");
+  command
+      ->add_option("--threshold", options->threshold,
+                   "16-bit threshold the level must rise above (default 2000); 32760 or more cancels the run")
+      ->type_name("N");
   command->add_option("--envelope", options->envelope, "Shape of each open stretch")
       ->check(kEnvelopes.Validator())
-      ->default_str("sine");
+      ->default_str("sine")
+      ->type_name("SHAPE");
   command->add_flag("--reverse", options->reverse, "Reverse Gate: shape the closed stretches instead");
   command
       ->add_option("--stereo", options->stereo,
                    "Write a stereo file with this layout (default: a mono file)")
-      ->check(kLayouts.Validator());
+      ->check(kLayouts.Validator())
+      ->type_name("LAYOUT");
   command->add_flag("--play", options->play, "Play the output when it is written");
   command->callback([&action, options] {
     action = [options] {
@@ -52,12 +85,13 @@ void AddGateCommand(CLI::App& app, Action& action) {
                                         FormAction::Check(options->stereo ? Dlg::kCombineForStereo
                                                                           : Dlg::kOutputModeFirst)};
       if (options->threshold)
-        params.push_back(FormAction::Type(Dlg::kThresholdEdit, FormatInteger(*options->threshold)));
+        params.push_back(TypedFrom("--threshold", Dlg::kThresholdEdit, *options->threshold));
       if (options->reverse) params.push_back(FormAction::Check(Dlg::kReverseGateCheck));
       if (options->play) params.push_back(FormAction::Check(Dlg::kPlayBackCheck));
       batch.host.Script(122, std::move(params));
       if (options->stereo) batch.host.Script(123, {FormAction::Check(kLayouts.ButtonFor(*options->stereo))});
-      return batch.Run(kCmdGate);
+      const Outcome outcome = batch.Run(kCmdGate);
+      return batch.Status(outcome, [&] { return WhyNotWritten(batch, *options); });
     };
   });
 }

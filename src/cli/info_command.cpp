@@ -1,35 +1,131 @@
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "audio/wav_info.h"
+#include "audio/sound_info.h"
 #include "cli/batch.h"
 
 namespace beatloom {
+namespace {
+
+// A value as printed, and as JSON writes it; none where the value does not exist.
+struct Value {
+  std::optional<std::string> text;
+  std::string json = "null";
+};
+
+Value Number(std::uint64_t n) { return {std::to_string(n), std::to_string(n)}; }
+Value Words(const std::string& text);
+Value Flag(bool on) { return {on ? "yes" : "no", on ? "true" : "false"}; }
+
+std::string Fixed6(double x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f", x);
+  return text;
+}
+
+// One table: the key printed, the key in JSON, the value. Documented in the man page.
+struct Field {
+  const char* key;
+  const char* jsonKey;
+  std::function<Value(const SoundInfo&)> value;
+};
+
+const std::array<Field, 10> kFields{{
+    {"format", "format", [](const SoundInfo& i) { return Words(i.format); }},
+    {"channels", "channels", [](const SoundInfo& i) { return Number(static_cast<std::uint64_t>(i.channels)); }},
+    {"sample rate", "sample_rate", [](const SoundInfo& i) { return Number(i.sampleRate); }},
+    {"frames", "frames", [](const SoundInfo& i) { return Number(i.frames); }},
+    {"duration", "duration",
+     [](const SoundInfo& i) {
+       return i.durationSeconds ? Value{Fixed6(*i.durationSeconds), Fixed6(*i.durationSeconds)} : Value{};
+     }},
+    {"peak", "peak", [](const SoundInfo& i) { return Number(static_cast<std::uint64_t>(i.peak)); }},
+    {"read as", "read_as",
+     [](const SoundInfo& i) { return Words(i.reading == SoundReading::Exact ? "exact" : "equivalent"); }},
+    {"data size stated", "data_size_stated",
+     [](const SoundInfo& i) { return i.statedDataSize ? Number(*i.statedDataSize) : Value{}; }},
+    {"data size held", "data_size_held",
+     [](const SoundInfo& i) { return i.heldDataSize ? Number(*i.heldDataSize) : Value{}; }},
+    {"data sizes agree", "data_sizes_agree",
+     [](const SoundInfo& i) { return i.statedDataSize ? Flag(!i.DataSizesDisagree()) : Value{}; }},
+}};
+
+std::string JsonString(const std::string& text);
+Value Words(const std::string& text) { return {text, JsonString(text)}; }
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+void PrintText(const std::string& name, const SoundInfo& info) {
+  std::cout << "file: " << name << '\n';
+  for (const Field& field : kFields)
+    if (auto value = field.value(info); value.text) std::cout << field.key << ": " << *value.text << '\n';
+}
+
+std::string Json(const std::string& name, const SoundInfo& info) {
+  std::string object = "{\"file\": " + JsonString(name);
+  for (const Field& field : kFields) {
+    object += std::string(", \"") + field.jsonKey + "\": " + field.value(info).json;
+  }
+  return object + "}";
+}
+
+}  // namespace
 
 void AddInfoCommand(CLI::App& app, Action& action) {
-  auto* command = app.add_subcommand("info", "Print what a WAV file's header says and what its samples hold.");
-  auto file = std::make_shared<std::string>();
-  command->add_option("FILE", *file, "The WAV file to read")->required();
-  command->callback([&action, file] {
-    action = [file] {
-      try {
-        DiskFileSystem files;
-        auto stream = files.OpenRead(*file);
-        WavInfo info = ReadWavInfo(*stream);
-        char duration[32];
-        std::snprintf(duration, sizeof duration, "%.6f", info.durationSeconds);
-        std::cout << "channels: " << info.channels << '\n'
-                  << "sample rate: " << info.sampleRate << '\n'
-                  << "bits per sample: " << info.bitsPerSample << '\n'
-                  << "data size: " << info.dataSize << '\n'
-                  << "frames: " << info.frames << '\n'
-                  << "duration: " << duration << '\n'
-                  << "peak: " << info.peak << '\n';
-        return 0;
-      } catch (const FileError& error) {
-        std::cerr << "Beatloom: " << error.what() << '\n';
-        return 1;
+  auto* command = app.add_subcommand("info", "Print what sound files are and what the commands read of them.");
+  auto names = std::make_shared<std::vector<std::string>>();
+  auto json = std::make_shared<bool>(false);
+  command->add_option("FILE", *names, "The sound files to read")->required();
+  command->add_flag("--json", *json, "One JSON array of objects");
+  command->callback([&action, names, json] {
+    action = [names, json] {
+      DiskFileSystem files;
+      int status = 0;
+      int printed = 0;
+      std::vector<std::string> objects;
+      for (const std::string& name : *names) {
+        try {
+          const SoundInfo info = DescribeSound(files, name);
+          if (info.DataSizesDisagree())
+            std::cerr << "Beatloom: '" << name << "': its header states a data size of " << *info.statedDataSize
+                      << " bytes; it holds " << *info.heldDataSize << '\n';
+          if (*json) {
+            objects.push_back(Json(name, info));
+          } else {
+            if (printed++ > 0) std::cout << '\n';
+            PrintText(name, info);
+          }
+        } catch (const FileError& error) {
+          std::cerr << "Beatloom: " << error.what() << '\n';
+          status = 1;
+        }
       }
+      if (*json) {
+        std::cout << "[";
+        for (std::size_t i = 0; i < objects.size(); ++i) std::cout << (i ? ",\n " : "") << objects[i];
+        std::cout << "]\n";
+      }
+      return status;
     };
   });
 }

@@ -1,13 +1,29 @@
+#include <algorithm>
+#include <csignal>
 #include <iostream>
+#include <streambuf>
 
+#include "audio/signal_cleanup.h"
 #include "cli/batch.h"
+#include "cli/standard_output.h"
+#include "cli/usage.h"
+#include "resources/strings.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// Standard output of a quiet run: everything written is accepted and dropped.
+struct Discard : std::streambuf {
+  int overflow(int c) override { return traits_type::not_eof(c); }
+};
+
+int RunCommandLine(CLI::App& app, int argc, char** argv) {
   using namespace beatloom;
-  CLI::App app{"Beatloom: rhythms, gates, joins and channel conversion of 16-bit WAV files.",
-               "beatloom-cli"};
   app.set_version_flag("--version", std::string("beatloom-cli ") + BEATLOOM_VERSION);
   app.require_subcommand(1);
+  // The program's options may also follow the command's.
+  app.fallthrough();
+  bool quiet = false;
+  app.add_flag("-q,--quiet", quiet, "Print nothing on standard output");
   Action action;
   AddRhythmCommand(app, action);
   AddGateCommand(app, action);
@@ -23,8 +39,30 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& version) {
     return app.exit(version);
   } catch (const CLI::ParseError& error) {
-    app.exit(error);
+    std::cerr << kAppTitle << ": " << UsageError(app, error, {argv + 1, argv + argc}) << std::endl;
     return 2;
   }
-  return action();
+  Discard discard;
+  std::streambuf* const standardOutput = std::cout.rdbuf();
+  if (quiet) std::cout.rdbuf(&discard);
+  const int status = action();
+  std::cout.rdbuf(standardOutput);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace beatloom;
+  HandleFileSignals();
+  // A reader of standard output that went away must not end a run that is writing its file.
+  std::signal(SIGPIPE, SIG_IGN);
+  StandardOutput out;
+  CLI::App app{"Beatloom: rhythms, gates, joins and channel conversion of 16-bit WAV files.",
+               "beatloom-cli"};
+  int status = RunCommandLine(app, argc, argv);
+  // The exit status tells whether the output file was written; for `info`, what it prints is
+  // its output.
+  if (!out.Finish() && app.got_subcommand("info")) status = std::max(status, 1);
+  return status;
 }

@@ -1,9 +1,12 @@
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/batch.h"
 #include "cli/button_choice.h"
+#include "host/exchange.h"
+#include "resources/strings.h"
 #include "rhythm/rhythm_forms.h"
 
 namespace beatloom {
@@ -21,12 +24,29 @@ const ButtonChoice kAmpShapes(kShapeNames, CFinalConsiderationsDlg::kShapeButton
 
 struct Options {
   std::string beat, output;
-  std::optional<std::string> outputKind, second, tempoShape, minTempo, maxTempo, repetitions;
+  std::optional<std::string> outputKind, second, tempoShape, minTempo, maxTempo, tempo, repetitions;
   bool quit = false;
   std::optional<std::string> pan, panSamples, panSeconds;
   std::optional<std::string> ampShape, ampMin, ampMax;
   bool play = false;
+  bool dryRun = false;
 };
+
+// --tempo BPM is a steady tempo: the linear increase with both ends at BPM, unless a shape is
+// named; --tempo MIN:MAX gives both ends for the shape named.
+void AnswerTempos(std::vector<FormAction>& time, const Options& o) {
+  using Dlg = CTimeParametersDlg;
+  const auto colon = o.tempo ? o.tempo->find(':') : std::string::npos;
+  const bool steady = o.tempo && colon == std::string::npos;
+  if (o.tempoShape || steady) time.push_back(FormAction::Check(kTempoShapes.ButtonFor(o.tempoShape.value_or("increase-linear"))));
+  if (o.tempo) {
+    const std::string source = "--tempo '" + *o.tempo + "'";
+    time.push_back(FormAction::Type(Dlg::kMaxTempoEdit, steady ? *o.tempo : o.tempo->substr(colon + 1)).From(source));
+    time.push_back(FormAction::Type(Dlg::kMinTempoEdit, o.tempo->substr(0, colon)).From(source));
+  }
+  if (o.maxTempo) time.push_back(TypedFrom("--max-tempo", Dlg::kMaxTempoEdit, *o.maxTempo));
+  if (o.minTempo) time.push_back(TypedFrom("--min-tempo", Dlg::kMinTempoEdit, *o.minTempo));
+}
 
 // Each option becomes what a user does in the form it answers; the host presses OK after.
 void ScriptForms(ScriptedHost& host, const Options& o) {
@@ -42,11 +62,8 @@ void ScriptForms(ScriptedHost& host, const Options& o) {
   host.Script(104, second);
 
   std::vector<FormAction> time;
-  if (o.repetitions) time.push_back(FormAction::Type(CTimeParametersDlg::kRepetitionsEdit, *o.repetitions));
-  if (o.tempoShape)
-    time.push_back(FormAction::Check(kTempoShapes.ButtonFor(*o.tempoShape)));
-  if (o.maxTempo) time.push_back(FormAction::Type(CTimeParametersDlg::kMaxTempoEdit, *o.maxTempo));
-  if (o.minTempo) time.push_back(FormAction::Type(CTimeParametersDlg::kMinTempoEdit, *o.minTempo));
+  if (o.repetitions) time.push_back(TypedFrom("--repetitions", CTimeParametersDlg::kRepetitionsEdit, *o.repetitions));
+  AnswerTempos(time, o);
   host.Script(106, time);
 
   std::vector<FormAction> projected;
@@ -58,17 +75,84 @@ void ScriptForms(ScriptedHost& host, const Options& o) {
   host.Script(112, placement);
 
   std::vector<FormAction> period;
-  if (o.panSeconds) period.push_back(FormAction::Type(CPanPeriodDlg::kSecondsEdit, *o.panSeconds));
-  if (o.panSamples) period.push_back(FormAction::Type(CPanPeriodDlg::kSamplesEdit, *o.panSamples));
+  if (o.panSeconds) period.push_back(TypedFrom("--pan-seconds", CPanPeriodDlg::kSecondsEdit, *o.panSeconds));
+  if (o.panSamples) period.push_back(TypedFrom("--pan-samples", CPanPeriodDlg::kSamplesEdit, *o.panSamples));
   host.Script(105, period);
 
   std::vector<FormAction> final;
   if (o.ampShape)
     final.push_back(FormAction::Check(kAmpShapes.ButtonFor(*o.ampShape)));
-  if (o.ampMax) final.push_back(FormAction::Type(CFinalConsiderationsDlg::kMaxEdit, *o.ampMax));
-  if (o.ampMin) final.push_back(FormAction::Type(CFinalConsiderationsDlg::kMinEdit, *o.ampMin));
+  if (o.ampMax) final.push_back(TypedFrom("--amp-max", CFinalConsiderationsDlg::kMaxEdit, *o.ampMax));
+  if (o.ampMin) final.push_back(TypedFrom("--amp-min", CFinalConsiderationsDlg::kMinEdit, *o.ampMin));
   if (o.play) final.push_back(FormAction::Check(CFinalConsiderationsDlg::kPlayCheck));
   host.Script(120, final);
+}
+
+// "--a and --b" for the options given.
+std::string Listed(const std::vector<std::pair<const char*, bool>>& options) {
+  std::string list;
+  for (const auto& [name, given] : options)
+    if (given) list += (list.empty() ? "" : " and ") + std::string(name);
+  return list;
+}
+
+// Options that the forms shown could not use, in a run that went through: it goes on, but the
+// user hears of them.
+void WarnOfUnusedOptions(BatchHost& host, const Options& o) {
+  const auto* time = host.LastClosed(106);
+  auto warn = [&](const std::string& options, const std::string& why) {
+    if (!options.empty()) host.Notice(std::string(kAppTitle), options + " cannot change the run: " + why);
+  };
+  if (kTempoShapes.CheckedIn(time->checks) == "constant")
+    warn(Listed({{"--tempo", o.tempo.has_value()}, {"--min-tempo", o.minTempo.has_value()},
+                 {"--max-tempo", o.maxTempo.has_value()}}),
+         "the constant tempo shape puts the beats back to back; --tempo BPM gives a steady tempo.");
+  warn(Listed({{"--repetitions", o.repetitions.has_value()}}), "there are always five beats.");
+  const auto* kind = host.LastClosed(107);
+  if (!kind) {
+    warn(Listed({{"--output", o.outputKind.has_value()}, {"--second", o.second.has_value()},
+                 {"--pan", o.pan.has_value()}, {"--pan-samples", o.panSamples.has_value()},
+                 {"--pan-seconds", o.panSeconds.has_value()}}),
+         "the beat is stereo, and so is the output.");
+    return;
+  }
+  const std::string& outputKind = kOutputKinds.CheckedIn(kind->checks);
+  if (outputKind != "two-mono") warn(Listed({{"--second", o.second.has_value()}}), "it is used only with --output two-mono.");
+  if (outputKind == "mono")
+    warn(Listed({{"--pan", o.pan.has_value()}, {"--pan-samples", o.panSamples.has_value()},
+                 {"--pan-seconds", o.panSeconds.has_value()}}),
+         "mono output is not panned; choose --output stereo or two-mono.");
+  const auto* placement = host.LastClosed(112);
+  if (placement && !host.LastClosed(105))
+    warn(Listed({{"--pan-samples", o.panSamples.has_value()}, {"--pan-seconds", o.panSeconds.has_value()}}),
+         "the pan mode " + kPanModes.CheckedIn(placement->checks) + " has no pan period.");
+}
+
+// A number as its field holds it: a double, or the single-precision value of a float field.
+std::string DoubleIn(const ScriptedHost::ShownForm& form, int edit) {
+  return FormatReal(ParseReal(form.texts.at(edit)).value_or(0), 15);
+}
+std::string FloatIn(const ScriptedHost::ShownForm& form, int edit) {
+  return FormatReal(static_cast<float>(ParseReal(form.texts.at(edit)).value_or(0)), 6);
+}
+
+// The plan of a dry run, from the forms as they were left: `name: value` a line.
+void PrintPlan(const ScriptedHost& host) {
+  const auto* projected = host.LastClosed(111);
+  const auto* time = host.LastClosed(106);
+  const auto* final = host.LastClosed(120);
+  std::cout << "projected time: " << projected->texts.at(CProjectedTimeDlg::kTimeEdit) << '\n'
+            << "tempo shape: " << kTempoShapes.CheckedIn(time->checks) << '\n'
+            << "minimum tempo: " << DoubleIn(*time, CTimeParametersDlg::kMinTempoEdit) << '\n'
+            << "maximum tempo: " << DoubleIn(*time, CTimeParametersDlg::kMaxTempoEdit) << '\n';
+  if (const auto* placement = host.LastClosed(112))
+    std::cout << "pan mode: " << kPanModes.CheckedIn(placement->checks) << '\n';
+  if (const auto* period = host.LastClosed(105))
+    std::cout << "pan period: " << FormatInteger(ParseInteger(period->texts.at(CPanPeriodDlg::kSamplesEdit)).value_or(0))
+              << '\n';
+  std::cout << "amplitude shape: " << kAmpShapes.CheckedIn(final->checks) << '\n'
+            << "minimum amplitude: " << FloatIn(*final, CFinalConsiderationsDlg::kMinEdit) << '\n'
+            << "maximum amplitude: " << FloatIn(*final, CFinalConsiderationsDlg::kMaxEdit) << std::endl;
 }
 
 }  // namespace
@@ -88,13 +172,22 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
       ->check(kTempoShapes.Validator())
       ->default_str("constant")
       ->type_name("SHAPE");
-  command->add_option("--min-tempo", o->minTempo, "Minimum tempo in beats per minute (default: from the beat's length)")
-      ->type_name("BPM");
-  command->add_option("--max-tempo", o->maxTempo, "Maximum tempo in beats per minute (default: twice the minimum)")
-      ->type_name("BPM");
+  auto* minTempo =
+      command->add_option("--min-tempo", o->minTempo, "Minimum tempo in beats per minute (default: from the beat's length)")
+          ->type_name("BPM");
+  auto* maxTempo =
+      command->add_option("--max-tempo", o->maxTempo, "Maximum tempo in beats per minute (default: twice the minimum)")
+          ->type_name("BPM");
+  command
+      ->add_option("--tempo", o->tempo,
+                   "BPM: a steady tempo (linear increase from BPM to BPM unless --tempo-shape says otherwise); "
+                   "MIN:MAX: both ends of the tempo shape")
+      ->type_name("BPM|MIN:MAX")
+      ->excludes(minTempo)
+      ->excludes(maxTempo);
   command->add_option("--repetitions", o->repetitions, "Repetitions shown in the form; the run always makes five")
       ->type_name("N");
-  command->add_flag("--quit", o->quit, "Quit at the projected time: leave only the header");
+  auto* quit = command->add_flag("--quit", o->quit, "Quit at the projected time: leave only the header");
   command->add_option("--pan", o->pan, "How a mono beat moves between the channels of stereo or two-mono output")
       ->check(kPanModes.Validator())
       ->default_str("left-to-right")
@@ -112,11 +205,23 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
   command->add_option("--amp-max", o->ampMax, "Maximum amplitude factor (default: brings the beat's peak to full scale)")
       ->type_name("X");
   command->add_flag("--play", o->play, "Play the file when it is written");
+  command
+      ->add_flag("--dry-run", o->dryRun,
+                 "Answer every form and run every check, print the projected time and the values in effect, "
+                 "write nothing")
+      ->excludes(quit);
   command->callback([&action, o] {
     action = [o] {
       Batch batch;
       ScriptForms(batch.host, *o);
-      return batch.Run(kCmdGenerateRhythm);
+      batch.process.rhythm.dryRun = o->dryRun;
+      const Outcome outcome = batch.Run(kCmdGenerateRhythm);
+      if (outcome != Outcome::NotWritten) WarnOfUnusedOptions(batch.host, *o);
+      if (outcome == Outcome::Checked) PrintPlan(batch.host);
+      return batch.Status(outcome, [o] {
+        return o->beat.empty() ? "The beat's file name is empty; name the WAV file to read."
+                               : "The command ended without writing " + o->output + ".";
+      });
     };
   });
 }

@@ -1,12 +1,25 @@
 #include "cli/batch.h"
 
 namespace beatloom {
+namespace {
+
+// The list of names is shown as it is typed, not as CLI11's "(3x)".
+class NamesAsTyped : public CLI::Formatter {
+ public:
+  std::string make_option_usage(const CLI::Option* option) const override { return option->get_name(); }
+  std::string make_option_opts(const CLI::Option* option) const override {
+    return option->get_positional() ? "" : Formatter::make_option_opts(option);
+  }
+};
+
+}  // namespace
 
 void AddSequenceCommand(CLI::App& app, Action& action) {
   auto* command = app.add_subcommand("sequence", "Join 2 to 20 WAV files, in order, under the first one's header.");
   // The output comes last, as for every other command: one list, split after parsing.
   auto names = std::make_shared<std::vector<std::string>>();
-  command->add_option("INPUT... OUTPUT", *names, "The files to join, 2 to 20, then the WAV file to write")
+  command->formatter(std::make_shared<NamesAsTyped>());
+  command->add_option("INPUT INPUT [INPUT...] OUTPUT", *names, "The files to join, 2 to 20 in order, then the WAV file to write")
       ->required()
       ->expected(3, 21);
   command->callback([&action, names] {
@@ -15,10 +28,10 @@ void AddSequenceCommand(CLI::App& app, Action& action) {
       // "Add File" for each input, then "Create File", in one process, as a user would.
       for (auto input = names->begin(); input + 1 != names->end(); ++input) {
         batch.host.AnswerBrowse(*input);
-        FindCoreCommand(kCmdAddFile)->run(batch.host, batch.process);
+        batch.Run(kCmdAddFile);
       }
       batch.host.AnswerBrowse(names->back());
-      return batch.Report(FindCoreCommand(kCmdCreateFile)->run(batch.host, batch.process));
+      return batch.Status(batch.Run(kCmdCreateFile));
     };
   });
 }

@@ -9,8 +9,9 @@
 
 namespace beatloom {
 
-// Whether a run left its output file(s) written.
-enum class Outcome { NotWritten, Written };
+// Whether a run left its output file(s) written; Checked: a dry run passed every form and
+// check and stopped before writing.
+enum class Outcome { NotWritten, Written, Checked };
 
 // What every command handler works with: the host, the files, the process-wide values and the
 // shared file-name form.

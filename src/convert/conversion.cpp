@@ -5,6 +5,7 @@
 
 #include "audio/header_block.h"
 #include "audio/samples.h"
+#include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "convert/mono_or_stereo_dlg.h"
 #include "resources/strings.h"
@@ -54,11 +55,13 @@ void KeepLeft(std::span<const std::int16_t> stereo, std::span<std::int16_t> mono
 Outcome OnConversion(CommandContext& context) {
   return Guarded(context.host, [&] {
     Host& host = context.host;
-    // File names: the form as its last use left it.
-    if (host.ShowModal(context.fileNames) != ModalResult::Ok) return Outcome::NotWritten;
+    // File names: the form as its last use left it, its input preset from the file last chosen.
+    CFileNamesDlg& names = context.fileNames;
+    if (!context.shared.currentInputName.empty()) names.m_inputName = context.shared.currentInputName;
+    if (host.ShowModal(names) != ModalResult::Ok) return Outcome::NotWritten;
 
-    // The input is the file last chosen in a file-open dialog, not a name typed into the form.
-    const std::string inputName = context.shared.currentInputName;
+    // The input is the name in the form's input field, which "Input File" fills in.
+    const std::string inputName = names.m_inputName;
     const std::string outputName = context.shared.currentOutputName;
     if (inputName.empty()) {
       host.Notice(std::string(kAppTitle), "No input file chosen: choose one with \"Input File\" first.");
@@ -69,7 +72,7 @@ Outcome OnConversion(CommandContext& context) {
                   "Cannot write '" + outputName + "': it is the input file; choose another output name.");
       return Outcome::NotWritten;
     }
-    auto input = context.files.OpenRead(inputName);
+    auto input = OpenSound(context.files, inputName).stream;
 
     // The header, its channel byte and rate, and n, the whole 16-bit values after it.
     const HeaderBlock header = ReadHeaderBlock(*input);

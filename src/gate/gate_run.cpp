@@ -8,6 +8,7 @@
 
 #include "audio/header_block.h"
 #include "audio/samples.h"
+#include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "gate/envelope.h"
 #include "gate/frames.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr std::size_t kBlockFrames = 20000;
 constexpr std::int32_t kPresetThreshold = 2000;
-// A threshold the level can never exceed ends the run as Cancel does.
-constexpr std::int32_t kCancellingThreshold = 32760;
 constexpr std::int32_t kThresholdOfACancelledRun = 32765;
 
 constexpr std::string_view kCancelledText = "Process Cancelled.          ";
@@ -38,7 +37,7 @@ bool BothFilesMono(FileSystem& files, const std::string& independent, const std:
   bool mono = true;
   for (const std::string* name : {&independent, &dependent}) {
     try {
-      auto file = files.OpenRead(*name);
+      auto file = OpenSound(files, *name).stream;
       if (ChannelByte(ReadHeaderBlock(*file)) != 1) mono = false;
     } catch (const FileError&) {
       if (!skipUnreadable) throw;
@@ -48,17 +47,16 @@ bool BothFilesMono(FileSystem& files, const std::string& independent, const std:
 }
 
 // Refused before the output exists: a result whose header fields cannot hold its sizes.
-void CheckHeaderFits(const std::string& output, Stream& independent, Stream& dependent,
-                     std::optional<StereoLayout> stereo, std::uint32_t sampleRate) {
-  const std::uint64_t frames = std::min(ValuesAfterHeader(independent), ValuesAfterHeader(dependent));
+void CheckHeaderFits(const std::string& output, std::uint64_t frames, std::optional<StereoLayout> stereo,
+                     std::uint32_t sampleRate) {
   CheckRiffSize(output, frames * 2 * SamplesPerFrame(stereo) + 36);
   if (stereo && std::uint64_t{sampleRate} * 4 > 0xFFFFFFFFull)
     throw FileError("Cannot write", output,
                     "a sample rate of " + std::to_string(sampleRate) + " Hz is too high for a stereo file");
 }
 
-// Reads `into.size()` samples, which the detection pass found there: fewer means that the file
-// shrank between the passes, and nothing is made up for what is gone.
+// Reads `into.size()` samples, which the file held when the run began: fewer means that it
+// shrank since, and nothing is made up for what is gone.
 void ReadBlock(Stream& file, std::span<std::int16_t> into) {
   if (ReadSamples(file, into) < into.size())
     throw FileError("Cannot read", file.Name(), "the file changed while it was read");
@@ -155,8 +153,8 @@ Outcome OnGate(CommandContext& context, GateState& state) {
 
     // The headers; both files then stand at byte 44.
     GateDetector detector(threshold, !square);
-    auto independent = files.OpenRead(independentName);
-    auto dependent = files.OpenRead(dependentName);
+    auto independent = OpenSound(files, independentName).stream;
+    auto dependent = OpenSound(files, dependentName).stream;
     const std::uint32_t dependentRate = SampleRateOf(ReadHeaderBlock(*dependent));
     const HeaderBlock header = ReadHeaderBlock(*independent);
     const std::uint32_t sampleRate = SampleRateOf(header);
@@ -167,8 +165,12 @@ Outcome OnGate(CommandContext& context, GateState& state) {
       return Outcome::NotWritten;
     }
 
+    // Both passes read exactly the frames that both inputs hold now, every read checked, so that
+    // a file cut short during the run is reported under every envelope.
+    const std::uint64_t frames = std::min(ValuesAfterHeader(*independent), ValuesAfterHeader(*dependent));
+
     // The output's bytes stay beside it until the run commits them.
-    CheckHeaderFits(outputName, *independent, *dependent, stereo, sampleRate);
+    CheckHeaderFits(outputName, frames, stereo, sampleRate);
     auto output = files.CreateOutput(outputName);
     output->Write(header);
     independent->Seek(WavHeader::kSize);
@@ -178,17 +180,16 @@ Outcome OnGate(CommandContext& context, GateState& state) {
     LevelDetector integrator;
     const auto perFrame = static_cast<std::int64_t>(SamplesPerFrame(stereo));
     std::int64_t sampleCount = 0;  // output samples
-    for (bool dependentEnded = false; !dependentEnded;) {
-      const std::size_t independentRead = ReadSamples(*independent, blocks.independent);
-      const std::size_t dependentRead = ReadSamples(*dependent, blocks.dependent);
-      dependentEnded = dependentRead < kBlockFrames;
-      const std::size_t frames = std::min(independentRead, dependentRead);
-      sampleCount += static_cast<std::int64_t>(frames) * perFrame;
-      std::span<std::int16_t> gated = square ? std::span(blocks.processed).first(frames) : std::span<std::int16_t>();
-      detector.Feed(std::span(blocks.independent).first(frames), std::span(blocks.dependent).first(frames), gated);
+    for (std::uint64_t done = 0; done < frames;) {
+      const auto block = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockFrames, frames - done));
+      ReadBlock(*independent, std::span(blocks.independent).first(block));
+      ReadBlock(*dependent, std::span(blocks.dependent).first(block));
+      sampleCount += static_cast<std::int64_t>(block) * perFrame;
+      std::span<std::int16_t> gated = square ? std::span(blocks.processed).first(block) : std::span<std::int16_t>();
+      detector.Feed(std::span(blocks.independent).first(block), std::span(blocks.dependent).first(block), gated);
       // The gated samples are the Square result; in stereo they take the processed sample's place.
-      if (square) WriteFrames(*output, blocks, frames, stereo, integrator);
-      if (independentRead < kBlockFrames) break;
+      if (square) WriteFrames(*output, blocks, block, stereo, integrator);
+      done += block;
     }
     const std::int64_t totalFrames = detector.FrameCount();
 

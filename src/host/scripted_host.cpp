@@ -6,8 +6,7 @@ void ScriptedHost::Script(int formId, std::vector<FormAction> actions) {
   scripts_[formId].push_back(std::move(actions));
 }
 
-ModalResult ScriptedHost::ShowModal(Form& form) {
-  form.Open(*this);
+ScriptedHost::ShownForm ScriptedHost::Controls(const Form& form) {
   ShownForm shown{form.Id(), {}, {}};
   for (const auto& control : form.Template().controls) {
     if (control.id == kNoId) continue;
@@ -15,7 +14,24 @@ ModalResult ScriptedHost::ShowModal(Form& form) {
     if (control.kind == ControlKind::Radio || control.kind == ControlKind::CheckBox)
       shown.checks[control.id] = form.CheckState(control.id);
   }
-  shown_.push_back(std::move(shown));
+  return shown;
+}
+
+ModalResult ScriptedHost::ShowModal(Form& form) {
+  form.Open(*this);
+  shown_.push_back(Controls(form));
+
+  std::vector<FormAction> actions;
+  auto queued = scripts_.find(form.Id());
+  if (queued != scripts_.end() && !queued->second.empty()) {
+    actions = std::move(queued->second.front());
+    queued->second.pop_front();
+  }
+  showing_.push_back({&form, {}});
+  struct Leave {
+    std::vector<Showing>& showing;
+    ~Leave() { showing.pop_back(); }
+  } leave{showing_};
 
   if (form.Template().notice) {
     std::string text;
@@ -24,19 +40,24 @@ ModalResult ScriptedHost::ShowModal(Form& form) {
     Notice(std::string(form.Template().caption), text);
   }
 
-  std::vector<FormAction> actions;
-  auto queued = scripts_.find(form.Id());
-  if (queued != scripts_.end() && !queued->second.empty()) {
-    actions = std::move(queued->second.front());
-    queued->second.pop_front();
-  }
   for (const auto& action : actions) {
     if (!form.IsOpen()) break;
+    if (action.source.empty()) {
+      Apply(form, action);
+      continue;
+    }
+    // The texts that an answer sets, itself or through the form, are that answer's.
+    auto& sources = showing_.back().sources;
+    sources[action.control] = action.source;
+    const ShownForm before = Controls(form);
     Apply(form, action);
+    for (const auto& [control, text] : Controls(form).texts)
+      if (before.texts.at(control) != text) sources[control] = action.source;
   }
   if (form.IsOpen()) form.UserPressed(kIdOk);
   if (form.IsOpen())
     throw CommandAbandoned("\"" + std::string(form.Template().caption) + "\" refused its answers");
+  closed_.push_back(Controls(form));
   return form.Result();
 }
 
@@ -64,7 +85,19 @@ std::optional<std::string> ScriptedHost::BrowseSaveWav(const std::string&) {
 }
 
 void ScriptedHost::Notice(const std::string& caption, const std::string& text) {
-  notices_.push_back(caption + ": " + text);
+  std::string source;
+  if (!showing_.empty()) {
+    const Showing& top = showing_.back();
+    auto refused = top.sources.find(top.form->FocusControl());
+    if (refused != top.sources.end()) source = refused->second;
+  }
+  notices_.push_back(caption + ": " + (source.empty() ? "" : source + ": ") + text);
+}
+
+const ScriptedHost::ShownForm* ScriptedHost::LastClosed(int formId) const {
+  for (auto form = closed_.rbegin(); form != closed_.rend(); ++form)
+    if (form->id == formId) return &*form;
+  return nullptr;
 }
 
 std::vector<int> ScriptedHost::ShownIds() const {

@@ -17,17 +17,24 @@ struct FormAction {
   Kind kind;
   int control = kNoId;
   std::string text;
+  // Who gave this answer ("--min-tempo 'fast'"), named before the form's refusal of it.
+  std::string source;
 
-  static FormAction Type(int control, std::string text) { return {Kind::Type, control, std::move(text)}; }
-  static FormAction Check(int control) { return {Kind::Check, control, {}}; }
-  static FormAction Uncheck(int control) { return {Kind::Uncheck, control, {}}; }
-  static FormAction Press(int control) { return {Kind::Press, control, {}}; }
-  static FormAction Escape() { return {Kind::Escape, kNoId, {}}; }
+  static FormAction Type(int control, std::string text) { return {Kind::Type, control, std::move(text), {}}; }
+  static FormAction Check(int control) { return {Kind::Check, control, {}, {}}; }
+  static FormAction Uncheck(int control) { return {Kind::Uncheck, control, {}, {}}; }
+  static FormAction Press(int control) { return {Kind::Press, control, {}, {}}; }
+  static FormAction Escape() { return {Kind::Escape, kNoId, {}, {}}; }
+  FormAction From(std::string who) && {
+    source = std::move(who);
+    return std::move(*this);
+  }
 };
 
 // A host that plays the user from a script and records what the command showed. Each showing
 // of a form takes the next script queued for that form and then presses OK if the form is still
-// open; a form that stays open even then abandons the command (CommandAbandoned).
+// open; a form that stays open even then abandons the command (CommandAbandoned). A notice of
+// a refused control begins with the source of the answer that set its text, if it has one.
 class ScriptedHost : public Host {
  public:
   struct DrawnText {
@@ -57,6 +64,8 @@ class ScriptedHost : public Host {
   const std::vector<std::string>& Notices() const { return notices_; }
   const std::vector<std::string>& Played() const { return played_; }
   const std::vector<ShownForm>& Shown() const { return shown_; }
+  // The controls of the form as the user left it when it last closed; null if it never did.
+  const ShownForm* LastClosed(int formId) const;
   std::vector<int> ShownIds() const;
   // Dialogs shown: every kind, and save dialogs alone.
   int BrowseCount() const { return browseCount_; }
@@ -64,6 +73,14 @@ class ScriptedHost : public Host {
 
  private:
   void Apply(Form& form, const FormAction& action);
+  static ShownForm Controls(const Form& form);
+
+  // The forms being shown, innermost last, with the source of each control's text.
+  struct Showing {
+    const Form* form;
+    std::map<int, std::string> sources;
+  };
+  std::vector<Showing> showing_;
 
   std::map<int, std::deque<std::vector<FormAction>>> scripts_;
   std::deque<std::optional<std::string>> browseAnswers_;
@@ -71,6 +88,7 @@ class ScriptedHost : public Host {
   std::vector<std::string> notices_;
   std::vector<std::string> played_;
   std::vector<ShownForm> shown_;
+  std::vector<ShownForm> closed_;
   int browseCount_ = 0;
   int saveBrowseCount_ = 0;
 };

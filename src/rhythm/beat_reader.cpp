@@ -59,4 +59,6 @@ Beat ReadBeat(Stream& input, std::int64_t announced) {
   return beat;
 }
 
+std::int64_t LeastBeatValues(std::int64_t announced) { return std::max<std::int64_t>(0, announced - kMostMissing); }
+
 }  // namespace beatloom

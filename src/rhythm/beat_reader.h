@@ -11,9 +11,11 @@
 
 namespace beatloom {
 
-// The rhythm reads a fixed block from the start of its beat file and its sound from the end of
-// that block on, whatever the header's own length.
+// The rhythm reads a fixed block from the start of its beat file, and its sound from the start
+// of the data that follows the data tag.
 inline constexpr std::size_t kHeaderBlock = 244;
+// The data chunk's size field, between its tag and its first value.
+inline constexpr std::size_t kSizeField = 4;
 
 struct BeatHeader {
   std::array<std::byte, kHeaderBlock> block{};
@@ -40,5 +42,7 @@ struct Beat {
 // Reads `announced` values; when at most 1000 of them are missing the beat is what was read,
 // otherwise it keeps its announced length with zeros for the rest.
 Beat ReadBeat(Stream& input, std::int64_t announced);
+// The fewest values that ReadBeat gives for `announced`.
+std::int64_t LeastBeatValues(std::int64_t announced);
 
 }  // namespace beatloom

@@ -27,6 +27,7 @@ void BeatShaper::Shape(std::int64_t fadeStart) {
     auto faded = [&](double value) {
       value = value * FadeOut(i, fadeStart);
       if (pan_ && pan_->FadesIn()) value = value * FadeIn(i);
+      clipped_ += Clips(value);
       return ToSample16(value);
     };
     const auto at = static_cast<std::size_t>(i);

@@ -28,6 +28,8 @@ class BeatShaper {
 
   std::span<const std::int16_t> Output() const { return output_; }
   std::span<const std::int16_t> Second() const { return second_; }
+  // Values clipped to the 16-bit range so far, over both files.
+  std::uint64_t Clipped() const { return clipped_; }
 
  private:
   const Beat& beat_;
@@ -37,6 +39,7 @@ class BeatShaper {
   std::optional<Pan> pan_;
   bool stereoOutput_;
   std::int64_t position_ = 0;
+  std::uint64_t clipped_ = 0;
   std::vector<std::int16_t> output_;
   std::vector<std::int16_t> second_;
 };

@@ -8,9 +8,8 @@
 
 namespace beatloom {
 
-// The copied header ends with the data tag, so the data size lands in the data chunk's own size
-// field, over the first two values written; the RIFF size counts from byte 8 as if those four
-// bytes were a header's.
+// The copied header ends with the data tag; the data size goes in the size field after it, ahead
+// of the values, and the RIFF size counts from byte 8 to the end.
 std::uint64_t RiffSizeFor(std::size_t headerLength, std::uint64_t dataSize);
 void PatchSizes(SharedState& shared, Stream& file, std::size_t headerLength, std::uint64_t dataSize);
 

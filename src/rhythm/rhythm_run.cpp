@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/samples.h"
+#include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "resources/strings.h"
 #include "rhythm/amplitude_curve.h"
@@ -38,6 +39,13 @@ void WriteSilence(Stream& file, std::int64_t values) {
   }
 }
 
+// Five beats, one channel each, are the least a run writes: when even they would not fit a WAV file,
+// the header alone refuses the beat, before gigabytes of it are read.
+void CheckFiveBeatsFit(const std::string& outputName, const BeatHeader& header, std::int64_t announced) {
+  const std::int64_t values = LeastBeatValues(announced) / header.channels * header.channels;
+  CheckRiffSize(outputName, RiffSizeFor(header.headerLength, 2 * kBeats * static_cast<std::uint64_t>(values)));
+}
+
 // A radio group the user left with no button checked counts as its first button.
 int Chosen(int index) { return std::max(0, index); }
 
@@ -64,24 +72,26 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
     return Outcome::NotWritten;
   }
 
-  // The beat: the header block, its rate, channels and data tag, then its
-  // values from the end of the block on. It is read and checked before any output exists, so a
-  // file that holds no usable beat leaves nothing behind.
-  auto input = context.files.OpenRead(inputName);
+  // The beat: the header block, its rate, channels and data tag, then its values from the start
+  // of its data on. It is read and checked before any output exists, so a file that holds no
+  // usable beat leaves nothing behind.
+  auto input = OpenSound(context.files, inputName).stream;
   const std::uint64_t fileLength = input->Size();
   const BeatHeader header = ReadBeatHeader(*input);
   shared.sampleRate = header.sampleRate;
   const std::int32_t sampleRate = header.sampleRate;
+  CheckFiveBeatsFit(outputName, header, AnnouncedValues(fileLength, header));
+  input->Seek(header.headerLength + kSizeField);
   const Beat beat = ReadBeat(*input, AnnouncedValues(fileLength, header));
   input.reset();
   const bool stereoBeat = header.channels == 2;
   const auto sampleCount = static_cast<std::int64_t>(beat.values.size()) / header.channels;  // frames
-  if (sampleCount == 0) throw FileError("Cannot read", inputName, "it holds no beat after its first 244 bytes");
+  if (sampleCount == 0) throw FileError("Cannot read", inputName, "it holds no sound");
   if (beat.peak == 0) throw FileError("Cannot read", inputName, "its beat is silent");
   const double peakScale = 32767.0 / beat.peak;
 
-  // The output, opened with the copied header bytes.
-  const auto headerBytes = std::span(header.block).first(header.headerLength);
+  // The output, opened with the copied header bytes and room for its data size.
+  const auto headerBytes = std::span(header.block).first(header.headerLength + kSizeField);
   auto output = context.files.CreateOutput(outputName);
   output->Write(headerBytes);
 
@@ -128,6 +138,9 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   projected.m_quit = false;
   host.ShowModal(projected);
   if (projected.m_quit) {
+    // Empty WAV files, whose sizes say so.
+    PatchSizes(shared, *output, header.headerLength, 0);
+    if (second) PatchSizes(shared, *second, header.headerLength, 0);
     Commit(second, output);
     return Outcome::Written;
   }
@@ -166,6 +179,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const std::vector<std::int64_t> intervals = BeatIntervals(curve, sampleRate, kBeats);
   const std::uint64_t values = PlannedValues(intervals, sampleCount, valuesPerFrame, silences);
   CheckRiffSize(outputName, RiffSizeFor(header.headerLength, 2 * values));
+  if (state.dryRun) return Outcome::Checked;
 
   // Five beats, each followed by its silence when the tempo leaves room for one.
   BeatShaper shaper(beat, header.channels, amplitude, std::move(pan), outputKind == kStereoOutput);
@@ -183,8 +197,9 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   }
 
   // Sizes, and the layout of a mono header that now describes stereo or one channel of it.
-  PatchSizes(shared, *output, header.headerLength, output->Tell() - header.headerLength);
-  if (second) PatchSizes(shared, *second, header.headerLength, second->Tell() - header.headerLength);
+  const std::size_t dataStart = header.headerLength + kSizeField;
+  PatchSizes(shared, *output, header.headerLength, output->Tell() - dataStart);
+  if (second) PatchSizes(shared, *second, header.headerLength, second->Tell() - dataStart);
   if (outputKind == kStereoOutput) PatchStereoLayout(shared, *output, sampleRate);
   if (second) {
     PatchMonoLayout(shared, *output, sampleRate);
@@ -192,8 +207,9 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   }
   Commit(second, output);
 
-  // The result line, and the output played if asked for.
+  // The result line, what was clipped, and the output played if asked for.
   host.DrawText(20, 120, ResultText(second != nullptr));
+  if (shaper.Clipped() > 0) host.Notice(std::string(kAppTitle), ClippedText(shaper.Clipped()));
   if (considerations.m_play == 1) host.Play(outputName);
   return Outcome::Written;
 }

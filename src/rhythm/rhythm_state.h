@@ -12,6 +12,8 @@ struct RhythmState {
   CSecondMonoNameDlg secondName;
   CPanPeriodDlg panPeriod;
   CTimeParametersDlg timeParameters;
+  // Stop once every form and check has passed, before the first sample: nothing is committed.
+  bool dryRun = false;
 };
 
 }  // namespace beatloom

@@ -45,8 +45,14 @@ std::string ProjectedTimeText(double totalSeconds) {
 
 std::string ResultText(bool twoFiles) { return twoFiles ? "Files created." : "File created."; }
 
+std::string ClippedText(std::uint64_t clipped) {
+  return std::to_string(clipped) + " samples clipped; lower the maximum amplitude.";
+}
+
 std::string DefaultSecondName(const std::string& outputName) {
-  return outputName.substr(0, outputName.find('.')) + "2.wav";
+  // The file's own name up to its first "."; its folder stays as it is, dots and all.
+  const std::size_t ownName = outputName.rfind('/') + 1;  // 0 without a folder
+  return outputName.substr(0, outputName.find('.', ownName)) + "2.wav";
 }
 
 }  // namespace beatloom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace beatloom {
@@ -12,7 +13,10 @@ std::string MaxTempoLine(double bpm);
 // Minutes and seconds of the projected output: "0:05", "1:23".
 std::string ProjectedTimeText(double totalSeconds);
 std::string ResultText(bool twoFiles);
-// The output name up to its first ".", then "2.wav": out.wav gives out2.wav.
+// "N samples clipped; lower the maximum amplitude."
+std::string ClippedText(std::uint64_t clipped);
+// The file's own name up to its first ".", then "2.wav", in the same folder: out/take.wav gives
+// out/take2.wav.
 std::string DefaultSecondName(const std::string& outputName);
 
 }  // namespace beatloom

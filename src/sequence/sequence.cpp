@@ -4,10 +4,29 @@
 #include <vector>
 
 #include "audio/header_block.h"
+#include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "resources/strings.h"
 
 namespace beatloom {
+namespace {
+
+std::string ChannelWord(const HeaderBlock& header) { return ChannelByte(header) == 1 ? "mono" : "stereo"; }
+
+// Files of other channel counts cannot be one stream of frames; another rate joins, as the
+// first file's, with a warning.
+void CheckJoinable(const std::string& firstName, const HeaderBlock& first, const std::string& name,
+                   const HeaderBlock& own, std::vector<std::string>& rateWarnings) {
+  if (ChannelByte(own) != ChannelByte(first))
+    throw FileError("Cannot join", name,
+                    "it is " + ChannelWord(own) + " and '" + firstName + "' is " + ChannelWord(first));
+  if (SampleRateOf(own) != SampleRateOf(first))
+    rateWarnings.push_back("'" + name + "' is " + std::to_string(SampleRateOf(own)) + " Hz and '" + firstName +
+                           "' " + std::to_string(SampleRateOf(first)) + " Hz: joined at " +
+                           std::to_string(SampleRateOf(first)) + " Hz.");
+}
+
+}  // namespace
 
 Outcome OnAddFile(CommandContext& context) {
   SharedState& shared = context.shared;
@@ -46,10 +65,12 @@ Outcome OnCreateFile(CommandContext& context) {
     std::vector<std::uint64_t> dataBytes;
     HeaderBlock header{};
     std::uint64_t total = 0;  // 16-bit values
+    std::vector<std::string> rateWarnings;
     for (const auto& name : names) {
-      inputs.push_back(context.files.OpenRead(name));
+      inputs.push_back(OpenSound(context.files, name).stream);
       HeaderBlock own = ReadHeaderBlock(*inputs.back());
       if (inputs.size() == 1) header = own;
+      CheckJoinable(names.front(), header, name, own, rateWarnings);
       const std::uint64_t values = ValuesAfterHeader(*inputs.back());
       dataBytes.push_back(values * 2);
       total += values;
@@ -72,8 +93,9 @@ Outcome OnCreateFile(CommandContext& context) {
     WriteSize32(shared, *output, WavHeader::kRiffSize, dataSize + 36);
     output->Commit();
 
-    // The result line.
+    // The result line, then what was joined at another rate than its own.
     context.host.DrawText(200, 200, "Process complete.");
+    for (const std::string& warning : rateWarnings) context.host.Notice(std::string(kAppTitle), warning);
     return Outcome::Written;
   });
 }

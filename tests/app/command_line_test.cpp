@@ -7,6 +7,7 @@
 
 #include "app/child_frame.h"
 #include "app_fixture.h"
+#include "support/wav_bytes.h"
 
 namespace beatloom::test {
 namespace {
@@ -25,10 +26,12 @@ void StoreRecentFiles(const QStringList& entries) {
   for (int i = 0; i < entries.size(); ++i) settings->setValue(QString("File%1").arg(i + 1), entries[i]);
 }
 
+// A document is a sound file: the smallest one, a header and no sound.
 QString MakeFile(const QTemporaryDir& folder, const QString& name) {
   QFile file(folder.filePath(name));
   EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("RIFF");
+  const Bytes empty = Wav(1, 8000, {});
+  file.write(reinterpret_cast<const char*>(empty.data()), static_cast<qint64>(empty.size()));
   return QFileInfo(file).absoluteFilePath();
 }
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app_fixture.h"
+#include "support/wav_bytes.h"
 
 namespace beatloom::test {
 namespace {
@@ -45,6 +46,8 @@ TEST(Quit, EndsTheProcessAtOnceWithStatusZeroAndWritesNoSettings) {
   ASSERT_TRUE(folder.mkpath("settings"));
   QFile beat(folder.filePath("beat.wav"));
   ASSERT_TRUE(beat.open(QIODevice::WriteOnly));
+  const Bytes empty = Wav(1, 8000, {});
+  beat.write(reinterpret_cast<const char*>(empty.data()), static_cast<qint64>(empty.size()));
   beat.close();
 
   EXPECT_EXIT(std::exit(StartOpenAWindowAndQuit(folder)), ::testing::ExitedWithCode(0), "");

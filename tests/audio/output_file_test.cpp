@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "audio/file_system.h"
+#include "audio/signal_cleanup.h"
+#include "support/run_cli.h"
 #include "support/temp_folder.h"
 
 namespace beatloom {
@@ -83,6 +85,52 @@ TEST(OutputFile, AFailedWriteIsReportedAndLeavesTheTargetAsItWas) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(Slurp(target), "precious");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.wav"});
+}
+
+// Two outputs under way, one of them replacing a file: each handled signal removes both
+// temporary files, names both outputs, and ends the process by that signal.
+TEST(OutputFile, EveryHandledSignalRemovesEveryTemporaryFile) {
+  const std::pair<int, const char*> signals[] = {
+      {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
+  for (const auto& [signal, name] : signals) {
+    SCOPED_TRACE(name);
+    TempFolder folder;
+    Spit(folder / "first.wav", "precious");
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::dup2(err[1], 2);
+      rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      std::signal(signal, SIG_DFL);
+      HandleFileSignals();
+      DiskFileSystem files;
+      auto first = files.CreateOutput(folder / "first.wav");
+      auto second = files.CreateOutput(folder / "second.wav");
+      first->Write(AsBytes(std::string("half")));
+      second->Write(AsBytes(std::string("half")));
+      ::raise(signal);
+      ::_exit(0);
+    }
+    ::close(err[1]);
+    const std::string text = test::ReadAll(err[0]);
+    ::close(err[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    const std::string notice = "Beatloom: Cannot write '%s': stopped by " + std::string(name) + "\n";
+    auto line = [&](const char* file) {
+      std::string expected = notice;
+      return expected.replace(expected.find("%s"), 2, folder / file);
+    };
+    EXPECT_EQ(text, line("first.wav") + line("second.wav"));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"first.wav"});
+    EXPECT_EQ(Slurp(folder / "first.wav"), "precious");
+  }
 }
 
 TEST(OutputFile, AnUnwritableFolderIsReportedWithItsReason) {

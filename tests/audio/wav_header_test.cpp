@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace beatloom {
@@ -84,12 +85,21 @@ TEST(WriteLowByte, WritesOnlyTheLowByte) {
   EXPECT_EQ(Bytes(file), (std::vector<int>{0x77, 0x77, 0x04, 0x77}));
 }
 
-TEST(ToSample16, TruncatesTowardZeroAndWraps) {
-  const std::pair<double, int> cases[] = {
-      {-1.9, -1}, {32767.9, 32767}, {32768.0, -32768}, {-32769.0, 32767},
-      {0.99, 0},  {-32768.0, -32768}, {65536.0 + 5.5, 5}, {1e300, 0},
+TEST(ToSample16, TruncatesTowardZeroAndClips) {
+  struct Case {
+    double value;
+    int stored;
+    bool clips;
   };
-  for (auto [value, expected] : cases) EXPECT_EQ(ToSample16(value), expected) << value;
+  const Case cases[] = {
+      {-1.9, -1, false},        {32767.9, 32767, false},     {32768.0, 32767, true},  {-32769.0, -32768, true},
+      {0.99, 0, false},         {-32768.0, -32768, false},   {-32768.9, -32768, false}, {65536.0 + 5.5, 32767, true},
+      {1e300, 32767, true},     {-1e300, -32768, true},      {std::nan(""), 0, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToSample16(c.value), c.stored) << c.value;
+    EXPECT_EQ(Clips(c.value), c.clips) << c.value;
+  }
 }
 
 TEST(HeaderFields, ReadTheChannelByteAloneAndTheRateAsUnsignedBytes) {

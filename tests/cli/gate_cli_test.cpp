@@ -74,7 +74,9 @@ TEST(CliGate, HeaderOnlyOutputIsWrittenWithAWarning) {
   auto result = Gate(folder, {"ind.wav", "dep.wav", "out.wav"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "Processing. Please wait...\nProcess finished.\n36 bytes in file.\n1 transitions occurred.\n");
-  EXPECT_EQ(result.err, "Incomplete File Read: \n");
+  EXPECT_EQ(result.err,
+            "Incomplete File Read: no opening of the gate was completed, so the output holds only its header (the "
+            "sizes count the frames read).\n");
   EXPECT_EQ(folder.Get("out.wav"), Header(1, 8000, 0));
 }
 
@@ -96,11 +98,14 @@ TEST(CliGate, RefusalsExitOneAndWrongUsageTwo) {
       {{"ind.wav", "gone.wav", "out.wav"}, 1, "Process Cancelled.\n",
        "Beatloom: Cannot open 'gone.wav': No such file or directory\n"},
       {{"ind.wav", "fast.wav", "out.wav"}, 1, "Processing. Please wait...\nSample rates are different. Program aborted.\n",
-       ""},
+       "Beatloom: Sample rates are different: 'ind.wav' is 8000 Hz, 'fast.wav' is 44100 Hz. Program aborted.\n"},
       {{"stereo.wav", "dep.wav", "out.wav"}, 1, "Process Cancelled.\n",
        "Input Error: One or more files is not monophonic. Please specify mono files.\n"},
-      {{"ind.wav", "dep.wav", "out.wav", "--threshold", "32760"}, 1, "Process Cancelled.\n", ""},
-      {{"ind.wav", "dep.wav", "out.wav", "--threshold", "abc"}, 2, "", ""},
+      {{"ind.wav", "dep.wav", "out.wav", "--threshold", "32760"}, 1, "Process Cancelled.\n",
+       "Beatloom: --threshold 32760: 32760 or more cancels the run.\n"},
+      // A refused threshold is reported for itself alone.
+      {{"ind.wav", "dep.wav", "out.wav", "--threshold", "abc"}, 1, "",
+       "Beatloom: --threshold 'abc': Please enter an integer.\n"},
       {{"ind.wav", "dep.wav", "out.wav", "--envelope", "round"}, 2, "", ""},
       {{"ind.wav", "dep.wav", "out.wav", "--stereo", "left"}, 2, "", ""},
       {{"ind.wav", "dep.wav"}, 2, "", ""},

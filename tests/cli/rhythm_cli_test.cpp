@@ -19,7 +19,7 @@ TEST(CliRhythm, PingPongStereoOfTheExampleBeatIsReadBySox) {
                         "--output", "stereo", "--pan", "ping-pong-left", "--amp-shape", "triangular"},
                        folder.path.string());
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "201.52320 is maximum BPM without truncation.\nFile created.\n");
+  EXPECT_EQ(result.out, "200.0 is maximum BPM without truncation.\nFile created.\n");
   EXPECT_EQ(result.err, "");
   // Beats at 60, 95.27, 117.06, 117.06 and 95.27 per minute: 44100 + 27774 + 22603 + 22603 +
   // 27774 frames.
@@ -43,16 +43,16 @@ TEST(CliRhythm, OutputBytesAreReproducible) {
   const Case cases[] = {
       {{"a.wav", "--tempo-shape", "sine", "--min-tempo", "60", "--max-tempo", "120", "--output", "stereo", "--pan",
         "ping-pong-left", "--amp-shape", "triangular"},
-       {{"a.wav", 579456, 0xf0931e1e8a9328aeu}}},
+       {{"a.wav", 579460, 0x979ebd47a23d6a99u}}},
       {{"b.wav", "--output", "two-mono", "--pan", "scan-center", "--pan-seconds", "0.05", "--tempo-shape",
         "decrease-exp", "--min-tempo", "40", "--max-tempo", "150", "--amp-shape", "increase-exp", "--amp-min", "0",
         "--amp-max", "2"},
-       {{"b.wav", 320672, 0xe8124bb35a73540u}, {"b2.wav", 320672, 0x4d904b08a8cf73cu}}},
+       {{"b.wav", 320676, 0x3b9b161943ce979au}, {"b2.wav", 320676, 0xb4ad6743e87c1162u}}},
       {{"c.wav", "--tempo-shape", "cosine", "--min-tempo", "50", "--max-tempo", "180", "--amp-shape", "cosine"},
-       {{"c.wav", 277364, 0xc18f4d78edb5a6c8u}}},
+       {{"c.wav", 277368, 0x8d19205b1929cb89u}}},
       {{"d.wav", "--output", "stereo", "--pan", "right-to-left", "--tempo-shape", "triangular", "--min-tempo", "70",
         "--max-tempo", "160", "--amp-shape", "decrease-linear", "--amp-max", "1.5"},
-       {{"d.wav", 576668, 0x35a2d1aa7adbe9fau}}},
+       {{"d.wav", 576672, 0xd9516ba51ed55cfu}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -72,7 +72,7 @@ TEST(CliRhythm, EveryOutputKindIsReadBySox) {
   std::vector<std::int16_t> frames(2 * 4100);
   for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<std::int16_t>((i % 50) * 300 - 7000);
   folder.Put("stereo-beat.wav", Wav(2, 22050, frames));
-  // A chunk before the data: the sizes go to the data chunk's own field.
+  // A chunk before the data: read through its canonical equivalent, written canonical.
   Bytes chunked = Wav(1, 22050, std::vector<std::int16_t>(frames.begin(), frames.begin() + 4100));
   const Bytes list = {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
   chunked.insert(chunked.begin() + 36, list.begin(), list.end());
@@ -85,12 +85,12 @@ TEST(CliRhythm, EveryOutputKindIsReadBySox) {
     std::vector<std::pair<std::string, std::string>> outputs;
   };
   const Case cases[] = {
-      {{"rhythm", kBeat, "mono.wav"}, {{"mono.wav", "1 44100 65650"}}},
-      {{"rhythm", kBeat, "stereo.wav", "--output", "stereo"}, {{"stereo.wav", "2 44100 65650"}}},
+      {{"rhythm", kBeat, "mono.wav"}, {{"mono.wav", "1 44100 66150"}}},
+      {{"rhythm", kBeat, "stereo.wav", "--output", "stereo"}, {{"stereo.wav", "2 44100 66150"}}},
       {{"rhythm", kBeat, "left.wav", "--output", "two-mono", "--pan", "scan-center", "--pan-seconds", "0.01"},
-       {{"left.wav", "1 44100 65650"}, {"left2.wav", "1 44100 65650"}}},
+       {{"left.wav", "1 44100 66150"}, {"left2.wav", "1 44100 66150"}}},
       {{"rhythm", kBeat, "a.wav", "--output", "two-mono", "--second", "b.wav"},
-       {{"a.wav", "1 44100 65650"}, {"b.wav", "1 44100 65650"}}},
+       {{"a.wav", "1 44100 66150"}, {"b.wav", "1 44100 66150"}}},
       {{"rhythm", "stereo-beat.wav", "from-stereo.wav", "--tempo-shape", "triangular"}, {{"from-stereo.wav", ""}}},
       {{"rhythm", "chunked.wav", "from-chunked.wav", "--tempo-shape", "increase-linear"}, {{"from-chunked.wav", ""}}},
   };
@@ -100,11 +100,10 @@ TEST(CliRhythm, EveryOutputKindIsReadBySox) {
     EXPECT_EQ(result.status, 0) << result.err;
     for (const auto& [name, soxi] : c.outputs) {
       const Bytes written = folder.Get(name);
-      const std::size_t headerLength = name == "from-chunked.wav" ? 52 : 40;
-      ASSERT_GT(written.size(), headerLength);
-      const std::uint32_t dataSize = Le32(written, headerLength);
-      EXPECT_EQ(dataSize, written.size() - headerLength);
-      EXPECT_EQ(Le32(written, 4), dataSize + headerLength - 4);
+      ASSERT_GT(written.size(), 44u);
+      const std::uint32_t dataSize = Le32(written, 40);
+      EXPECT_EQ(dataSize, written.size() - 44);
+      EXPECT_EQ(Le32(written, 4), dataSize + 36);
       const int channels = written[22];
       const std::string expected = soxi.empty() ? std::to_string(channels) + " 22050 " +
                                                       std::to_string(dataSize / (2 * channels))
@@ -114,14 +113,14 @@ TEST(CliRhythm, EveryOutputKindIsReadBySox) {
   }
   EXPECT_EQ(folder.Get("from-stereo.wav")[22], 2);
   const Bytes fromChunked = folder.Get("from-chunked.wav");
-  EXPECT_TRUE(std::equal(list.begin(), list.end(), fromChunked.begin() + 36));
+  EXPECT_EQ(std::string(fromChunked.begin() + 36, fromChunked.begin() + 40), "data");
 }
 
 TEST(CliRhythm, NumbersGoThroughTheFormsOwnExchange) {
   TempFolder folder;
   auto result = RunCli({"rhythm", kBeat, "out.wav", "--min-tempo", "abc"}, folder.path.string());
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "Beatloom: Please enter a number.\n");
+  EXPECT_EQ(result.err, "Beatloom: --min-tempo 'abc': Please enter a number.\n");
   EXPECT_FALSE(folder.Has("out.wav"));
 
   result = RunCli({"rhythm", kBeat, "out.wav", "--min-tempo", "130", "--max-tempo", "120"}, folder.path.string());
@@ -132,16 +131,18 @@ TEST(CliRhythm, NumbersGoThroughTheFormsOwnExchange) {
   result = RunCli({"rhythm", kBeat, "out.wav", "--output", "stereo", "--pan", "scan-left", "--pan-samples", "9"},
                   folder.path.string());
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "Beatloom: Please enter an integer between 10 and 2147483647.\n");
+  EXPECT_EQ(result.err, "Beatloom: --pan-samples '9': Please enter an integer between 10 and 2147483647.\n");
   EXPECT_FALSE(folder.Has("out.wav"));
 }
 
-TEST(CliRhythm, QuitLeavesTheHeaderOnlyFile) {
+TEST(CliRhythm, QuitLeavesAnEmptyWavFile) {
   TempFolder folder;
   auto result = RunCli({"rhythm", kBeat, "out.wav", "--quit"}, folder.path.string());
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "201.52320 is maximum BPM without truncation.\n");
-  EXPECT_EQ(folder.Get("out.wav").size(), 40u);
+  EXPECT_EQ(result.out, "200.0 is maximum BPM without truncation.\n");
+  EXPECT_EQ(folder.Get("out.wav").size(), 44u);
+  if (!SoxiInstalled()) GTEST_SKIP() << "soxi is not installed: the output was not read back by sox";
+  EXPECT_EQ(SoxiOf(folder.path / "out.wav"), "1 44100 0");
 }
 
 TEST(CliRhythm, UnknownChoicesAreUsageErrors) {

@@ -75,11 +75,9 @@ TEST_F(Conversion, WritesTheOtherLayoutFromTheCopiedHeader) {
        Wav(1, kRate, {10, 20})},
       {"stereo, a trailing odd byte dropped", Plus(Wav(2, kRate, {10, 11, 20, 21}), {0x7F}), {},
        Wav(1, kRate, {10, 20})},
-      {"channel byte 0 is taken as stereo", Wav(0, kRate, {1, 2, 3, 4}), {}, Wav(1, kRate, {1, 3})},
-      {"channel byte 4 is taken as stereo", Wav(4, kRate, {1, 2, 3, 4}), {}, Wav(1, kRate, {1, 3})},
-      // Only the low bytes are read and rewritten: 01 01 is mono, and bytes 23 and 33 stay.
-      {"high bytes of channels and alignment kept", WithByte(WithByte(Wav(1, 8000, {7}), 23, 1), 33, 1), {},
-       WithByte(WithByte(Wav(2, 8000, {0, 7}), 23, 1), 33, 1)},
+      // The block alignment is not judged: only its low byte is rewritten, byte 33 stays.
+      {"high byte of the alignment kept", WithByte(Wav(1, 8000, {7}), 33, 1), {},
+       WithByte(Wav(2, 8000, {0, 7}), 33, 1)},
       // A rate of 48000 stored as 80 BB 00 00 reads back as unsigned bytes.
       {"byte rate from the unsigned rate bytes", Wav(2, 48000, {1, 2}), {}, Wav(1, 48000, {1})},
   };
@@ -113,13 +111,14 @@ TEST_F(Conversion, StreamsFilesLongerThanABlockWithNothingLostOrRepeated) {
   EXPECT_EQ(files.Get("out.wav"), Wav(1, kRate, mono));
 }
 
-TEST_F(Conversion, ReadsTheBrowsedInputNotATypedOne) {
+// The form shows the input it converts: a name typed over the browsed one is the one read.
+TEST_F(Conversion, ReadsTheNameInTheInputField) {
   files.Put("browsed.wav", Wav(2, kRate, {1, 2}));
   files.Put("typed.wav", Wav(2, kRate, {3, 4}));
   host.AnswerBrowse("browsed.wav");
   host.Script(103, {A::Press(kBrowse), A::Type(kIn, "typed.wav"), A::Type(kOut, "out.wav")});
   EXPECT_EQ(Run(), Outcome::Written);
-  EXPECT_EQ(files.Get("out.wav"), Wav(1, kRate, {1}));
+  EXPECT_EQ(files.Get("out.wav"), Wav(1, kRate, {3}));
 }
 
 TEST_F(Conversion, AFileAddedWithAddFileIsTheNextInputAndTheFormShowsItsLastNames) {
@@ -133,9 +132,9 @@ TEST_F(Conversion, AFileAddedWithAddFileIsTheNextInputAndTheFormShowsItsLastName
   host.Script(103, {A::Type(kOut, "second.wav")});
   EXPECT_EQ(Run(), Outcome::Written);
   EXPECT_EQ(files.Get("second.wav"), Wav(1, kRate, {5}));
-  // The second showing is not preset: it shows what the first one left.
+  // The second showing keeps the first one's output and shows the file last chosen as its input.
   const auto& second = host.Shown().back();
-  EXPECT_EQ(second.texts.at(kIn), "first.wav");
+  EXPECT_EQ(second.texts.at(kIn), "added.wav");
   EXPECT_EQ(second.texts.at(kOut), "out.wav");
 }
 
@@ -148,15 +147,21 @@ TEST_F(Conversion, RefusesWithANoticeAndWritesNothing) {
     std::vector<std::string> notices;
   };
   const Case cases[] = {
-      {"no input chosen", {}, {A::Type(kIn, "in.wav"), A::Type(kOut, "out.wav")},
+      {"no input chosen", {}, {A::Type(kIn, ""), A::Type(kOut, "out.wav")},
        {"Beatloom: No input file chosen: choose one with \"Input File\" first."}},
-      // Browsed in.wav, then typed another input name so that OK accepts in.wav as the output.
-      {"the input as the output", "in.wav", {A::Press(kBrowse), A::Type(kIn, "x.wav"), A::Type(kOut, "in.wav")},
-       {"Beatloom: Cannot write 'in.wav': it is the input file; choose another output name."}},
+      // Another spelling of the input passes the form's own check of equal names.
+      {"the input as the output", "in.wav", {A::Press(kBrowse), A::Type(kOut, "./in.wav")},
+       {"Beatloom: Cannot write './in.wav': it is the input file; choose another output name."}},
       {"a missing input", "missing.wav", {A::Press(kBrowse), A::Type(kOut, "out.wav")},
        {"Beatloom: Cannot open 'missing.wav': No such file or directory"}},
       {"an input shorter than a header", "short.wav", {A::Press(kBrowse), A::Type(kOut, "out.wav")},
-       {"Beatloom: Cannot read 'short.wav': too short for a WAV header"}},
+       {"Beatloom: Cannot read 'short.wav': Format not recognised"}},
+      {"four channels", "four.wav", {A::Press(kBrowse), A::Type(kOut, "out.wav")},
+       {"Beatloom: Cannot read 'four.wav': it has 4 channels; Beatloom reads mono and stereo files"}},
+      {"channel count 0", "none.wav", {A::Press(kBrowse), A::Type(kOut, "out.wav")},
+       {"Beatloom: Cannot read 'none.wav': Channel count is zero"}},
+      {"channel field 01 01", "wide.wav", {A::Press(kBrowse), A::Type(kOut, "out.wav")},
+       {"Beatloom: Cannot read 'wide.wav': it has 257 channels; Beatloom reads mono and stereo files"}},
       {"a cancelled form", "in.wav", {A::Press(kBrowse), A::Type(kOut, "out.wav"), A::Escape()}, {}},
   };
   for (const auto& c : cases) {
@@ -164,6 +169,9 @@ TEST_F(Conversion, RefusesWithANoticeAndWritesNothing) {
     MemoryFileSystem disk;
     disk.Put("in.wav", precious);
     disk.Put("short.wav", Bytes(43, 0));
+    disk.Put("four.wav", Wav(4, kRate, {1, 2, 3, 4}));
+    disk.Put("none.wav", Wav(0, kRate, {1, 2, 3, 4}));
+    disk.Put("wide.wav", WithByte(Wav(1, kRate, {1, 2, 3, 4}), 23, 1));
     disk.Put("out.wav", {0x6F, 0x6C, 0x64});
     Process fresh{disk};
     ScriptedHost user;

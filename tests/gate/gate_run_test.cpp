@@ -398,15 +398,19 @@ TEST_F(GateRun, GivesTheBytesOfAPlainFrameByFrameComputation) {
 }
 
 TEST_F(GateRun, DependentHeaderGivesOnlyItsRateAndChannels) {
-  // The output's header is the independent file's, whatever its other bytes hold.
+  // The output's header is the independent file's: the fields that a canonical file's reading
+  // does not judge stay as they were, the sizes are the output's.
   Bytes independent = Wav(1, kRate, Constant(300, 9000));
-  independent[34] = 8;  // bits per sample: not checked
-  independent[36] = 'L';
+  test::PutLe32(independent, 28, 12345);  // byte rate
+  independent[33] = 7;                    // high byte of the block alignment
+  test::PutLe32(independent, 4, 1);       // RIFF size
   files.Put("ind.wav", independent);
   files.Put("dep.wav", Wav(1, kRate, Constant(300, 3)));
   ASSERT_EQ(Gate({A::Check(kSquare)}), Outcome::Written);
   const Bytes out = files.Get("out.wav");
-  EXPECT_EQ(out[34], 8);
+  EXPECT_EQ(test::Le32(out, 28), 12345u);
+  EXPECT_EQ(out[33], 7);
+  EXPECT_EQ(test::Le32(out, 4), out.size() - 8);
   EXPECT_EQ(std::string(out.begin() + 36, out.begin() + 40), "data");
 }
 

@@ -18,20 +18,31 @@ using test::Bytes;
 using test::CommandSession;
 
 // Files in memory that change as a run goes: a shrinking file loses its second half when it is
-// read again from an earlier place; a vanishing file can be opened once.
+// read again from an earlier place; a truncated file loses it once its size has been taken, so
+// that its first reading already ends early; a vanishing file can be opened once.
 class ChangingFiles : public MemoryFileSystem {
  public:
-  std::set<std::string> shrinking, vanishing;
+  std::set<std::string> shrinking, truncated, vanishing;
 
   std::unique_ptr<Stream> OpenRead(const std::string& name) override {
     if (vanishing.count(name) && opened_.count(name)) throw FileError("Cannot open", name, std::strerror(ENOENT));
     opened_.insert(name);
     auto bytes = *Find(name);
+    if (truncated.count(name)) return std::make_unique<Truncated>(name, std::move(bytes));
     if (!shrinking.count(name)) return MemoryFileSystem::OpenRead(name);
     return std::make_unique<Shrinking>(name, std::move(bytes));
   }
 
  private:
+  class Truncated : public MemoryStream {
+   public:
+    using MemoryStream::MemoryStream;
+    std::size_t Read(std::span<std::byte> into) override {
+      const std::uint64_t half = Size() / 2;
+      const std::uint64_t left = Tell() < half ? half - Tell() : 0;
+      return MemoryStream::Read(into.first(static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), left))));
+    }
+  };
   class Shrinking : public MemoryStream {
    public:
     using MemoryStream::MemoryStream;
@@ -101,6 +112,28 @@ TEST(ChangingInputs, TheGateReportsAnInputThatShrinksOrVanishesBetweenItsReads) 
     EXPECT_FALSE(session.ReportedDone());
     EXPECT_EQ(files.Get("out.wav"), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(files.Files().size(), 3u);
+  }
+}
+
+// A file cut short while the gate reads it is reported under every envelope, the Square one
+// too, which reads each input only once.
+TEST(ChangingInputs, TheGateReportsAnInputTruncatedDuringTheRunUnderEveryEnvelope) {
+  for (int envelope : CGateParamsDlg::kEnvelopeButtons) {
+    for (const std::string truncated : {"in1.wav", "in2.wav"}) {
+      SCOPED_TRACE("envelope button " + std::to_string(envelope) + ", " + truncated);
+      ChangingFiles files;
+      files.Put("in1.wav", Bursts());
+      files.Put("in2.wav", Tone());
+      files.Put("out.wav", Bytes{'o', 'l', 'd'});
+      files.truncated = {truncated};
+      CommandSession session(files);
+
+      EXPECT_EQ(session.Gate("in1.wav", "in2.wav", "out.wav", envelope), Outcome::NotWritten);
+      EXPECT_EQ(session.AllNotices(), "Beatloom: Cannot read '" + truncated + "': the file changed while it was read\n");
+      EXPECT_FALSE(session.ReportedDone());
+      EXPECT_EQ(files.Get("out.wav"), (Bytes{'o', 'l', 'd'}));
+      EXPECT_EQ(files.Files().size(), 3u);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "audio/file_system.h"
+#include "audio/signal_cleanup.h"
 #include "support/command_session.h"
 #include "support/temp_folder.h"
 
@@ -21,11 +22,12 @@ using test::Bytes;
 using test::CommandSession;
 using test::TempFolder;
 
-// A full disk as the kernel gives it: writes beyond the limit fail with EFBIG. The signal that
-// the kernel sends with it is the file system's to handle, so nothing here touches it.
+// A full disk as the kernel gives it: writes beyond the limit fail with EFBIG, once the signal
+// that the kernel sends with it is handled as the programs handle it at start-up.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
+    HandleFileSignals();
     ::getrlimit(RLIMIT_FSIZE, &before_);
     rlimit limit{bytes, before_.rlim_max};
     ::setrlimit(RLIMIT_FSIZE, &limit);

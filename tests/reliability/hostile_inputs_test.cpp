@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/sound_reader.h"
 #include "audio/wav_info.h"
 #include "rhythm/beat_reader.h"
 #include "support/command_session.h"
@@ -16,7 +17,7 @@ namespace {
 using test::Bytes;
 using test::CommandSession;
 
-// Long enough that the rhythm, which reads from byte 244, finds a beat in every file that has one.
+// Long enough that the rhythm, which needs 244 bytes, finds a beat in every file that has one.
 const std::vector<std::int16_t> kValues = [] {
   std::vector<std::int16_t> values = {0, 100, -200, 300, -32768, 32767, 7, -7};
   for (int i = 8; i < 400; ++i) values.push_back(static_cast<std::int16_t>(i * 37 % 20000 - 10000));
@@ -81,67 +82,128 @@ Bytes With(Bytes bytes, std::size_t at, const Bytes& patch) {
   return bytes;
 }
 
-// How the rhythm and the gate take a file: processed where the text is empty, else the notices.
+// What the commands see of a file: a canonical 16-bit stream, or the reader's reason to refuse it.
+struct Seen {
+  Bytes bytes;
+  std::string refusal;
+};
+Seen As(Bytes bytes) { return {std::move(bytes), ""}; }
+Seen Refused(std::string reason) { return {{}, std::move(reason)}; }
+
+// How the rhythm and the gate take what they see: processed where the text is empty, else the
+// notices.
 constexpr const char* kProcessed = "";
 constexpr const char* kShortBeat = "Beatloom: Cannot read 'in.wav': a beat file needs at least 244 bytes\n";
-constexpr const char* kNoBeatTag = "Beatloom: Cannot read 'in.wav': no data tag within its first 244 bytes\n";
-constexpr const char* kShortForTheGate = "Beatloom: Cannot read 'in.wav': too short for a WAV header\n";
 constexpr const char* kNotMono = "Input Error: One or more files is not monophonic. Please specify mono files.\n";
 
 struct Row {
   const char* name;
   Bytes bytes;
-  // What `info` makes of it: its fields, or the reason of its refusal.
+  // What `info`'s chunk walk makes of it: its fields, or the reason of its refusal.
   const char* info;
+  Seen seen;
   const char* rhythm;
   const char* gate;
 };
+
+// 24-bit samples stored as their top 16 bits, rounded half away from zero and clipped.
+std::vector<std::int16_t> From24Bit(const Bytes& data, int channels) {
+  std::vector<std::int16_t> values;
+  const std::size_t frames = data.size() / (3 * channels);
+  for (std::size_t i = 0; i < frames * channels; ++i) {
+    const auto bits = static_cast<std::uint32_t>(data[3 * i] | data[3 * i + 1] << 8 | data[3 * i + 2] << 16);
+    const std::int32_t value = static_cast<std::int32_t>(bits << 8) / 256;
+    const std::int32_t rounded = value >= 0 ? (value + 128) / 256 : -((-value + 128) / 256);
+    values.push_back(static_cast<std::int16_t>(std::min(rounded, 32767)));
+  }
+  return values;
+}
+
+std::vector<std::int16_t> From8Bit(const Bytes& data) {
+  std::vector<std::int16_t> values;
+  for (std::uint8_t b : data) values.push_back(static_cast<std::int16_t>((b - 128) * 256));
+  return values;
+}
+
+Bytes Floats(const std::vector<float>& values) {
+  Bytes bytes;
+  for (float v : values) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    bytes = bytes + Le(bits, 4);
+  }
+  return bytes;
+}
 
 std::vector<Row> HostileInputs() {
   const Bytes canonical = Canonical();
   const Bytes extensible = Format(0xFFFE, 2, 44100, 16) + Le(22, 2) + Le(16, 2) + Le(3, 4) +
                            Bytes{1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
   const Bytes headerOnly = test::Header(1, 8000, 0);
+  const Seen itself = As(canonical);
+  const Seen mono = As(test::Wav(1, 8000, kValues));
+  // Half of the last one's step rounds away from zero; past full scale clips.
+  const std::vector<float> floats = {0.5f, -0.25f, 1.5f, -2.0f, 1.0f / 65536, -1.0f / 65536, 0.0f, 1.0f};
+  const std::vector<std::int16_t> fromFloats = {16384, -8192, 32767, -32768, 1, -1, 0, 32767};
   return {
-      {"empty", {}, "too short for a WAV header", kShortBeat, kShortForTheGate},
-      {"1 byte", {'R'}, "too short for a WAV header", kShortBeat, kShortForTheGate},
-      {"43 bytes", Bytes(canonical.begin(), canonical.begin() + 43), "no data chunk", kShortBeat, kShortForTheGate},
-      {"a header only", headerOnly, "1 ch, 8000 Hz, 16 bit, 0 bytes, 0 frames, peak 0", kShortBeat, kProcessed},
+      {"empty", {}, "too short for a WAV header", Refused("Format not recognised"), "", ""},
+      {"1 byte", {'R'}, "too short for a WAV header", Refused("Format not recognised"), "", ""},
+      // libsndfile takes a header cut short in its data size as a file with no sound.
+      {"43 bytes", Bytes(canonical.begin(), canonical.begin() + 43), "no data chunk", As(headerOnly), kShortBeat,
+       kProcessed},
+      {"a header only", headerOnly, "1 ch, 8000 Hz, 16 bit, 0 bytes, 0 frames, peak 0", As(headerOnly), kShortBeat,
+       kProcessed},
       {"a header and less than a beat block", headerOnly + Bytes(199, 1),
-       "1 ch, 8000 Hz, 16 bit, 0 bytes, 0 frames, peak 0", kShortBeat, kProcessed},
-      {"no data tag", With(canonical, 36, Text("junk")), "no data chunk", kNoBeatTag, kProcessed},
+       "1 ch, 8000 Hz, 16 bit, 199 bytes, 99 frames, peak 257", As(headerOnly + Bytes(199, 1)), kShortBeat, kProcessed},
+      {"no data tag", With(canonical, 36, Text("junk")), "no data chunk",
+       Refused("Error in WAV file. No 'data' chunk marker"), "", ""},
       {"the data tag past byte 240",
        Riff(Chunk("fmt ", Format(1, 1, 8000, 16)) + Chunk("LIST", Bytes(205, 'x')) + Chunk("data", SampleBytes())),
-       "1 ch, 8000 Hz, 16 bit, 800 bytes, 400 frames, peak 32768", kNoBeatTag, kProcessed},
+       "1 ch, 8000 Hz, 16 bit, 800 bytes, 400 frames, peak 32768", mono, kProcessed, kProcessed},
+      {"JUNK before the format", Riff(Chunk("JUNK", Bytes(28, 0)) + Chunk("fmt ", Format(1, 1, 8000, 16)) +
+                                      Chunk("data", SampleBytes())),
+       "1 ch, 8000 Hz, 16 bit, 800 bytes, 400 frames, peak 32768", mono, kProcessed, kProcessed},
+      {"an 18-byte format", Riff(Chunk("fmt ", Format(1, 1, 8000, 16) + Le(0, 2)) + Chunk("data", SampleBytes())),
+       "1 ch, 8000 Hz, 16 bit, 800 bytes, 400 frames, peak 32768", mono, kProcessed, kProcessed},
       {"channel byte 0", With(canonical, 22, {0}), "0 ch, 8000 Hz, 16 bit, 800 bytes, 0 frames, peak 32768",
-       "Beatloom: Cannot read 'in.wav': the channel count 0 is neither 1 nor 2\n", kNotMono},
+       Refused("Channel count is zero"), "", ""},
       {"channel byte 3", With(canonical, 22, {3}), "3 ch, 8000 Hz, 16 bit, 800 bytes, 133 frames, peak 32768",
-       "Beatloom: Cannot read 'in.wav': the channel count 3 is neither 1 nor 2\n", kNotMono},
+       Refused("it has 3 channels; Beatloom reads mono and stereo files"), "", ""},
       {"channel byte 255", With(canonical, 22, {255}), "255 ch, 8000 Hz, 16 bit, 800 bytes, 1 frames, peak 32768",
-       "Beatloom: Cannot read 'in.wav': the channel count 255 is neither 1 nor 2\n", kNotMono},
+       Refused("it has 255 channels; Beatloom reads mono and stereo files"), "", ""},
       {"sample rate 0", With(canonical, 24, Le(0, 4)), "1 ch, 0 Hz, 16 bit, 800 bytes, 400 frames, peak 32768",
-       "Beatloom: Cannot read 'in.wav': the sample rate 0 is not usable\n", kProcessed},
+       As(With(canonical, 24, Le(0, 4))), "Beatloom: Cannot read 'in.wav': the sample rate 0 is not usable\n",
+       kProcessed},
       {"sample rate 4294967295", With(canonical, 24, Le(0xFFFFFFFF, 4)),
-       "1 ch, 4294967295 Hz, 16 bit, 800 bytes, 400 frames, peak 32768",
+       "1 ch, 4294967295 Hz, 16 bit, 800 bytes, 400 frames, peak 32768", As(With(canonical, 24, Le(0xFFFFFFFF, 4))),
        "Beatloom: Cannot read 'in.wav': the sample rate 4294967295 is not usable\n", kProcessed},
       {"extra chunks",
        Riff(Chunk("fmt ", Format(1, 2, 8000, 16)) + Chunk("fact", Le(4, 4)) + Chunk("odd ", {1, 2, 3}) +
             Chunk("data", SampleBytes()) + Chunk("LIST", Text("INFOtail"))),
-       "2 ch, 8000 Hz, 16 bit, 800 bytes, 200 frames, peak 32768", kProcessed, kNotMono},
+       "2 ch, 8000 Hz, 16 bit, 800 bytes, 200 frames, peak 32768", As(test::Wav(2, 8000, kValues)), kProcessed,
+       kNotMono},
       {"8-bit", Riff(Chunk("fmt ", Format(1, 1, 8000, 8)) + Chunk("data", SampleBytes())),
-       "1 ch, 8000 Hz, 8 bit, 800 bytes, 800 frames, peak 0", kProcessed, kProcessed},
-      {"24-bit", Riff(Chunk("fmt ", Format(1, 2, 8000, 24)) + Chunk("data", SampleBytes())),
-       "2 ch, 8000 Hz, 24 bit, 800 bytes, 133 frames, peak 0", kProcessed, kNotMono},
-      {"float", Riff(Chunk("fmt ", Format(3, 1, 8000, 32)) + Chunk("data", SampleBytes())),
-       "1 ch, 8000 Hz, 32 bit, 800 bytes, 200 frames, peak 0", kProcessed, kProcessed},
-      {"WAVE_FORMAT_EXTENSIBLE", Riff(Chunk("fmt ", extensible) + Chunk("data", SampleBytes())),
-       "2 ch, 44100 Hz, 16 bit, 800 bytes, 200 frames, peak 32768", kProcessed, kNotMono},
-      {"a RIFF size of 0", With(canonical, 4, Le(0, 4)), "1 ch, 8000 Hz, 16 bit, 800 bytes, 400 frames, peak 32768",
+       "1 ch, 8000 Hz, 8 bit, 800 bytes, 800 frames, peak 0", As(test::Wav(1, 8000, From8Bit(SampleBytes()))),
        kProcessed, kProcessed},
+      {"24-bit", Riff(Chunk("fmt ", Format(1, 2, 8000, 24)) + Chunk("data", SampleBytes())),
+       "2 ch, 8000 Hz, 24 bit, 800 bytes, 133 frames, peak 0", As(test::Wav(2, 8000, From24Bit(SampleBytes(), 2))),
+       kProcessed, kNotMono},
+      {"float", Riff(Chunk("fmt ", Format(3, 1, 8000, 32)) + Chunk("fact", Le(8, 4)) + Chunk("data", Floats(floats))),
+       "1 ch, 8000 Hz, 32 bit, 32 bytes, 8 frames, peak 0", As(test::Wav(1, 8000, fromFloats)), kShortBeat,
+       kProcessed},
+      {"WAVE_FORMAT_EXTENSIBLE", Riff(Chunk("fmt ", extensible) + Chunk("data", SampleBytes())),
+       "2 ch, 44100 Hz, 16 bit, 800 bytes, 200 frames, peak 32768", As(test::Wav(2, 44100, kValues)), kProcessed,
+       kNotMono},
+      {"a RIFF size of 0", With(canonical, 4, Le(0, 4)), "1 ch, 8000 Hz, 16 bit, 800 bytes, 400 frames, peak 32768",
+       As(With(canonical, 4, Le(0, 4))), kProcessed, kProcessed},
       {"a RIFF size past the end", With(canonical, 4, Le(0xFFFFFFFF, 4)),
-       "1 ch, 8000 Hz, 16 bit, 800 bytes, 400 frames, peak 32768", kProcessed, kProcessed},
+       "1 ch, 8000 Hz, 16 bit, 800 bytes, 400 frames, peak 32768", As(With(canonical, 4, Le(0xFFFFFFFF, 4))),
+       kProcessed, kProcessed},
       {"a data size past the end", With(canonical, 40, Le(0xFFFFFFF0, 4)),
-       "1 ch, 8000 Hz, 16 bit, 800 bytes, 400 frames, peak 32768", kProcessed, kProcessed},
+       "1 ch, 8000 Hz, 16 bit, 800 bytes, 400 frames, peak 32768", As(With(canonical, 40, Le(0xFFFFFFF0, 4))),
+       kProcessed, kProcessed},
+      {"a chunk after the data", canonical + Chunk("LIST", Text("INFOtail")),
+       "1 ch, 8000 Hz, 16 bit, 800 bytes, 400 frames, peak 32768", itself, kProcessed, kProcessed},
   };
 }
 
@@ -169,51 +231,76 @@ TEST(HostileInputs, InfoReportsWhatTheFileHoldsOrWhyItIsNoWavFile) {
   }
 }
 
-// Conversion reads no chunk: whatever follows byte 44 is taken as 16-bit values, and only the
-// channel byte decides the direction. A file shorter than 44 bytes is refused.
-TEST(HostileInputs, ConversionTakesEveryHeaderAsTheCanonicalOneOrRefusesAShortFile) {
+std::string RefusalNotice(const Seen& seen) { return "Beatloom: Cannot read 'in.wav': " + seen.refusal + "\n"; }
+
+// The reader hands every command the canonical stream it expects, or a reason naming the file.
+TEST(HostileInputs, TheReaderSeesACanonicalFileOrRefusesItByName) {
+  for (const auto& row : HostileInputs()) {
+    SCOPED_TRACE(row.name);
+    MemoryFileSystem files;
+    files.Put("in.wav", row.bytes);
+    try {
+      auto stream = OpenSound(files, "in.wav").stream;
+      std::vector<std::byte> seen(static_cast<std::size_t>(stream->Size()) + 1);
+      seen.resize(stream->ReadFull(seen));
+      EXPECT_EQ(row.seen.refusal, "");
+      EXPECT_EQ(Bytes(reinterpret_cast<const std::uint8_t*>(seen.data()),
+                      reinterpret_cast<const std::uint8_t*>(seen.data()) + seen.size()),
+                row.seen.bytes);
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.path(), "in.wav");
+      EXPECT_EQ(error.reason(), row.seen.refusal);
+    }
+  }
+}
+
+// Conversion takes what it sees: every whole value after byte 44, the channel byte deciding the
+// direction.
+TEST(HostileInputs, ConversionTakesWhatItSeesOrRefusesTheFile) {
   for (const auto& row : HostileInputs()) {
     SCOPED_TRACE(row.name);
     OnHostileFile run(row.bytes);
     auto& session = run.session;
     Outcome outcome = session.Convert("in.wav", "out.wav");
     const Bytes out = run.Out();
-    if (row.bytes.size() < 44) {
-      run.ExpectRefused(outcome, "Beatloom: Cannot read 'in.wav': too short for a WAV header\n");
+    if (!row.seen.refusal.empty()) {
+      run.ExpectRefused(outcome, RefusalNotice(row.seen));
       continue;
     }
+    const Bytes& seen = row.seen.bytes;
     ASSERT_EQ(outcome, Outcome::Written) << session.AllNotices();
-    const std::uint64_t n = (row.bytes.size() - 44) / 2;
-    const bool mono = row.bytes[22] == 1;
+    const std::uint64_t n = (seen.size() - 44) / 2;
+    const bool mono = seen[22] == 1;
     EXPECT_EQ(out.size(), 44 + (mono ? 4 * n : n / 2 * 2));
     EXPECT_EQ(Le32(out, 40), out.size() - 44);
     EXPECT_EQ(Le32(out, 4), out.size() - 8);
     EXPECT_EQ(out[22], mono ? 2 : 1);
-    EXPECT_EQ(Le32(out, 28), static_cast<std::uint32_t>(std::uint64_t{Le32(row.bytes, 24)} * (mono ? 4 : 2)));
-    EXPECT_EQ(Bytes(out.begin() + 36, out.begin() + 40), Bytes(row.bytes.begin() + 36, row.bytes.begin() + 40));
+    EXPECT_EQ(Le32(out, 28), static_cast<std::uint32_t>(std::uint64_t{Le32(seen, 24)} * (mono ? 4 : 2)));
+    EXPECT_EQ(Bytes(out.begin() + 36, out.begin() + 40), Text("data"));
   }
 }
 
-// "Create File" joins whatever follows byte 44 of each file, first or later in the list; a file
-// shorter than 44 bytes is refused by name, and nothing is written.
-TEST(HostileInputs, CreateFileJoinsEveryFileAsItIsOrRefusesAShortOne) {
-  const Bytes good = Canonical();
+// "Create File" joins the data of what it sees of each file, first or later in the list, under the
+// first one's header; a file it cannot read is refused by name, and nothing is written.
+TEST(HostileInputs, CreateFileJoinsWhatItSeesOrRefusesTheFile) {
   for (const auto& row : HostileInputs()) {
+    if (row.seen.refusal.empty() && row.seen.bytes[22] != 1) continue;  // joins only files like good.wav
     for (bool first : {true, false}) {
       SCOPED_TRACE(std::string(row.name) + (first ? ", first" : ", second"));
       OnHostileFile run(row.bytes);
+      const Bytes good = test::Wav(1, row.seen.refusal.empty() ? Le32(row.seen.bytes, 24) : 8000, kValues);
       run.files.Put("good.wav", good);
       auto& session = run.session;
       Outcome outcome = first ? session.Join({"in.wav", "good.wav"}, "out.wav")
                               : session.Join({"good.wav", "in.wav"}, "out.wav");
       const Bytes out = run.Out();
-      if (row.bytes.size() < 44) {
-        run.ExpectRefused(outcome, "Beatloom: Cannot read 'in.wav': too short for a WAV header\n");
+      if (!row.seen.refusal.empty()) {
+        run.ExpectRefused(outcome, RefusalNotice(row.seen));
         continue;
       }
       ASSERT_EQ(outcome, Outcome::Written) << session.AllNotices();
-      const Bytes& head = first ? row.bytes : good;
-      const Bytes& tail = first ? good : row.bytes;
+      const Bytes& head = first ? row.seen.bytes : good;
+      const Bytes& tail = first ? good : row.seen.bytes;
       Bytes expected(head.begin(), head.begin() + 44);
       expected.insert(expected.end(), head.begin() + 44, head.begin() + 44 + (head.size() - 44) / 2 * 2);
       expected.insert(expected.end(), tail.begin() + 44, tail.begin() + 44 + (tail.size() - 44) / 2 * 2);
@@ -225,37 +312,35 @@ TEST(HostileInputs, CreateFileJoinsEveryFileAsItIsOrRefusesAShortOne) {
   }
 }
 
-// The rhythm finds the data tag itself and reads its beat from byte 244 on; the format, the bits
-// and the sizes are never examined. A beat is five times its values under the header copied up
-// to the tag, its size fields right for that header.
-TEST(HostileInputs, TheRhythmTakesEveryBeatItCanCountWithAndRefusesTheRest) {
+// The rhythm copies what it sees up to the data tag and reads its beat from the data on; a beat
+// is five times its values, the sizes right.
+TEST(HostileInputs, TheRhythmTakesEveryBeatItSeesAndRefusesTheRest) {
   for (const auto& row : HostileInputs()) {
     SCOPED_TRACE(row.name);
     OnHostileFile run(row.bytes);
     auto& session = run.session;
     Outcome outcome = session.Rhythm("in.wav", "out.wav");
     const Bytes out = run.Out();
-    if (*row.rhythm) {
-      run.ExpectRefused(outcome, row.rhythm);
+    if (!row.seen.refusal.empty() || *row.rhythm) {
+      run.ExpectRefused(outcome, row.seen.refusal.empty() ? std::string(row.rhythm) : RefusalNotice(row.seen));
       continue;
     }
+    const Bytes& seen = row.seen.bytes;
     ASSERT_EQ(outcome, Outcome::Written) << session.AllNotices();
     EXPECT_EQ(session.AllNotices(), "");
     EXPECT_TRUE(session.ReportedDone());
-    const std::size_t header = *DataTagEnd(std::as_bytes(std::span(row.bytes).first(244)));
-    const std::size_t values = (row.bytes.size() - 244) / 2;
-    const std::size_t beat = row.bytes[22] == 2 ? values / 2 * 2 : values;
-    ASSERT_EQ(out.size(), header + 5 * 2 * beat);
-    EXPECT_EQ(Le32(out, header), out.size() - header);
-    EXPECT_EQ(Le32(out, 4), out.size() - 4);
-    EXPECT_EQ(Bytes(out.begin() + 8, out.begin() + header), Bytes(row.bytes.begin() + 8, row.bytes.begin() + header));
+    const std::size_t values = (seen.size() - 44) / 2;
+    const std::size_t beat = seen[22] == 2 ? values / 2 * 2 : values;
+    ASSERT_EQ(out.size(), 44 + 5 * 2 * beat);
+    EXPECT_EQ(Le32(out, 40), out.size() - 44);
+    EXPECT_EQ(Le32(out, 4), out.size() - 8);
+    EXPECT_EQ(Bytes(out.begin() + 8, out.begin() + 40), Bytes(seen.begin() + 8, seen.begin() + 40));
   }
 }
 
-// The gate takes its inputs' first 44 bytes as the header and every byte after them as 16-bit
-// values; only the channel byte of both must be 1. Here the file is both inputs, so that the
-// rates agree; the Square envelope writes every frame.
-TEST(HostileInputs, TheGateProcessesEveryMonoHeaderAsTheCanonicalOne) {
+// The gate takes what it sees of both inputs; only the channel byte of both must be 1. Here the
+// file is both inputs, so that the rates agree; the Square envelope writes every frame.
+TEST(HostileInputs, TheGateProcessesEveryMonoFileItSees) {
   constexpr int kSquare = CGateParamsDlg::kEnvelopeButtons[0];
   for (const auto& row : HostileInputs()) {
     SCOPED_TRACE(row.name);
@@ -263,18 +348,19 @@ TEST(HostileInputs, TheGateProcessesEveryMonoHeaderAsTheCanonicalOne) {
     auto& session = run.session;
     Outcome outcome = session.Gate("in.wav", "in.wav", "out.wav", kSquare);
     const Bytes out = run.Out();
-    if (*row.gate) {
-      run.ExpectRefused(outcome, row.gate);
+    if (!row.seen.refusal.empty() || *row.gate) {
+      run.ExpectRefused(outcome, row.seen.refusal.empty() ? std::string(row.gate) : RefusalNotice(row.seen));
       EXPECT_EQ(session.host.Texts().back().text, "Process Cancelled.          ");
       continue;
     }
+    const Bytes& seen = row.seen.bytes;
     ASSERT_EQ(outcome, Outcome::Written) << session.AllNotices();
     EXPECT_EQ(session.AllNotices(), "");
     EXPECT_TRUE(session.ReportedDone());
-    ASSERT_EQ(out.size(), 44 + (row.bytes.size() - 44) / 2 * 2);
+    ASSERT_EQ(out.size(), 44 + (seen.size() - 44) / 2 * 2);
     EXPECT_EQ(Le32(out, 40), out.size() - 44);
     EXPECT_EQ(Le32(out, 4), out.size() - 8);
-    EXPECT_EQ(Bytes(out.begin() + 8, out.begin() + 36), Bytes(row.bytes.begin() + 8, row.bytes.begin() + 36));
+    EXPECT_EQ(Bytes(out.begin() + 8, out.begin() + 36), Bytes(seen.begin() + 8, seen.begin() + 36));
     EXPECT_EQ(Bytes(out.begin() + 36, out.begin() + 40), Text("data"));
   }
 }

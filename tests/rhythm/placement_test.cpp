@@ -13,12 +13,13 @@ namespace {
 using A = FormAction;
 using test::Bytes;
 using test::Le32;
+using test::PutLe32;
 using test::Sample;
 using test::Wav;
 
 constexpr std::int16_t kP = 10000;
 constexpr std::uint32_t kRate = 1000;
-constexpr std::size_t kFrames = 505;  // the beat: the file's values from the 101st on
+constexpr std::size_t kFrames = 505;  // the beat: every value of the file
 
 Bytes Constant(int channels, std::size_t values, std::int16_t value = kP) {
   return Wav(channels, kRate, std::vector<std::int16_t>(values, value));
@@ -32,13 +33,13 @@ int PingPong(std::size_t step, int period, int start) {
   return x <= period ? x : 2 * period - x;
 }
 
-// The first four bytes after the header hold the data size; every value after them is checked.
+// Every value after the 44-byte header is checked.
 void ExpectPanned(const Bytes& left, std::size_t leftStride, const Bytes& right, std::size_t rightStride,
                   std::size_t rightOffset, int period, int start) {
-  for (std::size_t step = 4 / leftStride; step < 5 * kFrames; ++step) {
+  for (std::size_t step = 0; step < 5 * kFrames; ++step) {
     const double j = PingPong(step, period, start) / static_cast<double>(period);
-    ASSERT_NEAR(Sample(left, 40 + leftStride * step), kP * (1 - j), 1.001) << "step " << step;
-    ASSERT_NEAR(Sample(right, 40 + rightOffset + rightStride * step), kP * j, 1.001) << "step " << step;
+    ASSERT_NEAR(Sample(left, 44 + leftStride * step), kP * (1 - j), 1.001) << "step " << step;
+    ASSERT_NEAR(Sample(right, 44 + rightOffset + rightStride * step), kP * j, 1.001) << "step " << step;
   }
 }
 
@@ -46,13 +47,13 @@ TEST_F(Placement, PingPongLeftOnStereoOutputCarriesTheCounterAcrossBeats) {
   host.Script(107, {A::Check(1011)});
   host.Script(112, {A::Check(1010)});
   host.Script(105, {A::Type(CPanPeriodDlg::kSamplesEdit, "10")});
-  ASSERT_EQ(Run(Constant(1, 100 + kFrames)), Outcome::Written);
+  ASSERT_EQ(Run(Constant(1, kFrames)), Outcome::Written);
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 106, 111, 112, 105, 120}));
   EXPECT_EQ(Shown(105).texts.at(CPanPeriodDlg::kSamplesEdit), "505");
   EXPECT_EQ(Shown(105).texts.at(CPanPeriodDlg::kSecondsEdit), "0.505");
 
   const Bytes out = files.Get("out.wav");
-  ASSERT_EQ(out.size(), 40 + 5 * kFrames * 4);
+  ASSERT_EQ(out.size(), 44 + 5 * kFrames * 4);
   EXPECT_EQ(out[22], 2);
   EXPECT_EQ(Le32(out, 28), kRate * 4);
   EXPECT_EQ(out[32], 4);
@@ -66,13 +67,13 @@ TEST_F(Placement, PingPongCenterWithAnOddPeriodOnTwoMonoFiles) {
   host.Script(107, {A::Check(1013)});
   host.Script(112, {A::Check(1012)});
   host.Script(105, {A::Type(CPanPeriodDlg::kSamplesEdit, "11")});
-  ASSERT_EQ(Run(Constant(1, 100 + kFrames)), Outcome::Written);
+  ASSERT_EQ(Run(Constant(1, kFrames)), Outcome::Written);
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 104, 106, 111, 112, 105, 120}));
   EXPECT_EQ(Shown(104).texts.at(CSecondMonoNameDlg::kNameEdit), "out2.wav");
 
   const Bytes out = files.Get("out.wav"), second = files.Get("out2.wav");
   for (const Bytes* file : {&out, &second}) {
-    ASSERT_EQ(file->size(), 40 + 5 * kFrames * 2);
+    ASSERT_EQ(file->size(), 44 + 5 * kFrames * 2);
     EXPECT_EQ((*file)[22], 1);
     EXPECT_EQ(Le32(*file, 28), kRate * 2);
     EXPECT_EQ((*file)[32], 2);
@@ -86,11 +87,11 @@ TEST_F(Placement, PingPongCenterWithAnOddPeriodOnTwoMonoFiles) {
 
 TEST_F(Placement, MonoOutputAsksForNoPlacement) {
   host.Script(107, {A::Check(1009)});
-  ASSERT_EQ(Run(Constant(1, 100 + kFrames)), Outcome::Written);
+  ASSERT_EQ(Run(Constant(1, kFrames)), Outcome::Written);
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 106, 111, 120}));
   const Bytes out = files.Get("out.wav");
   EXPECT_EQ(out[22], 1);
-  for (std::size_t i = 2; i < 5 * kFrames; ++i) ASSERT_EQ(Sample(out, 40 + 2 * i), kP);
+  for (std::size_t i = 0; i < 5 * kFrames; ++i) ASSERT_EQ(Sample(out, 44 + 2 * i), kP);
 }
 
 // The sweep follows the output position: once per frame of the beat and once per frame of
@@ -103,7 +104,7 @@ TEST_F(Placement, SweepsCountStereoOutputInFrames) {
     Process run{fresh};
     run.shared.SetConstants();
     ScriptedHost user;
-    fresh.Put("beat.wav", Constant(1, 100 + kFrames));
+    fresh.Put("beat.wav", Constant(1, kFrames));
     user.Script(103, {A::Type(CFileNamesDlg::kInputEdit, "beat.wav"), A::Type(CFileNamesDlg::kOutputEdit, "out.wav")});
     user.Script(107, {A::Check(kind)});
     user.Script(106, {A::Check(1010), A::Type(CTimeParametersDlg::kMinTempoEdit, "40"),
@@ -118,18 +119,18 @@ TEST_F(Placement, SweepsCountStereoOutputInFrames) {
     // 789, 937 and 1153 frames.
     const std::size_t intervals[] = {600, 681, 789, 937, 1153};
     std::size_t start = intervals[0];
-    const double ratio = Sample(right, 40 + rightOffset + stride * start) / double{kP} / start;
+    const double ratio = Sample(right, 44 + rightOffset + stride * start) / double{kP} / start;
     for (std::size_t k = 1; k < 5; ++k) {
       const std::size_t f = start + kFrames - 1;  // the last frame of beat k + 1
-      const double rightGain = Sample(right, 40 + rightOffset + stride * f) / double{kP};
-      const double leftGain = Sample(out, 40 + stride * f) / double{kP};
+      const double rightGain = Sample(right, 44 + rightOffset + stride * f) / double{kP};
+      const double leftGain = Sample(out, 44 + stride * f) / double{kP};
       EXPECT_NEAR(leftGain + rightGain, 1, 0.0002);
       EXPECT_NEAR(rightGain / f, ratio, 0.002 * ratio) << "beat " << k + 1;
       EXPECT_LE(rightGain, 1.0);
-      EXPECT_EQ(Sample(out, 40 + stride * (start + kFrames + 1)), 0) << "silence after beat " << k + 1;
+      EXPECT_EQ(Sample(out, 44 + stride * (start + kFrames + 1)), 0) << "silence after beat " << k + 1;
       start += intervals[k];
     }
-    EXPECT_EQ(out.size(), 40 + stride * start);
+    EXPECT_EQ(out.size(), 44 + stride * start);
   }
 }
 
@@ -137,7 +138,7 @@ TEST_F(Placement, SweepsCountStereoOutputInFrames) {
 // fade, and the beat is whole up to the fade even when the beats follow at the highest tempo.
 TEST_F(Placement, AStereoBeatKeepsBothChannelsTogether) {
   std::vector<std::int16_t> values;
-  for (std::size_t f = 0; f < 50 + kFrames; ++f) {
+  for (std::size_t f = 0; f < kFrames; ++f) {
     values.push_back(static_cast<std::int16_t>(1000 + f));
     values.push_back(static_cast<std::int16_t>(1000 + f));
   }
@@ -151,32 +152,32 @@ TEST_F(Placement, AStereoBeatKeepsBothChannelsTogether) {
   const Bytes out = files.Get("out.wav");
   EXPECT_EQ(out[22], 2);
   EXPECT_EQ(Le32(out, 28), kRate * 4);
-  const std::size_t frames = (out.size() - 40) / 4;
+  const std::size_t frames = (out.size() - 44) / 4;
   EXPECT_EQ(Le32(out, 40), frames * 4);
-  for (std::size_t f = 1; f < frames; ++f) ASSERT_EQ(Sample(out, 40 + 4 * f), Sample(out, 42 + 4 * f)) << f;
+  for (std::size_t f = 0; f < frames; ++f) ASSERT_EQ(Sample(out, 44 + 4 * f), Sample(out, 46 + 4 * f)) << f;
   // The first beat, at 118.8 per minute, lasts 505 frames: whole up to its last 100.
-  for (std::size_t f = 1; f < kFrames - 100; ++f) {
+  for (std::size_t f = 0; f < kFrames - 100; ++f) {
     const double factor = 0.5 + 0.5 * f / static_cast<double>(frames);
-    ASSERT_NEAR(Sample(out, 40 + 4 * f), (1050 + f) * factor, 2) << f;
+    ASSERT_NEAR(Sample(out, 44 + 4 * f), (1000 + f) * factor, 2) << f;
   }
 }
 
-// Data that follows another chunk: the sizes go into the data chunk's own field, and the chunk
-// before it stays as it was.
-TEST_F(Placement, TheDataSizeGoesToTheDataChunksOwnField) {
-  Bytes beat = Constant(1, 100 + kFrames);
+// Data that follows another chunk is read through the canonical equivalent: the output is a
+// canonical stereo file of the same beat, without the chunk.
+TEST_F(Placement, ABeatAfterAnotherChunkGivesACanonicalFile) {
+  Bytes beat = Constant(1, kFrames);
   const Bytes list = {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
   beat.insert(beat.begin() + 36, list.begin(), list.end());
+  PutLe32(beat, 4, static_cast<std::uint32_t>(beat.size() - 8));
   host.Script(107, {A::Check(1011)});
   ASSERT_EQ(Run(beat), Outcome::Written);
   const Bytes out = files.Get("out.wav");
-  const std::size_t headerLength = 52;
-  EXPECT_TRUE(std::equal(beat.begin() + 8, beat.begin() + 22, out.begin() + 8));
-  EXPECT_TRUE(std::equal(list.begin(), list.end(), out.begin() + 36));
-  EXPECT_EQ(Le32(out, headerLength), out.size() - headerLength);
-  // As for a 40-byte header: the data size counts the four bytes of its own field.
-  EXPECT_EQ(Le32(out, 4), Le32(out, headerLength) + headerLength - 4);
+  ASSERT_EQ(out.size(), 44 + 5 * kFrames * 4);
+  EXPECT_EQ(std::string(out.begin() + 36, out.begin() + 40), "data");
+  EXPECT_EQ(Le32(out, 40), out.size() - 44);
+  EXPECT_EQ(Le32(out, 4), out.size() - 8);
   EXPECT_EQ(out[22], 2);
+  EXPECT_EQ(Sample(out, 44), kP);  // left to right: the first frame all left
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ TEST(RhythmTexts, DefaultSecondNames) {
   const std::pair<const char*, const char*> cases[] = {
       {"beat.wav", "beat2.wav"},   {"out.wav", "out2.wav"},         {".wav", "2.wav"},
       {"C:\\my.dir\\beat.wav", "C:\\my2.wav"}, {"takes/loop", "takes/loop2.wav"},
+      {"out/take.wav", "out/take2.wav"}, {"./a.b/x.wav", "./a.b/x2.wav"}, {"./out/x.wav", "./out/x2.wav"},
+      {"a.b/.wav", "a.b/2.wav"},
   };
   for (const auto& [output, second] : cases) EXPECT_EQ(DefaultSecondName(output), second) << output;
 }
@@ -162,7 +164,7 @@ TEST_F(FormsInARun, PresetsComeFromTheBeatAndEscapeKeepsThem) {
   EXPECT_EQ(final.texts.at(CFinalConsiderationsDlg::kMinEdit), "0.1");
   EXPECT_EQ(final.checks.at(1021), 1);
   EXPECT_EQ(final.checks.at(CFinalConsiderationsDlg::kPlayCheck), 0);
-  EXPECT_EQ(files.Get("out.wav").size(), 40 + 5 * 500 * 2u);
+  EXPECT_EQ(files.Get("out.wav").size(), 44 + 5 * 600 * 2u);
   EXPECT_EQ(host.Played(), (std::vector<std::string>{"out.wav"}));
   EXPECT_TRUE(host.Notices().empty());
 }

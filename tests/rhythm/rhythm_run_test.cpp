@@ -23,8 +23,8 @@ using test::Wav;
 constexpr int kIn = CFileNamesDlg::kInputEdit;
 constexpr int kOut = CFileNamesDlg::kOutputEdit;
 
-// A beat whose file holds `frames` frames of `value(i)` after its 44-byte header; the run uses
-// them from the 101st value on.
+// A beat whose file holds `values` values of `value(i)` after its 44-byte header; the run uses
+// every one of them, up to two seconds.
 Bytes BeatFile(int channels, std::uint32_t rate, std::size_t values, const std::function<std::int16_t(std::size_t)>& value) {
   std::vector<std::int16_t> v(values);
   for (std::size_t i = 0; i < values; ++i) v[i] = value(i);
@@ -45,7 +45,7 @@ TEST_F(Rhythm, OneSecondAt44100WritesFiveBeatsBackToBack) {
   const Bytes beat = BeatFile(1, 44100, 44100, Wave);
   ASSERT_EQ(Run(beat), Outcome::Written);
 
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"20,70 60.136360 is maximum BPM without truncation.",
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"20,70 60.0 is maximum BPM without truncation.",
                                                 "20,120 File created."}));
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 106, 111, 120}));
   const auto& time = Shown(106);
@@ -58,27 +58,46 @@ TEST_F(Rhythm, OneSecondAt44100WritesFiveBeatsBackToBack) {
   EXPECT_EQ(Shown(120).texts.at(CFinalConsiderationsDlg::kMaxEdit), "3.2767");
   EXPECT_EQ(Shown(120).texts.at(CFinalConsiderationsDlg::kMinEdit), "0.1");
 
-  // 44000 values from the input's 101st on, five times, after 40 copied header bytes whose
-  // data size field is the first four bytes written.
+  // All 44100 values, five times, after the 40 copied header bytes and the data size field.
   const Bytes out = files.Get("out.wav");
-  ASSERT_EQ(out.size(), 40u + 5 * 44000 * 2);
+  ASSERT_EQ(out.size(), 44u + 5 * 44100 * 2);
   EXPECT_TRUE(std::equal(out.begin() + 8, out.begin() + 40, beat.begin() + 8));
-  EXPECT_EQ(Le32(out, 4), 5 * 44000 * 2 + 36u);
-  EXPECT_EQ(Le32(out, 40), 5 * 44000 * 2u);
+  EXPECT_EQ(Le32(out, 4), 5 * 44100 * 2 + 36u);
+  EXPECT_EQ(Le32(out, 40), 5 * 44100 * 2u);
   EXPECT_EQ(out[22], 1);
-  for (std::size_t j = 2; j < 5 * 44000; j += 997)
-    ASSERT_EQ(Sample(out, 40 + 2 * j), Wave(100 + j % 44000)) << j;
+  for (std::size_t j = 0; j < 5 * 44100; j += 997)
+    ASSERT_EQ(Sample(out, 44 + 2 * j), Wave(j % 44100)) << j;
 }
 
-TEST_F(Rhythm, QuitLeavesOnlyTheCopiedHeader) {
+TEST_F(Rhythm, QuitLeavesEmptyWavFiles) {
   const Bytes beat = BeatFile(1, 8000, 4000, Wave);
   host.Script(107, {A::Check(1013)});
   host.Script(111, {A::Press(CProjectedTimeDlg::kQuitButton)});
   EXPECT_EQ(Run(beat), Outcome::Written);
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 104, 106, 111}));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"20,70 123.07690 is maximum BPM without truncation."}));
-  EXPECT_EQ(files.Get("out.wav"), Bytes(beat.begin(), beat.begin() + 40));
-  EXPECT_EQ(files.Get("out2.wav"), Bytes(beat.begin(), beat.begin() + 40));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"20,70 120.0 is maximum BPM without truncation."}));
+  // The copied header, its channel fields as they were, with the sizes of no data.
+  Bytes empty = Wav(1, 8000, {});
+  EXPECT_EQ(files.Get("out.wav"), empty);
+  EXPECT_EQ(files.Get("out2.wav"), empty);
+  EXPECT_TRUE(host.Played().empty());
+}
+
+// Every form is answered and checked as in a real run, then the run stops: no file is made and
+// an existing output is left as it was.
+TEST_F(Rhythm, ADryRunStopsAfterTheLastFormWithNothingWritten) {
+  const Bytes beat = BeatFile(1, 8000, 4000, Wave);
+  files.Put("out.wav", Bytes{1, 2, 3});
+  process.rhythm.dryRun = true;
+  host.Script(107, {A::Check(1013)});
+  host.Script(112, {A::Check(CMonoToStereoDlg::kModeButtons[5])});
+  host.Script(120, {A::Check(CFinalConsiderationsDlg::kPlayCheck)});
+  EXPECT_EQ(Run(beat), Outcome::Checked);
+  EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 104, 106, 111, 112, 105, 120}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"20,70 120.0 is maximum BPM without truncation."}));
+  EXPECT_EQ(files.Get("out.wav"), (Bytes{1, 2, 3}));
+  EXPECT_FALSE(files.Exists("out2.wav"));
+  EXPECT_EQ(files.Files().size(), 2u);
   EXPECT_TRUE(host.Played().empty());
 }
 
@@ -98,12 +117,11 @@ TEST_F(Rhythm, InputsThatHoldNoUsableBeatAreRefusedAndNothingIsWritten) {
   const Case cases[] = {
       {"missing", std::nullopt, "'beat.wav'"},
       {"short", Bytes(good.begin(), good.begin() + 243), "'beat.wav': a beat file needs at least 244 bytes"},
-      {"no data tag", noTag, "'beat.wav': no data tag within its first 244 bytes"},
-      {"three channels", with(good, 22, 3), "'beat.wav': the channel count 3 is neither 1 nor 2"},
+      {"no data tag", noTag, "Cannot read 'beat.wav': "},
+      {"three channels", with(good, 22, 3), "'beat.wav': it has 3 channels; Beatloom reads mono and stereo files"},
       {"rate 0", with(with(good, 24, 0), 25, 0), "'beat.wav': the sample rate 0 is not usable"},
-      {"silent", BeatFile(1, 8000, 1000, [](std::size_t i) { return std::int16_t(i < 100 ? 5 : 0); }),
-       "'beat.wav': its beat is silent"},
-      {"empty", Bytes(good.begin(), good.begin() + 244), "'beat.wav': it holds no beat after its first 244 bytes"},
+      {"silent", BeatFile(1, 8000, 1000, [](std::size_t) { return std::int16_t{0}; }), "'beat.wav': its beat is silent"},
+      {"no sound file", Bytes(300, 'x'), "Cannot read 'beat.wav': "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,12 +201,13 @@ TEST(RhythmInput, OnlyTheFirstTwoSecondsOfALongBeatAreRead) {
   host.Script(103, {A::Type(kIn, "beat.wav"), A::Type(kOut, "out.wav")});
   auto context = process.Context(host);
   ASSERT_EQ(OnGenerateRhythm(context, process.rhythm), Outcome::Written);
-  EXPECT_EQ(files.bytesRead, 244u + 2 * 2 * 2 * 8000);
-  // Two seconds of frames, five times, from the input's 51st frame on.
+  // The reader's look at the header, the header block, then two seconds of frames.
+  EXPECT_EQ(files.bytesRead, 44u + 244 + 2 * 2 * 2 * 8000);
+  // Two seconds of frames, five times, from the input's first frame on.
   const Bytes out = memory.Get("out.wav");
-  ASSERT_EQ(out.size(), 40u + 5 * 2 * 8000 * 4);
-  EXPECT_EQ(Sample(out, 44), Wave(102));
-  EXPECT_EQ(Sample(out, 40 + 4 * 16000 - 2), Wave(100 + 32000 - 1));
+  ASSERT_EQ(out.size(), 44u + 5 * 2 * 8000 * 4);
+  EXPECT_EQ(Sample(out, 44), Wave(0));
+  EXPECT_EQ(Sample(out, 44 + 4 * 16000 - 2), Wave(32000 - 1));
 }
 
 // Fewer values than the header announces: up to 1000 missing, the beat is what was read;

@@ -72,9 +72,9 @@ TEST_F(Sequence, JoinsTheDataOfEveryFileUnderTheFirstHeader) {
        Wav(1, kRate, Join(big, {7, 8, 9}))},
       {"the same file twice", {Wav(1, kRate, {1, 2}), Wav(1, kRate, {3})}, {"a.wav", "b.wav", "a.wav"},
        Wav(1, kRate, {1, 2, 3, 1, 2})},
-      // Later headers are skipped unread, whatever they say.
-      {"the first header describes the result", {Wav(1, kRate, {1, 2}), Wav(2, 8000, {3, 4})}, {"a.wav", "b.wav"},
-       Wav(1, kRate, {1, 2, 3, 4})},
+      // Later headers give only their layout, which must be the first one's.
+      {"the first header describes the result", {Wav(1, kRate, {1, 2}), Plus(test::Header(1, kRate, 0), {3, 0, 4, 0})},
+       {"a.wav", "b.wav"}, Wav(1, kRate, {1, 2, 3, 4})},
       {"a trailing odd byte is neither copied nor counted",
        {Plus(Wav(1, kRate, {1, 2}), {0x55}), Plus(Wav(1, kRate, {3}), {0x66})}, {"a.wav", "b.wav"},
        Wav(1, kRate, {1, 2, 3})},
@@ -157,7 +157,11 @@ TEST_F(Sequence, EndsWithoutWritingAndEmptiesTheList) {
       {"a listed file that cannot be opened", {"good.wav", "missing.wav", "good.wav"}, "out.wav", 1,
        {"Beatloom: Cannot open 'missing.wav': No such file or directory"}},
       {"a listed file shorter than a header", {"good.wav", "short.wav"}, "out.wav", 1,
-       {"Beatloom: Cannot read 'short.wav': too short for a WAV header"}},
+       {"Beatloom: Cannot read 'short.wav': Format not recognised"}},
+      {"a stereo file after a mono one", {"good.wav", "stereo.wav"}, "out.wav", 1,
+       {"Beatloom: Cannot join 'stereo.wav': it is stereo and 'good.wav' is mono"}},
+      {"a file that is no sound file", {"good.wav", "notes.wav"}, "out.wav", 1,
+       {"Beatloom: Cannot read 'notes.wav': Format not recognised"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,6 +169,8 @@ TEST_F(Sequence, EndsWithoutWritingAndEmptiesTheList) {
     files = MemoryFileSystem{};
     files.Put("good.wav", good);
     files.Put("short.wav", Bytes(43, 0));
+    files.Put("stereo.wav", Wav(2, kRate, {1, 2}));
+    files.Put("notes.wav", Bytes(100, 'x'));
     files.Put("out.wav", {0x6F, 0x6C, 0x64});
     for (const auto& name : c.listed) Add(name);
     const int before = host.BrowseCount();
@@ -176,6 +182,19 @@ TEST_F(Sequence, EndsWithoutWritingAndEmptiesTheList) {
     EXPECT_EQ(TextsAt(200), std::vector<std::string>{});
     EXPECT_EQ(process.shared.sequenceCount, 0);
   }
+}
+
+// Another rate is joined as if it were the first file's, and the user is told.
+TEST_F(Sequence, AFileOfAnotherRateIsJoinedWithAWarning) {
+  files.Put("a.wav", Wav(1, kRate, {1, 2}));
+  files.Put("b.wav", Wav(1, 48000, {3}));
+  Add("a.wav");
+  Add("b.wav");
+  EXPECT_EQ(Create("out.wav"), Outcome::Written);
+  EXPECT_EQ(files.Get("out.wav"), Wav(1, kRate, {1, 2, 3}));
+  EXPECT_EQ(host.Notices(), std::vector<std::string>{"Beatloom: 'b.wav' is 48000 Hz and 'a.wav' " +
+                                                     std::to_string(kRate) + " Hz: joined at " +
+                                                     std::to_string(kRate) + " Hz."});
 }
 
 TEST_F(Sequence, AFailedWriteIsReportedInsteadOfProcessComplete) {

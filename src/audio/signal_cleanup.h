@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace beatloom {
+
+// Set once by each program at start-up. A write past the file-size limit then fails (EFBIG) as a
+// full disk does, instead of ending the process. SIGINT, SIGTERM, SIGHUP and SIGQUIT remove every
+// temporary output file still open, say on standard error which output was not written, and end
+// the process by that same signal (a shell sees 128 + its number). A signal that was ignored
+// when the program started stays ignored.
+void HandleFileSignals();
+
+// A temporary output file's entry in the table that the signal handler empties: the file `name`
+// in the open folder `folder`, standing for the output `output`. Everything the handler needs is
+// copied in here, so that it only unlinks and writes. Without room in the table (more outputs
+// open at once than any command makes) the file is removed by its owner alone.
+class SignalCleanup {
+ public:
+  SignalCleanup(int folder, const std::string& name, const std::string& output);
+  ~SignalCleanup();
+  SignalCleanup(const SignalCleanup&) = delete;
+  SignalCleanup& operator=(const SignalCleanup&) = delete;
+
+ private:
+  int entry_ = -1;
+};
+
+}  // namespace beatloom

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "audio/file_system.h"
+#include "audio/stream.h"
+
+namespace beatloom {
+
+// How a command's input is read: its own bytes, or its canonical equivalent decoded.
+enum class SoundReading { Exact, Equivalent };
+
+struct SoundFile {
+  // Reads exactly like a canonical 16-bit WAV file: a 44-byte header, then the data.
+  std::unique_ptr<Stream> stream;
+  SoundReading reading = SoundReading::Exact;
+  std::string format;  // container and encoding, as "WAV, 24-bit PCM"
+};
+
+// Every input of every command opens here. A file with the canonical layout is read as it is,
+// its data ending where its data size says when another chunk follows; any other file that
+// libsndfile reads is its canonical equivalent. Refused with a FileError naming the file:
+// what cannot be opened or decoded (with the reason), and more than two channels.
+SoundFile OpenSound(FileSystem& files, const std::string& name);
+
+}  // namespace beatloom

@@ -1,0 +1,57 @@
+# bash completion for beatloom-cli: its commands, each command's options, and the choices of
+# the options that have them. Files are completed everywhere else.
+
+_beatloom_cli() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  local commands='rhythm gate sequence convert info'
+  local general='-q --quiet -h --help --version'
+  local shapes='constant increase-linear decrease-linear increase-exp decrease-exp sine cosine triangular'
+  local -A options=(
+    [rhythm]='--output --second --tempo-shape --min-tempo --max-tempo --tempo --repetitions --quit --pan
+              --pan-samples --pan-seconds --amp-shape --amp-min --amp-max --play --dry-run'
+    [gate]='--threshold --envelope --reverse --stereo --play'
+    [sequence]=''
+    [convert]='--channels'
+    [info]='--json'
+  )
+  local -A choices=(
+    [--output]='mono stereo two-mono'
+    [--tempo-shape]=$shapes
+    [--amp-shape]=$shapes
+    [--pan]='left-to-right right-to-left ping-pong-left ping-pong-right ping-pong-center scan-left scan-right
+             scan-center'
+    [--envelope]='square triangular sawtooth reverse-sawtooth sine'
+    [--stereo]='independent-processed independent-integrator processed-integrator'
+    [--channels]='both left right'
+  )
+  # Options whose value is a number: nothing to offer.
+  local numbers=' --min-tempo --max-tempo --tempo --repetitions --pan-samples --pan-seconds --amp-min --amp-max
+                  --threshold '
+
+  local command= word
+  for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
+    if [[ " $commands " == *" $word "* ]]; then
+      command=$word
+      break
+    fi
+  done
+
+  if [[ -n $command && -n ${choices[$prev]+set} ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "${choices[$prev]}" -- "$cur")
+    return
+  fi
+  if [[ -n $command && $numbers == *" $prev "* ]]; then
+    COMPREPLY=()
+    compopt +o default 2>/dev/null
+    return
+  fi
+  if [[ $cur == -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$general ${options[$command]}" -- "$cur")
+  elif [[ -z $command ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
+  else
+    COMPREPLY=()
+  fi
+}
+
+complete -o default -F _beatloom_cli beatloom-cli
