@@ -41,74 +41,80 @@ void KeepLeft(std::span<const std::int16_t> stereo, std::span<std::int16_t> mono
   for (std::size_t k = 0; k < mono.size(); ++k) mono[k] = stereo[2 * k];
 }
 
-Outcome OnConversion(CommandContext& context) {
-  return Guarded(context.host, [&] {
-    Host& host = context.host;
-    // File names: the form as its last use left it, its input preset from the file last chosen.
-    CFileNamesDlg& names = context.fileNames;
-    if (!context.shared.currentInputName.empty()) names.m_inputName = context.shared.currentInputName;
-    if (host.ShowModal(names) != ModalResult::Ok) return Outcome::NotWritten;
+namespace {
 
-    // The input is the name in the form's input field, which "Input File" fills in.
-    const std::string inputName = names.m_inputName;
-    const std::string outputName = context.shared.currentOutputName;
-    if (inputName.empty()) {
-      host.Notice(std::string(kAppTitle), "No input file chosen: choose one with \"Input File\" first.");
-      return Outcome::NotWritten;
-    }
-    if (inputName == outputName || context.files.SameFile(inputName, outputName)) {
-      host.Notice(std::string(kAppTitle),
-                  "Cannot write '" + outputName + "': it is the input file; choose another output name.");
-      return Outcome::NotWritten;
-    }
-    auto input = OpenSound(context.files, inputName).stream;
+Outcome Convert(CommandContext& context) {
+  Host& host = context.host;
+  // File names: the form as its last use left it, its input preset from the file last chosen.
+  CFileNamesDlg& names = context.fileNames;
+  if (!context.shared.currentInputName.empty()) names.m_inputName = context.shared.currentInputName;
+  if (host.ShowModal(names) != ModalResult::Ok) return Outcome::NotWritten;
 
-    // The header, its channel byte and rate, and n, the whole 16-bit values after it.
-    const HeaderBlock header = ReadHeaderBlock(*input);
-    const std::uint64_t n = ValuesAfterHeader(*input);
-    const bool mono = ChannelByte(header) == 1;
-    const std::uint32_t sampleRate = SampleRateOf(header);
+  // The input is the name in the form's input field, which "Input File" fills in.
+  const std::string inputName = names.m_inputName;
+  const std::string outputName = context.shared.currentOutputName;
+  if (inputName.empty()) {
+    host.Notice(std::string(kAppTitle), "No input file chosen: choose one with \"Input File\" first.");
+    return Outcome::NotWritten;
+  }
+  if (inputName == outputName || context.files.SameFile(inputName, outputName)) {
+    host.Notice(std::string(kAppTitle),
+                "Cannot write '" + outputName + "': it is the input file; choose another output name.");
+    return Outcome::NotWritten;
+  }
+  auto input = OpenSound(context.files, inputName).stream;
 
-    // The new layout: mono becomes stereo in the chosen one; anything else is taken as stereo
-    // and keeps the left value of each whole frame.
-    StereoLayout layout = StereoLayout::Both;
+  // The header, its channel byte and rate, and n, the whole 16-bit values after it.
+  const HeaderBlock header = ReadHeaderBlock(*input);
+  const std::uint64_t n = ValuesAfterHeader(*input);
+  const bool mono = ChannelByte(header) == 1;
+  const std::uint32_t sampleRate = SampleRateOf(header);
+
+  // The new layout: mono becomes stereo in the chosen one; anything else is taken as stereo
+  // and keeps the left value of each whole frame.
+  StereoLayout layout = StereoLayout::Both;
+  if (mono) {
+    CMonoOrStereoDlg form;
+    host.ShowModal(form);
+    layout = LayoutForChoice(form.m_channelChoice);
+  }
+  const std::uint64_t valuesRead = mono ? n : n / 2 * 2;
+  const std::uint64_t dataSize = mono ? n * 4 : n / 2 * 2;
+  const HeaderFields fields(dataSize, ChannelLayout{mono ? 2 : 1, sampleRate});
+  fields.Check(outputName);
+
+  // The output: the copied header with the new layout's fields, then the data block by block.
+  auto output = context.files.CreateOutput(outputName);
+  output->Write(header);
+  fields.Write(context.shared, *output);
+  output->Seek(WavHeader::kSize);
+
+  std::vector<std::int16_t> in(kBlockValues);
+  std::vector<std::int16_t> out(mono ? 2 * kBlockValues : kBlockValues / 2);
+  input->Seek(WavHeader::kSize);
+  for (std::uint64_t left = valuesRead; left > 0;) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlockValues));
+    const std::size_t got = ReadSamples(*input, std::span(in).first(want));
+    if (got < want) throw FileError("Cannot read", inputName, "the file changed while it was read");
+    const auto block = std::span<const std::int16_t>(in).first(got);
+    const auto written = std::span(out).first(mono ? 2 * got : got / 2);
     if (mono) {
-      CMonoOrStereoDlg form;
-      host.ShowModal(form);
-      layout = LayoutForChoice(form.m_channelChoice);
+      SpreadToStereo(block, layout, written);
+    } else {
+      KeepLeft(block, written);
     }
-    const std::uint64_t valuesRead = mono ? n : n / 2 * 2;
-    const std::uint64_t dataSize = mono ? n * 4 : n / 2 * 2;
-    const HeaderFields fields(dataSize, ChannelLayout{mono ? 2 : 1, sampleRate});
-    fields.Check(outputName);
+    WriteSamples(*output, written);
+    left -= got;
+  }
 
-    // The output: the copied header with the new layout's fields, then the data block by block.
-    auto output = context.files.CreateOutput(outputName);
-    output->Write(header);
-    fields.Write(context.shared, *output);
-    output->Seek(WavHeader::kSize);
+  output->Commit();
+  return Outcome::Written;
+}
 
-    std::vector<std::int16_t> in(kBlockValues);
-    std::vector<std::int16_t> out(mono ? 2 * kBlockValues : kBlockValues / 2);
-    input->Seek(WavHeader::kSize);
-    for (std::uint64_t left = valuesRead; left > 0;) {
-      const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlockValues));
-      const std::size_t got = ReadSamples(*input, std::span(in).first(want));
-      if (got < want) throw FileError("Cannot read", inputName, "the file changed while it was read");
-      const auto block = std::span<const std::int16_t>(in).first(got);
-      const auto written = std::span(out).first(mono ? 2 * got : got / 2);
-      if (mono) {
-        SpreadToStereo(block, layout, written);
-      } else {
-        KeepLeft(block, written);
-      }
-      WriteSamples(*output, written);
-      left -= got;
-    }
+}  // namespace
 
-    output->Commit();
-    return Outcome::Written;
-  });
+Outcome OnConversion(CommandContext& context) {
+  return Guarded(context.host, [&] { return Convert(context); });
 }
 
 }  // namespace beatloom

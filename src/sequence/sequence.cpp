@@ -27,9 +27,7 @@ void CheckJoinable(const std::string& firstName, const HeaderBlock& first, const
                            std::to_string(SampleRateOf(first)) + " Hz.");
 }
 
-}  // namespace
-
-Outcome OnAddFile(CommandContext& context) {
+Outcome AddFile(CommandContext& context) {
   SharedState& shared = context.shared;
   // The dialog is shown even when the list is full; the pick is then ignored.
   auto path = context.host.BrowseWav();
@@ -42,7 +40,7 @@ Outcome OnAddFile(CommandContext& context) {
   return Outcome::NotWritten;
 }
 
-Outcome OnCreateFile(CommandContext& context) {
+Outcome CreateFile(CommandContext& context) {
   SharedState& shared = context.shared;
   // The list is emptied first, so that it is empty at every end, whatever happens below.
   const std::vector<std::string> names(shared.sequenceNames.begin(),
@@ -56,49 +54,58 @@ Outcome OnCreateFile(CommandContext& context) {
                         listed + ". \"Create File\" joins two or more files added with \"Add File\".");
     return Outcome::NotWritten;
   }
-  return Guarded(context.host, [&] {
-    // The output's name.
-    auto outputName = context.host.BrowseSaveWav("Create File");
-    if (!outputName) return Outcome::NotWritten;
 
-    // Every listed file is opened and measured before anything is written.
-    std::vector<std::unique_ptr<Stream>> inputs;
-    std::vector<std::uint64_t> dataBytes;
-    HeaderBlock header{};
-    std::uint64_t total = 0;  // 16-bit values
-    std::vector<std::string> rateWarnings;
-    for (const auto& name : names) {
-      inputs.push_back(OpenSound(context.files, name).stream);
-      HeaderBlock own = ReadHeaderBlock(*inputs.back());
-      if (inputs.size() == 1) header = own;
-      CheckJoinable(names.front(), header, name, own, rateWarnings);
-      const std::uint64_t values = ValuesAfterHeader(*inputs.back());
-      dataBytes.push_back(values * 2);
-      total += values;
-    }
-    const std::uint64_t dataSize = total * 2;
-    const HeaderFields fields(dataSize);
-    fields.Check(*outputName);
+  // The output's name.
+  auto outputName = context.host.BrowseSaveWav("Create File");
+  if (!outputName) return Outcome::NotWritten;
 
-    // The first header, then each file's data after its own 44 bytes. The joined file
-    // replaces its target only once every input has been read, so the output may be one of them.
-    auto output = context.files.CreateOutput(*outputName);
-    output->Write(header);
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-      if (output->CopyFrom(*inputs[i], dataBytes[i]) < dataBytes[i])
-        throw FileError("Cannot read", names[i], "the file changed while it was read");
-      inputs[i].reset();
-    }
+  // Every listed file is opened and measured before anything is written.
+  std::vector<std::unique_ptr<Stream>> inputs;
+  std::vector<std::uint64_t> dataBytes;
+  HeaderBlock header{};
+  std::uint64_t total = 0;  // 16-bit values
+  std::vector<std::string> rateWarnings;
+  for (const auto& name : names) {
+    inputs.push_back(OpenSound(context.files, name).stream);
+    HeaderBlock own = ReadHeaderBlock(*inputs.back());
+    if (inputs.size() == 1) header = own;
+    CheckJoinable(names.front(), header, name, own, rateWarnings);
+    const std::uint64_t values = ValuesAfterHeader(*inputs.back());
+    dataBytes.push_back(values * 2);
+    total += values;
+  }
+  const std::uint64_t dataSize = total * 2;
+  const HeaderFields fields(dataSize);
+  fields.Check(*outputName);
 
-    // The sizes of the joined data.
-    fields.Write(shared, *output);
-    output->Commit();
+  // The first header, then each file's data after its own 44 bytes. The joined file
+  // replaces its target only once every input has been read, so the output may be one of them.
+  auto output = context.files.CreateOutput(*outputName);
+  output->Write(header);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (output->CopyFrom(*inputs[i], dataBytes[i]) < dataBytes[i])
+      throw FileError("Cannot read", names[i], "the file changed while it was read");
+    inputs[i].reset();
+  }
 
-    // The result line, then what was joined at another rate than its own.
-    context.host.DrawText(200, 200, "Process complete.");
-    for (const std::string& warning : rateWarnings) context.host.Notice(std::string(kAppTitle), warning);
-    return Outcome::Written;
-  });
+  // The sizes of the joined data.
+  fields.Write(shared, *output);
+  output->Commit();
+
+  // The result line, then what was joined at another rate than its own.
+  context.host.DrawText(200, 200, "Process complete.");
+  for (const std::string& warning : rateWarnings) context.host.Notice(std::string(kAppTitle), warning);
+  return Outcome::Written;
+}
+
+}  // namespace
+
+Outcome OnAddFile(CommandContext& context) {
+  return Guarded(context.host, [&] { return AddFile(context); });
+}
+
+Outcome OnCreateFile(CommandContext& context) {
+  return Guarded(context.host, [&] { return CreateFile(context); });
 }
 
 }  // namespace beatloom

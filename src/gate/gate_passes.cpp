@@ -1,0 +1,104 @@
+#include "gate/gate_passes.h"
+
+#include <algorithm>
+#include <span>
+
+#include "audio/samples.h"
+#include "audio/wav_header.h"
+#include "gate/segments.h"
+
+namespace beatloom {
+namespace {
+
+constexpr std::size_t kStepFrames = 20000;
+constexpr std::size_t kStepsAWrite = 1;
+
+// Reads `into.size()` samples, which the file held when the run began: fewer means that it
+// shrank since, and nothing is made up for what is gone.
+void ReadStep(Stream& file, std::span<std::int16_t> into) {
+  if (ReadSamples(file, into) < into.size())
+    throw FileError("Cannot read", file.Name(), "the file changed while it was read");
+}
+
+}  // namespace
+
+GatePasses::GatePasses(std::unique_ptr<Stream> independent, std::unique_ptr<Stream> dependent, Stream& output,
+                       std::optional<StereoLayout> stereo)
+    : independent_(std::move(independent)),
+      dependent_(std::move(dependent)),
+      output_(output),
+      stereo_(stereo),
+      independentStep_(kStepFrames),
+      dependentStep_(kStepFrames),
+      processedStep_(kStepFrames),
+      levelsStep_(kStepFrames),
+      written_(kStepsAWrite * 2 * kStepFrames) {}
+
+std::int64_t GatePasses::Detect(GateDetector& detector, std::uint64_t frames, bool square) {
+  independent_->Seek(WavHeader::kSize);
+  dependent_->Seek(WavHeader::kSize);
+  const auto perFrame = static_cast<std::int64_t>(SamplesPerFrame(stereo_));
+  std::int64_t samples = 0;
+  for (std::uint64_t done = 0; done < frames;) {
+    const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(kStepFrames, frames - done));
+    ReadStep(*independent_, std::span(independentStep_).first(step));
+    ReadStep(*dependent_, std::span(dependentStep_).first(step));
+    samples += static_cast<std::int64_t>(step) * perFrame;
+    std::span<std::int16_t> gated = square ? std::span(processedStep_).first(step) : std::span<std::int16_t>();
+    detector.Feed(std::span(independentStep_).first(step), std::span(dependentStep_).first(step), gated);
+    // The gated samples are the Square result; in stereo they take the processed sample's place.
+    if (square) WriteStep(step);
+    done += step;
+  }
+  return samples;
+}
+
+void GatePasses::Shape(const TransitionTable& table, EnvelopeShape shape, bool reverseGate, double pi) {
+  independent_->Seek(WavHeader::kSize);
+  dependent_->Seek(WavHeader::kSize);
+  for (std::int64_t segment = 1; segment <= table.SegmentCount(); ++segment) {
+    const std::int64_t length = SegmentLength(table, segment);
+    const bool active = SegmentActive(segment, reverseGate);
+    const float coefficient = active ? EnvelopeCoefficient(shape, length, pi) : 0.0f;
+    for (std::int64_t done = 0; done < length;) {
+      const auto step = static_cast<std::size_t>(std::min<std::int64_t>(kStepFrames, length - done));
+      ReadStep(*dependent_, std::span(dependentStep_).first(step));
+      ReadStep(*independent_, std::span(independentStep_).first(step));
+      auto processed = std::span(processedStep_).first(step);
+      if (active)
+        ApplyEnvelope(shape, coefficient, length, done + 1, std::span(dependentStep_).first(step), processed);
+      else
+        std::fill(processed.begin(), processed.end(), std::int16_t{0});
+      WriteStep(step);
+      done += static_cast<std::int64_t>(step);
+    }
+  }
+}
+
+void GatePasses::Finish() {
+  Flush();
+  independent_.reset();
+  dependent_.reset();
+}
+
+void GatePasses::WriteStep(std::size_t frames) {
+  const std::size_t samples = frames * SamplesPerFrame(stereo_);
+  if (written_.size() - writtenCount_ < samples) Flush();
+  const auto into = std::span(written_).subspan(writtenCount_, samples);
+  const auto independent = std::span<const std::int16_t>(independentStep_).first(frames);
+  std::span<std::int16_t> levels;
+  if (stereo_ && UsesIntegrator(*stereo_)) {
+    levels = std::span(levelsStep_).first(frames);
+    integrator_.Fill(independent, levels);
+  }
+  AssembleFrames(stereo_, std::span<const std::int16_t>(processedStep_).first(frames), levels, independent, into);
+  writtenCount_ += samples;
+}
+
+void GatePasses::Flush() {
+  if (writtenCount_ == 0) return;
+  WriteSamples(output_, std::span<const std::int16_t>(written_).first(writtenCount_));
+  writtenCount_ = 0;
+}
+
+}  // namespace beatloom

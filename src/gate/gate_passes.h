@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "audio/stream.h"
+#include "gate/envelope.h"
+#include "gate/frames.h"
+#include "gate/gate_detector.h"
+#include "gate/level_detector.h"
+
+namespace beatloom {
+
+// The gate's two passes over its inputs, in steps of 20000 frames. The detection pass feeds both
+// inputs to the detector and, for Square, writes the gated samples; the shaping pass writes each
+// segment of the dependent input under its envelope. The inputs are read and the output written
+// several steps at a time, so that the system calls are few; the memory stays fixed.
+class GatePasses {
+ public:
+  GatePasses(std::unique_ptr<Stream> independent, std::unique_ptr<Stream> dependent, Stream& output,
+             std::optional<StereoLayout> stereo);
+
+  // The first `frames` frames of both inputs; gives the output samples they count for.
+  std::int64_t Detect(GateDetector& detector, std::uint64_t frames, bool square);
+  // Every segment of the closed table, from the start of both inputs again.
+  void Shape(const TransitionTable& table, EnvelopeShape shape, bool reverseGate, double pi);
+  // Writes what is held back and closes the inputs.
+  void Finish();
+
+ private:
+  // Hands the frames of one step to the output, as `processed` alone or paired by the layout.
+  void WriteStep(std::size_t frames);
+  void Flush();
+
+  std::unique_ptr<Stream> independent_;
+  std::unique_ptr<Stream> dependent_;
+  Stream& output_;
+  std::optional<StereoLayout> stereo_;
+  // The integrator follows the frames written, whichever pass writes them.
+  LevelDetector integrator_;
+  std::vector<std::int16_t> independentStep_;
+  std::vector<std::int16_t> dependentStep_;
+  std::vector<std::int16_t> processedStep_;
+  std::vector<std::int16_t> levelsStep_;
+  std::vector<std::int16_t> written_;  // output samples not yet written
+  std::size_t writtenCount_ = 0;
+};
+
+}  // namespace beatloom
