@@ -11,7 +11,8 @@ namespace beatloom {
 namespace {
 
 constexpr std::size_t kStepFrames = 20000;
-constexpr std::size_t kStepsAWrite = 1;
+// Steps of output held back before one write: 312 KiB of mono, twice that of stereo.
+constexpr std::size_t kStepsAWrite = 8;
 
 // Reads `into.size()` samples, which the file held when the run began: fewer means that it
 // shrank since, and nothing is made up for what is gone.
@@ -24,8 +25,8 @@ void ReadStep(Stream& file, std::span<std::int16_t> into) {
 
 GatePasses::GatePasses(std::unique_ptr<Stream> independent, std::unique_ptr<Stream> dependent, Stream& output,
                        std::optional<StereoLayout> stereo)
-    : independent_(std::move(independent)),
-      dependent_(std::move(dependent)),
+    : independent_(std::make_unique<ReadAheadStream>(std::move(independent))),
+      dependent_(std::make_unique<ReadAheadStream>(std::move(dependent))),
       output_(output),
       stereo_(stereo),
       independentStep_(kStepFrames),
@@ -44,18 +45,22 @@ std::int64_t GatePasses::Detect(GateDetector& detector, std::uint64_t frames, bo
     ReadStep(*independent_, std::span(independentStep_).first(step));
     ReadStep(*dependent_, std::span(dependentStep_).first(step));
     samples += static_cast<std::int64_t>(step) * perFrame;
-    std::span<std::int16_t> gated = square ? std::span(processedStep_).first(step) : std::span<std::int16_t>();
+    std::span<std::int16_t> gated = square ? Processed(step) : std::span<std::int16_t>();
     detector.Feed(std::span(independentStep_).first(step), std::span(dependentStep_).first(step), gated);
     // The gated samples are the Square result; in stereo they take the processed sample's place.
-    if (square) WriteStep(step);
+    if (square) WriteStep(gated);
     done += step;
   }
   return samples;
 }
 
 void GatePasses::Shape(const TransitionTable& table, EnvelopeShape shape, bool reverseGate, double pi) {
-  independent_->Seek(WavHeader::kSize);
-  dependent_->Seek(WavHeader::kSize);
+  // Both inputs are read again from the file, not from what the first pass left in memory, so
+  // that a file that changed in between is reported.
+  for (ReadAheadStream* input : {independent_.get(), dependent_.get()}) {
+    input->DropBlock();
+    input->Seek(WavHeader::kSize);
+  }
   for (std::int64_t segment = 1; segment <= table.SegmentCount(); ++segment) {
     const std::int64_t length = SegmentLength(table, segment);
     const bool active = SegmentActive(segment, reverseGate);
@@ -64,12 +69,12 @@ void GatePasses::Shape(const TransitionTable& table, EnvelopeShape shape, bool r
       const auto step = static_cast<std::size_t>(std::min<std::int64_t>(kStepFrames, length - done));
       ReadStep(*dependent_, std::span(dependentStep_).first(step));
       ReadStep(*independent_, std::span(independentStep_).first(step));
-      auto processed = std::span(processedStep_).first(step);
+      const auto processed = Processed(step);
       if (active)
         ApplyEnvelope(shape, coefficient, length, done + 1, std::span(dependentStep_).first(step), processed);
       else
         std::fill(processed.begin(), processed.end(), std::int16_t{0});
-      WriteStep(step);
+      WriteStep(processed);
       done += static_cast<std::int64_t>(step);
     }
   }
@@ -81,9 +86,16 @@ void GatePasses::Finish() {
   dependent_.reset();
 }
 
-void GatePasses::WriteStep(std::size_t frames) {
+std::span<std::int16_t> GatePasses::Processed(std::size_t frames) {
+  if (stereo_) return std::span(processedStep_).first(frames);
+  if (written_.size() - writtenCount_ < frames) Flush();
+  return std::span(written_).subspan(writtenCount_, frames);
+}
+
+void GatePasses::WriteStep(std::span<const std::int16_t> processed) {
+  const std::size_t frames = processed.size();
   const std::size_t samples = frames * SamplesPerFrame(stereo_);
-  if (written_.size() - writtenCount_ < samples) Flush();
+  if (stereo_ && written_.size() - writtenCount_ < samples) Flush();
   const auto into = std::span(written_).subspan(writtenCount_, samples);
   const auto independent = std::span<const std::int16_t>(independentStep_).first(frames);
   std::span<std::int16_t> levels;
@@ -91,7 +103,7 @@ void GatePasses::WriteStep(std::size_t frames) {
     levels = std::span(levelsStep_).first(frames);
     integrator_.Fill(independent, levels);
   }
-  AssembleFrames(stereo_, std::span<const std::int16_t>(processedStep_).first(frames), levels, independent, into);
+  AssembleFrames(stereo_, processed, levels, independent, into);
   writtenCount_ += samples;
 }
 

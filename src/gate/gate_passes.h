@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "audio/read_ahead_stream.h"
 #include "audio/stream.h"
 #include "gate/envelope.h"
 #include "gate/frames.h"
@@ -30,12 +32,15 @@ class GatePasses {
   void Finish();
 
  private:
+  // Where a step's processed samples go: straight into the output held back for mono, beside
+  // it for stereo.
+  std::span<std::int16_t> Processed(std::size_t frames);
   // Hands the frames of one step to the output, as `processed` alone or paired by the layout.
-  void WriteStep(std::size_t frames);
+  void WriteStep(std::span<const std::int16_t> processed);
   void Flush();
 
-  std::unique_ptr<Stream> independent_;
-  std::unique_ptr<Stream> dependent_;
+  std::unique_ptr<ReadAheadStream> independent_;
+  std::unique_ptr<ReadAheadStream> dependent_;
   Stream& output_;
   std::optional<StereoLayout> stereo_;
   // The integrator follows the frames written, whichever pass writes them.
