@@ -8,6 +8,7 @@
 #include "host/scripted_host.h"
 #include "program/process.h"
 #include "rhythm/beat_reader.h"
+#include "support/counting_files.h"
 #include "support/rhythm_fixture.h"
 #include "support/wav_bytes.h"
 
@@ -177,42 +178,9 @@ TEST_F(Rhythm, CancelledOrEmptyFileNamesEndTheRunWithNothingOpened) {
 namespace beatloom {
 namespace {
 
-// Counts the bytes that reach the command from the files it reads.
-class CountingFiles : public FileSystem {
- public:
-  explicit CountingFiles(FileSystem& inner) : inner_(inner) {}
-  std::unique_ptr<Stream> OpenRead(const std::string& name) override {
-    return std::make_unique<Counting>(inner_.OpenRead(name), bytesRead);
-  }
-  std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override { return inner_.CreateOutput(name); }
-  bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
-  std::uint64_t bytesRead = 0;
-
- private:
-  class Counting : public Stream {
-   public:
-    Counting(std::unique_ptr<Stream> inner, std::uint64_t& count) : inner_(std::move(inner)), count_(count) {}
-    std::size_t Read(std::span<std::byte> into) override {
-      const std::size_t n = inner_->Read(into);
-      count_ += n;
-      return n;
-    }
-    void Write(std::span<const std::byte> bytes) override { inner_->Write(bytes); }
-    void Seek(std::uint64_t offset) override { inner_->Seek(offset); }
-    std::uint64_t Tell() override { return inner_->Tell(); }
-    std::uint64_t Size() override { return inner_->Size(); }
-    const std::string& Name() const override { return inner_->Name(); }
-
-   private:
-    std::unique_ptr<Stream> inner_;
-    std::uint64_t& count_;
-  };
-  FileSystem& inner_;
-};
-
 TEST(RhythmInput, OnlyTheFirstTwoSecondsOfALongBeatAreRead) {
   MemoryFileSystem memory;
-  CountingFiles files(memory);
+  test::CountingFiles files(memory);
   Process process{files};
   process.shared.SetConstants();
   ScriptedHost host;
