@@ -19,18 +19,18 @@ constexpr std::size_t kBlockValues = 1 << 18;
 
 }  // namespace
 
-StereoLayout LayoutForChoice(int channelChoice) {
-  switch (channelChoice) {
-    case 0: return StereoLayout::Both;
-    case 1: return StereoLayout::LeftOnly;
-    default: return StereoLayout::RightOnly;
+MonoPlacement MonoPlacementFromIndex(int index) {
+  switch (index) {
+    case 0: return MonoPlacement::Both;
+    case 1: return MonoPlacement::LeftOnly;
+    default: return MonoPlacement::RightOnly;
   }
 }
 
-void SpreadToStereo(std::span<const std::int16_t> mono, StereoLayout layout, std::span<std::int16_t> stereo) {
+void SpreadToStereo(std::span<const std::int16_t> mono, MonoPlacement placement, std::span<std::int16_t> stereo) {
   // A mask of all ones keeps a channel, zero silences it: the loop has no branch to vectorize around.
-  const std::int16_t left = layout == StereoLayout::RightOnly ? 0 : -1;
-  const std::int16_t right = layout == StereoLayout::LeftOnly ? 0 : -1;
+  const std::int16_t left = placement == MonoPlacement::RightOnly ? 0 : -1;
+  const std::int16_t right = placement == MonoPlacement::LeftOnly ? 0 : -1;
   for (std::size_t i = 0; i < mono.size(); ++i) {
     stereo[2 * i] = static_cast<std::int16_t>(mono[i] & left);
     stereo[2 * i + 1] = static_cast<std::int16_t>(mono[i] & right);
@@ -72,11 +72,11 @@ Outcome Convert(CommandContext& context) {
 
   // The new layout: mono becomes stereo in the chosen one; anything else is taken as stereo
   // and keeps the left value of each whole frame.
-  StereoLayout layout = StereoLayout::Both;
+  MonoPlacement placement = MonoPlacement::Both;
   if (mono) {
     CMonoOrStereoDlg form;
     host.ShowModal(form);
-    layout = LayoutForChoice(form.m_channelChoice);
+    placement = MonoPlacementFromIndex(form.m_channelChoice);
   }
   const std::uint64_t valuesRead = mono ? n : n / 2 * 2;
   const std::uint64_t dataSize = mono ? n * 4 : n / 2 * 2;
@@ -99,7 +99,7 @@ Outcome Convert(CommandContext& context) {
     const auto block = std::span<const std::int16_t>(in).first(got);
     const auto written = std::span(out).first(mono ? 2 * got : got / 2);
     if (mono) {
-      SpreadToStereo(block, layout, written);
+      SpreadToStereo(block, placement, written);
     } else {
       KeepLeft(block, written);
     }

@@ -2,7 +2,8 @@
 
 namespace beatloom {
 
-CGateParamsDlg::CGateParamsDlg(bool& cancelled) : Form(122), cancelled_(cancelled) {
+CGateParamsDlg::CGateParamsDlg(bool& cancelled, FileSystem& files)
+    : Form(122), cancelled_(cancelled), files_(files) {
   BindInteger(kThresholdEdit, m_threshold);
   BindText(kOutputEdit, m_outputFile);
   BindCheck(kReverseGateCheck, m_reverseGate);
@@ -11,13 +12,6 @@ CGateParamsDlg::CGateParamsDlg(bool& cancelled) : Form(122), cancelled_(cancelle
   BindText(kDependentEdit, m_dependentFile);
   BindText(kIndependentEdit, m_independentFile);
   BindCheck(kPlayBackCheck, m_playBack);
-}
-
-ModalResult CGateParamsDlg::Show(Host& host, FileSystem& files) {
-  files_ = &files;
-  ModalResult result = host.ShowModal(*this);
-  files_ = nullptr;
-  return result;
 }
 
 void CGateParamsDlg::OnButton(int control) {
@@ -39,8 +33,7 @@ void CGateParamsDlg::OnButton(int control) {
 
 bool CGateParamsDlg::OutputIsAnInput() const {
   if (m_outputFile == m_dependentFile || m_outputFile == m_independentFile) return true;
-  return files_ && (files_->SameFile(m_outputFile, m_dependentFile) ||
-                    files_->SameFile(m_outputFile, m_independentFile));
+  return files_.SameFile(m_outputFile, m_dependentFile) || files_.SameFile(m_outputFile, m_independentFile);
 }
 
 // A refused field is told for itself; the names are compared only once every field is read.

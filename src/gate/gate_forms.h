@@ -27,11 +27,9 @@ class CGateParamsDlg : public Form {
   // The envelope radio buttons, Square to Sine.
   static constexpr int kEnvelopeButtons[5] = {1025, 1010, 1011, 1012, 1013};
 
-  // Cancel sets `cancelled`.
-  explicit CGateParamsDlg(bool& cancelled);
-
-  // Shows the form; `files` tells at OK whether the output would reach an input by another name.
-  ModalResult Show(Host& host, FileSystem& files);
+  // Cancel sets `cancelled`; `files` tells at OK whether the output would reach an input by
+  // another name.
+  CGateParamsDlg(bool& cancelled, FileSystem& files);
 
   std::int32_t m_threshold = 0;
   std::string m_outputFile;
@@ -52,7 +50,7 @@ class CGateParamsDlg : public Form {
   bool OutputIsAnInput() const;
 
   bool& cancelled_;
-  FileSystem* files_ = nullptr;
+  FileSystem& files_;
 };
 
 // "Stereo Output": what goes into the two channels. No Cancel: Esc keeps the preset.

@@ -74,7 +74,7 @@ std::optional<GateRun> AskForRun(Host& host, FileSystem& files, GateState& state
   form.m_threshold = kPresetThreshold;
 
   // The form's result is not used: a cancel is known by the flag.
-  form.Show(host, files);
+  host.ShowModal(form);
   GateRun run;
   run.independentName = form.m_independentFile;
   run.dependentName = form.m_dependentFile;

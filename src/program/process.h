@@ -18,7 +18,7 @@ struct Process {
   SharedState shared;
   CFileNamesDlg fileNames{shared};
   RhythmState rhythm{shared};
-  GateState gate;
+  GateState gate{files};
 
   CommandContext Context(Host& host) { return {host, files, shared, fileNames}; }
 };

@@ -2,31 +2,22 @@
 
 #include <cstdint>
 
+#include "rhythm/curve_shape.h"
+
 namespace beatloom {
 
-// The amplitude shapes, in the order of the radio buttons of "Final Considerations".
-enum AmplitudeShape : int {
-  kConstantAmplitude,
-  kAmpIncreaseLinear,
-  kAmpDecreaseLinear,
-  kAmpIncreaseExp,
-  kAmpDecreaseExp,
-  kAmpSine,
-  kAmpCosine,
-  kAmpTriangular,
-};
 
 // The factor every value is scaled by, following a shape between amin and amax over the
 // length N of the output, measured in frames.
 class AmplitudeCurve {
  public:
-  AmplitudeCurve(int shape, double amin, double amax, std::int64_t length, double pi);
+  AmplitudeCurve(CurveShape shape, double amin, double amax, std::int64_t length, double pi);
 
   double AmplitudeFactor(std::int64_t v) const;
-  int Shape() const { return shape_; }
+  CurveShape Shape() const { return shape_; }
 
  private:
-  int shape_;
+  CurveShape shape_;
   double amin_, amax_;
   std::int64_t length_;
   double ampSlope_ = 0.0;
@@ -34,6 +25,6 @@ class AmplitudeCurve {
 };
 
 // The exponential shapes are undefined unless both amplitudes lie above -0.01.
-bool AmplitudesFitShape(int shape, double amin, double amax);
+bool AmplitudesFitShape(CurveShape shape, double amin, double amax);
 
 }  // namespace beatloom

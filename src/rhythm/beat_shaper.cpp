@@ -23,7 +23,7 @@ BeatShaper::BeatShaper(const Beat& beat, int channels, const AmplitudeCurve& amp
 void BeatShaper::Shape(std::int64_t fadeStart) {
   const std::vector<std::int16_t>& values = beat_.values;
   for (std::int64_t i = 0; i < frames_; ++i) {
-    const double ampFactor = amplitude_.Shape() == kConstantAmplitude ? 1.0 : amplitude_.AmplitudeFactor(position_);
+    const double ampFactor = amplitude_.Shape() == CurveShape::Constant ? 1.0 : amplitude_.AmplitudeFactor(position_);
     auto faded = [&](double value) {
       value = value * FadeOut(i, fadeStart);
       if (pan_ && pan_->FadesIn()) value = value * FadeIn(i);

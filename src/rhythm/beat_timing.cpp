@@ -10,12 +10,12 @@ std::int64_t FramesPerBeat(std::int32_t sampleRate, double tempo) {
   return Trunc64(static_cast<double>(sampleRate) * 60 / tempo);
 }
 
-std::vector<std::int64_t> BeatIntervals(const TempoCurve& curve, std::int32_t sampleRate, int n) {
+std::vector<std::int64_t> BeatIntervals(const TempoCurve& curve, std::int32_t sampleRate) {
   std::vector<std::int64_t> intervals;
   double tempo = curve.StartTempo();
-  for (int k = 1; k <= n; ++k) {
+  for (int k = 1; k <= curve.Beats(); ++k) {
     intervals.push_back(FramesPerBeat(sampleRate, tempo));
-    tempo = curve.TempoStep(tempo, k, n);
+    tempo = curve.NextTempo(tempo, k);
   }
   return intervals;
 }

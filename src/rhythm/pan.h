@@ -5,16 +5,19 @@
 namespace beatloom {
 
 // The panning movements, in the order of the radio buttons of "Mono-to-Stereo Parameters".
-enum PanMode : int {
-  kPanLeftToRight,
-  kPanRightToLeft,
-  kPingPongLeft,
-  kPingPongRight,
-  kPingPongCenter,
-  kScanLeft,
-  kScanRight,
-  kScanCenter,
+enum class PanMode {
+  LeftToRight,
+  RightToLeft,
+  PingPongLeft,
+  PingPongRight,
+  PingPongCenter,
+  ScanLeft,
+  ScanRight,
+  ScanCenter,
 };
+
+// The mode of a radio index; an index of no button is the first, LeftToRight.
+PanMode PanModeFromIndex(int index);
 
 struct ChannelGains {
   double first;   // left
@@ -26,16 +29,18 @@ struct ChannelGains {
 class Pan {
  public:
   // `period` is the counter's, `curveLength` the sweep's.
-  Pan(int mode, std::int64_t period, std::int64_t curveLength);
+  Pan(PanMode mode, std::int64_t period, std::int64_t curveLength);
 
   ChannelGains Gains(std::int64_t position) const;
   void AdvancePan();
   // The scan modes fade in the start of every beat.
-  bool FadesIn() const { return mode_ >= kScanLeft; }
-  double J() const { return static_cast<double>(panCounter_) * panStep_; }
+  bool FadesIn() const { return mode_ >= PanMode::ScanLeft; }
 
  private:
-  int mode_;
+  // The counter's place between the channels: 0 is left, 1 right.
+  double CounterPlace() const { return static_cast<double>(panCounter_) * panStep_; }
+
+  PanMode mode_;
   std::int64_t panPeriod_ = 0;
   std::int64_t panCounter_ = 0;
   bool panRising_ = true;

@@ -10,11 +10,14 @@ namespace beatloom {
 
 CStereoOrMonoDlg::CStereoOrMonoDlg() : Form(107) { BindRadio(kKindButtons[0], m_outputKind); }
 
-CSecondMonoNameDlg::CSecondMonoNameDlg() : Form(104) { BindText(kNameEdit, m_name); }
+CSecondMonoNameDlg::CSecondMonoNameDlg(FileSystem& files, std::string inputName, std::string outputName)
+    : Form(104), files_(files), inputName_(std::move(inputName)), outputName_(std::move(outputName)) {
+  BindText(kNameEdit, m_name);
+}
 
 bool CSecondMonoNameDlg::Acceptable() const {
-  if (m_name.empty() || m_name == inputName || m_name == outputName) return false;
-  return !files || !(files->SameFile(m_name, inputName) || files->SameFile(m_name, outputName));
+  if (m_name.empty() || m_name == inputName_ || m_name == outputName_) return false;
+  return !(files_.SameFile(m_name, inputName_) || files_.SameFile(m_name, outputName_));
 }
 
 void CSecondMonoNameDlg::OnOk() {
@@ -87,7 +90,7 @@ CFinalConsiderationsDlg::CFinalConsiderationsDlg() : Form(120) {
 
 void CFinalConsiderationsDlg::OnOk() {
   if (!SaveFields()) return;
-  if (AmplitudesFitShape(m_amplitudeShape, m_minAmplitude, m_maxAmplitude)) {
+  if (AmplitudesFitShape(CurveShapeFromIndex(m_amplitudeShape), m_minAmplitude, m_maxAmplitude)) {
     Close(ModalResult::Ok);
     return;
   }

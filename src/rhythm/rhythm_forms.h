@@ -29,11 +29,10 @@ class CStereoOrMonoDlg : public Form {
 class CSecondMonoNameDlg : public Form {
  public:
   static constexpr int kNameEdit = 1002;
-  CSecondMonoNameDlg();
+  // The name must differ from both names of the run; `files` sees through different spellings
+  // of one file.
+  CSecondMonoNameDlg(FileSystem& files, std::string inputName, std::string outputName);
   std::string m_name;
-  std::string inputName;
-  std::string outputName;
-  FileSystem* files = nullptr;  // to see through different spellings of one file
 
  protected:
   void OnOk() override;
@@ -41,6 +40,10 @@ class CSecondMonoNameDlg : public Form {
 
  private:
   bool Acceptable() const;
+
+  FileSystem& files_;
+  std::string inputName_;
+  std::string outputName_;
 };
 
 // "Enter Time Parameters": tempo shape and range. The repetitions are shown but not used.

@@ -28,7 +28,12 @@ namespace {
 constexpr int kBeats = 5;
 
 // The choices of "Stereo or Mono Output?", and what a stereo beat always gives.
-enum OutputKind : int { kMonoOutput = 0, kStereoOutput = 1, kTwoMonoOutputs = 2, kStereoBeat = 5 };
+enum class OutputKind { Mono, Stereo, TwoMono, StereoBeat };
+
+// The kind of a radio index; an index of no button is the first, Mono.
+OutputKind OutputKindFromIndex(int index) {
+  return index >= 0 && index <= 2 ? static_cast<OutputKind>(index) : OutputKind::Mono;
+}
 
 void WriteSilence(Stream& file, std::int64_t values) {
   static const std::array<std::int16_t, 1 << 14> zeros{};
@@ -48,16 +53,14 @@ void CheckFiveBeatsFit(const std::string& outputName, const BeatHeader& header, 
 
 // The fields of an output of `dataSize` bytes: a mono header that now describes stereo, or one
 // channel of it, gets that layout.
-HeaderFields OutputFields(const BeatHeader& header, int outputKind, std::uint64_t dataSize) {
+HeaderFields OutputFields(const BeatHeader& header, OutputKind outputKind, std::uint64_t dataSize) {
   std::optional<ChannelLayout> layout;
   const auto rate = static_cast<std::uint32_t>(header.sampleRate);
-  if (outputKind == kStereoOutput) layout = ChannelLayout{2, rate};
-  if (outputKind == kTwoMonoOutputs) layout = ChannelLayout{1, rate};
+  if (outputKind == OutputKind::Stereo) layout = ChannelLayout{2, rate};
+  if (outputKind == OutputKind::TwoMono) layout = ChannelLayout{1, rate};
   return HeaderFields(dataSize, layout, DataStart(header));
 }
 
-// A radio group the user left with no button checked counts as its first button.
-int Chosen(int index) { return std::max(0, index); }
 
 void Commit(std::unique_ptr<OutputFile>& second, std::unique_ptr<OutputFile>& output) {
   if (second) second->Commit();
@@ -70,7 +73,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   CFileNamesDlg& names = context.fileNames;
 
   // File names: cancelled, or no input chosen, ends the run with no file opened.
-  int outputKind = kStereoBeat;
+  OutputKind outputKind = OutputKind::StereoBeat;
   names.m_inputName = shared.currentInputName;
   names.m_outputName = shared.currentInputName;
   if (host.ShowModal(names) != ModalResult::Ok || names.m_inputName.empty()) return Outcome::NotWritten;
@@ -110,13 +113,10 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   if (!stereoBeat) {
     CStereoOrMonoDlg kind;
     host.ShowModal(kind);
-    outputKind = Chosen(kind.m_outputKind);
-    if (outputKind == kTwoMonoOutputs) {
-      CSecondMonoNameDlg& secondName = state.secondName;
+    outputKind = OutputKindFromIndex(kind.m_outputKind);
+    if (outputKind == OutputKind::TwoMono) {
+      CSecondMonoNameDlg secondName(context.files, inputName, outputName);
       secondName.m_name = DefaultSecondName(outputName);
-      secondName.inputName = inputName;
-      secondName.outputName = outputName;
-      secondName.files = &context.files;
       host.ShowModal(secondName);
       second = context.files.CreateOutput(secondName.m_name);
       second->Write(headerBytes);
@@ -131,16 +131,16 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   CTimeParametersDlg& time = state.timeParameters;
   const std::int64_t h = Trunc64(300 / duration);
   time.m_repetitions = kBeats;
-  time.m_tempoShape = kConstantTempo;
+  time.m_tempoShape = static_cast<int>(CurveShape::Constant);
   time.m_minTempo = static_cast<double>(h) * static_cast<double>(0.1f);
   time.m_maxTempo = 2 * time.m_minTempo;
   host.ShowModal(time);
-  TempoCurve curve{Chosen(time.m_tempoShape), time.m_minTempo, time.m_maxTempo, shared.pi};
+  const TempoCurve curve(CurveShapeFromIndex(time.m_tempoShape), time.m_minTempo, time.m_maxTempo, kBeats, shared.pi);
 
   // Projected length, and the length the amplitude curve and the sweeps run over.
-  const double totalTime = curve.TotalTime(kBeats);
+  const double totalTime = curve.TotalTime();
   const std::int64_t curveLength =
-      curve.shape == kConstantTempo ? kBeats * sampleCount : Trunc64(sampleRate * totalTime);
+      curve.Shape() == CurveShape::Constant ? kBeats * sampleCount : Trunc64(sampleRate * totalTime);
 
   // Projected time; Quit leaves the header-only file(s).
   CProjectedTimeDlg projected;
@@ -157,15 +157,15 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   }
 
   // Stereo placement of a mono beat.
-  const bool stereoFromMono = !stereoBeat && outputKind != kMonoOutput;
+  const bool stereoFromMono = !stereoBeat && outputKind != OutputKind::Mono;
   std::optional<Pan> pan;
   if (stereoFromMono) {
     CMonoToStereoDlg placement;
-    placement.m_panMode = kPanLeftToRight;
+    placement.m_panMode = static_cast<int>(PanMode::LeftToRight);
     host.ShowModal(placement);
-    const int panMode = Chosen(placement.m_panMode);
+    const PanMode panMode = PanModeFromIndex(placement.m_panMode);
     std::int64_t panPeriod = 0;
-    if (panMode >= kPingPongLeft) {
+    if (panMode >= PanMode::PingPongLeft) {
       CPanPeriodDlg& period = state.panPeriod;
       period.m_samples = static_cast<std::int32_t>(std::min<std::int64_t>(sampleCount, std::numeric_limits<std::int32_t>::max()));
       period.m_seconds = static_cast<float>(static_cast<double>(sampleCount) / sampleRate);
@@ -179,21 +179,21 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   CFinalConsiderationsDlg considerations;
   considerations.m_maxAmplitude = static_cast<float>(peakScale);
   considerations.m_minAmplitude = 0.1f;
-  considerations.m_amplitudeShape = kConstantAmplitude;
+  considerations.m_amplitudeShape = static_cast<int>(CurveShape::Constant);
   host.ShowModal(considerations);
-  const AmplitudeCurve amplitude(Chosen(considerations.m_amplitudeShape), considerations.m_minAmplitude,
+  const AmplitudeCurve amplitude(CurveShapeFromIndex(considerations.m_amplitudeShape), considerations.m_minAmplitude,
                                  considerations.m_maxAmplitude, curveLength, shared.pi);
 
   // The size of the result, refused before writing if a WAV file cannot hold it.
-  const int valuesPerFrame = stereoBeat || outputKind == kStereoOutput ? 2 : 1;
-  const bool silences = curve.shape != kConstantTempo && SilenceLength(sampleRate, curve.min, sampleCount) > 0;
-  const std::vector<std::int64_t> intervals = BeatIntervals(curve, sampleRate, kBeats);
+  const int valuesPerFrame = stereoBeat || outputKind == OutputKind::Stereo ? 2 : 1;
+  const bool silences = curve.Shape() != CurveShape::Constant && SilenceLength(sampleRate, curve.Min(), sampleCount) > 0;
+  const std::vector<std::int64_t> intervals = BeatIntervals(curve, sampleRate);
   const std::uint64_t values = PlannedValues(intervals, sampleCount, valuesPerFrame, silences);
   OutputFields(header, outputKind, 2 * values).Check(outputName);
   if (state.dryRun) return Outcome::Checked;
 
   // Five beats, each followed by its silence when the tempo leaves room for one.
-  BeatShaper shaper(beat, header.channels, amplitude, std::move(pan), outputKind == kStereoOutput);
+  BeatShaper shaper(beat, header.channels, amplitude, std::move(pan), outputKind == OutputKind::Stereo);
   for (const std::int64_t beatInterval : intervals) {
     shaper.Shape(FadeStart(beatInterval));
     WriteSamples(*output, shaper.Output());

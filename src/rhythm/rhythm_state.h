@@ -9,7 +9,6 @@ namespace beatloom {
 struct RhythmState {
   explicit RhythmState(const SharedState& shared) : panPeriod(shared) {}
 
-  CSecondMonoNameDlg secondName;
   CPanPeriodDlg panPeriod;
   CTimeParametersDlg timeParameters;
   // Stop once every form and check has passed, before the first sample: nothing is committed.

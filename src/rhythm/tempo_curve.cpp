@@ -4,54 +4,71 @@
 
 namespace beatloom {
 
-double TempoCurve::TotalTime(int n) {
+namespace {
+
+// The change from beat to beat, in the shape's own terms.
+double StepOf(CurveShape shape, double min, double max, int n) {
+  switch (shape) {
+    case CurveShape::IncreaseLinear:
+    case CurveShape::DecreaseLinear: return (max - min) / n;
+    case CurveShape::IncreaseExp: return std::log(max / min) / n;
+    case CurveShape::DecreaseExp: return -std::log(min / max) / n;
+    case CurveShape::Sine:
+    case CurveShape::Cosine: return max - min;
+    case CurveShape::Triangular: return 2 * (max - min) / n;
+    default: return 0.0;
+  }
+}
+
+}  // namespace
+
+TempoCurve::TempoCurve(CurveShape shape, double min, double max, int beats, double pi)
+    : shape_(shape), min_(min), max_(max), beats_(beats), pi_(pi), step_(StepOf(shape, min, max, beats)) {}
+
+double TempoCurve::TotalTime() const {
+  const int n = beats_;
   double total = 0.0;
   double t = 0.0;
-  switch (shape) {
-    case kConstantTempo:
-      return n * 60 / max;
-    case kTempoIncreaseLinear:
-    case kTempoDecreaseLinear:
+  switch (shape_) {
+    case CurveShape::Constant:
+      return n * 60 / max_;
+    case CurveShape::IncreaseLinear:
+    case CurveShape::DecreaseLinear:
       // Both sum over min + d ... max, one step above the tempos the increase writes.
-      tempoStep = (max - min) / n;
-      t = min + tempoStep;
+      t = min_ + step_;
       for (int i = 1; i <= n; ++i) {
         total += 60 / t;
-        t = t + tempoStep;
+        t = t + step_;
       }
       return total;
-    case kTempoIncreaseExp:
-    case kTempoDecreaseExp:
-      tempoStep = shape == kTempoIncreaseExp ? std::log(max / min) / n : -std::log(min / max) / n;
-      t = shape == kTempoIncreaseExp ? min : max;
+    case CurveShape::IncreaseExp:
+    case CurveShape::DecreaseExp:
+      t = shape_ == CurveShape::IncreaseExp ? min_ : max_;
       for (int i = 1; i <= n; ++i) {
         total += 60 / t;
-        t = min * std::exp(i * tempoStep);
+        t = min_ * std::exp(i * step_);
       }
       return total;
-    case kTempoSine:
-      tempoStep = max - min;
-      t = min;
+    case CurveShape::Sine:
+      t = min_;
       for (int i = 1; i <= n; ++i) {
         total += 60 / t;
-        t = min + tempoStep * std::sin(i * pi / n);
+        t = min_ + step_ * std::sin(i * pi_ / n);
       }
       return total;
-    case kTempoCosine:
-      tempoStep = max - min;
-      t = max;
+    case CurveShape::Cosine:
+      t = max_;
       for (int i = 1; i <= n; ++i) {
         total += 60 / t;
-        t = min + tempoStep * (std::cos(i * 2 * pi / n) + 1) * 0.5;
+        t = min_ + step_ * (std::cos(i * 2 * pi_ / n) + 1) * 0.5;
       }
       return total;
-    case kTempoTriangular: {
-      tempoStep = 2 * (max - min) / n;
+    case CurveShape::Triangular: {
       const int half = n / 2;
-      t = min;
+      t = min_;
       for (int i = 0; i < n; ++i) {
         total += 60 / t;
-        t = i < half ? t + tempoStep : t - tempoStep;
+        t = i < half ? t + step_ : t - step_;
       }
       return total;
     }
@@ -60,25 +77,26 @@ double TempoCurve::TotalTime(int n) {
 }
 
 double TempoCurve::StartTempo() const {
-  switch (shape) {
-    case kTempoDecreaseLinear:
-    case kTempoDecreaseExp:
-    case kTempoCosine:
-      return max;
+  switch (shape_) {
+    case CurveShape::DecreaseLinear:
+    case CurveShape::DecreaseExp:
+    case CurveShape::Cosine:
+      return max_;
     default:
-      return min;
+      return min_;
   }
 }
 
-double TempoCurve::TempoStep(double tempo, int k, int n) const {
-  switch (shape) {
-    case kTempoIncreaseLinear: return tempo + tempoStep;
-    case kTempoDecreaseLinear: return tempo - tempoStep;
-    case kTempoIncreaseExp: return min * std::exp(k * tempoStep);
-    case kTempoDecreaseExp: return max * std::exp(-k * tempoStep);
-    case kTempoSine: return min + std::sin(k * pi / n) * tempoStep;
-    case kTempoCosine: return min + (std::cos(k * pi * 2 / n) + 1) * 0.5 * tempoStep;
-    case kTempoTriangular: return k > n / 2 ? tempo - tempoStep : tempo + tempoStep;
+double TempoCurve::NextTempo(double tempo, int k) const {
+  const int n = beats_;
+  switch (shape_) {
+    case CurveShape::IncreaseLinear: return tempo + step_;
+    case CurveShape::DecreaseLinear: return tempo - step_;
+    case CurveShape::IncreaseExp: return min_ * std::exp(k * step_);
+    case CurveShape::DecreaseExp: return max_ * std::exp(-k * step_);
+    case CurveShape::Sine: return min_ + std::sin(k * pi_ / n) * step_;
+    case CurveShape::Cosine: return min_ + (std::cos(k * pi_ * 2 / n) + 1) * 0.5 * step_;
+    case CurveShape::Triangular: return k > n / 2 ? tempo - step_ : tempo + step_;
     default: return tempo;
   }
 }

@@ -1,32 +1,30 @@
 #pragma once
 
+#include "rhythm/curve_shape.h"
+
 namespace beatloom {
 
-// The tempo shapes, in the order of the radio buttons of "Enter Time Parameters".
-enum TempoShape : int {
-  kConstantTempo,
-  kTempoIncreaseLinear,
-  kTempoDecreaseLinear,
-  kTempoIncreaseExp,
-  kTempoDecreaseExp,
-  kTempoSine,
-  kTempoCosine,
-  kTempoTriangular,
-};
+// How the tempo moves over `beats` beats between a minimum and a maximum, in beats per minute.
+class TempoCurve {
+ public:
+  TempoCurve(CurveShape shape, double min, double max, int beats, double pi);
 
-// How the tempo moves from beat to beat between a minimum and a maximum, in beats per minute.
-struct TempoCurve {
-  int shape = kConstantTempo;
-  double min = 0.0;
-  double max = 0.0;
-  double pi = 0.0;
-  double tempoStep = 0.0;  // set by TotalTime
-
-  // The projected length in seconds of n beats; also sets tempoStep.
-  double TotalTime(int n);
+  CurveShape Shape() const { return shape_; }
+  double Min() const { return min_; }
+  int Beats() const { return beats_; }
+  // The projected length of the beats in seconds.
+  double TotalTime() const;
   double StartTempo() const;
   // The tempo of beat k + 1, after beat k was written at `tempo`.
-  double TempoStep(double tempo, int k, int n) const;
+  double NextTempo(double tempo, int k) const;
+
+ private:
+  CurveShape shape_;
+  double min_;
+  double max_;
+  int beats_;
+  double pi_;
+  double step_;
 };
 
 }  // namespace beatloom

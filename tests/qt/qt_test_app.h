@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -20,7 +21,8 @@ namespace beatloom::test {
 // inside that window's own loop. If none opens within a few seconds the test fails and the
 // window that is open, if any, is closed so that nothing hangs.
 inline void WhenModal(std::function<void(QWidget*)> act) {
-  QWidget* before = QApplication::activeModalWidget();
+  // Held weakly: a window closed since may leave its address to the next one.
+  QPointer<QWidget> before = QApplication::activeModalWidget();
   auto* timer = new QTimer(qApp);
   auto ticks = std::make_shared<int>(0);
   QObject::connect(timer, &QTimer::timeout, [=] {

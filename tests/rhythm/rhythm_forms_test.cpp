@@ -115,10 +115,7 @@ TEST_F(Forms, FinalConsiderationsRefuseExponentialsBelowTheOffset) {
 TEST_F(Forms, SecondNameMayBeNeitherEmptyNorOneOfTheFileNames) {
   MemoryFileSystem files;
   for (const char* name : {"", "beat.wav", "out.wav", "./out.wav"}) {
-    CSecondMonoNameDlg form;
-    form.inputName = "beat.wav";
-    form.outputName = "out.wav";
-    form.files = &files;
+    CSecondMonoNameDlg form(files, "beat.wav", "out.wav");
     files.Put("out.wav", Bytes{});
     form.Open(host);
     form.UserTyped(CSecondMonoNameDlg::kNameEdit, name);
