@@ -107,9 +107,11 @@ void CBeatloomApp::AddDocumentWindow(std::unique_ptr<CBeatloom2Doc> document) {
 void CBeatloomApp::Cascade(CChildFrame& window) {
   constexpr QPoint kFirst(8, 230);
   constexpr int kStep = 28;
-  const QSize area = frame_->Documents().viewport()->size();
-  const QSize size(std::clamp(area.width() - kFirst.x() - 4 * kStep, 360, 760),
-                   std::clamp(area.height() - kFirst.y() - 4 * kStep, 200, 340));
+  constexpr QSize kLargest(760, 340);
+  // Before the frame is shown (a file named at the start) its area has no size yet.
+  const QSize area = frame_->isVisible() ? frame_->Documents().viewport()->size() : kLargest + QSize(1, 1) * 1000;
+  const QSize size(std::clamp(area.width() - kFirst.x() - 4 * kStep, 360, kLargest.width()),
+                   std::clamp(area.height() - kFirst.y() - 4 * kStep, 200, kLargest.height()));
   QPoint at = kFirst + QPoint(kStep, kStep) * cascaded_++;
   if (at.y() + size.height() > area.height() || at.x() + size.width() > area.width()) {
     cascaded_ = 1;

@@ -96,7 +96,7 @@ void WaveformView::Poll() {
     wholeReported_ = true;
     emit WholeFinished();
   }
-  if (whole_->Finished() && (!detail_ || detail_->Finished())) poll_->stop();
+  if (Complete()) poll_->stop();
 }
 
 std::optional<Peak> WaveformView::ColumnPeak(int x, int channel) const {

@@ -34,6 +34,9 @@ class WaveformView : public QWidget {
   // Shows `factor` times fewer frames (more for a factor below 1), the frame under x kept there.
   void Zoom(double factor, int x);
   void SetPlayhead(std::optional<std::uint64_t> frame);
+  std::optional<std::uint64_t> Playhead() const { return playhead_; }
+  // Every column in view is drawn with its final values.
+  bool Complete() const { return whole_->Finished() && (!detail_ || detail_->Finished()); }
   const OverviewJob& Whole() const { return *whole_; }
 
  signals:
