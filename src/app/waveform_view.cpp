@@ -79,7 +79,9 @@ void WaveformView::SetPlayhead(std::optional<std::uint64_t> frame) {
 void WaveformView::ComputeDetailIfNeeded() {
   const Overview& whole = whole_->Result();
   const auto columns = static_cast<std::size_t>(std::max(width(), 1));
-  const bool coarse = static_cast<double>(span_) * whole.Columns() < static_cast<double>(columns) * whole.Frames();
+  // A whole overview of a column a frame is exact at every zoom.
+  const bool coarse = whole.Columns() < whole.Frames() &&
+                      static_cast<double>(span_) * whole.Columns() < static_cast<double>(columns) * whole.Frames();
   if (!coarse) {
     detail_.reset();
     return;
