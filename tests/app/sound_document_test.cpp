@@ -1,6 +1,7 @@
 // Document windows of sound files: what they draw, what opens them, and playing them.
 
 #include <algorithm>
+#include <set>
 
 #include <QImage>
 #include <QMdiArea>
@@ -171,8 +172,12 @@ TEST(SoundDocument, EveryFileACommandWritesOpensInADocumentWindow) {
     test.Frame().OnCommand(c.command);
 
     std::vector<std::string> opened;
+    std::set<std::pair<int, int>> places;
     for (CChildFrame* document : Documents(test.Frame())) {
       opened.push_back(document->Document().Name());
+      // Below the result texts, which reach about 220 pixels down, each in a place of its own.
+      EXPECT_GE(document->geometry().top(), 220);
+      EXPECT_TRUE(places.insert({document->x(), document->y()}).second);
       EXPECT_TRUE(Drawn(*document).Whole().Failure().empty());
       EXPECT_GT(document->Document().Sound().frames, 0u);
     }
