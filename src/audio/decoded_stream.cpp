@@ -1,12 +1,17 @@
 #include "audio/decoded_stream.h"
+#include "audio/read_ahead_stream.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <utility>
+
+// The decoded samples are handed out as the bytes of a little-endian file.
+static_assert(std::endian::native == std::endian::little);
 
 namespace beatloom {
 namespace {
@@ -63,17 +68,16 @@ std::string Reason(SNDFILE* file) {
   return reason;
 }
 
-void PutSample(std::byte* at, std::int16_t value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  at[0] = static_cast<std::byte>(bits & 0xFF);
-  at[1] = static_cast<std::byte>(bits >> 8);
-}
 
 }  // namespace
 
 std::int16_t IntToSample16(std::int32_t x) {
-  const std::int64_t magnitude = (std::abs(std::int64_t{x}) + 0x8000) >> 16;
-  return static_cast<std::int16_t>(x < 0 ? -magnitude : std::min<std::int64_t>(magnitude, 32767));
+  // The floor, one more past a half, and at a half one more only above zero: half away from
+  // zero in 32-bit arithmetic with no branch, so that the loop over a block is vectorised.
+  const std::int32_t floor = x >> 16;
+  const std::int32_t fraction = x & 0xFFFF;
+  const std::int32_t up = fraction + (x >= 0) > 0x8000;
+  return static_cast<std::int16_t>(std::min(floor + up, 32767));
 }
 
 std::int16_t FloatToSample16(float x) {
@@ -85,7 +89,8 @@ std::int16_t FloatToSample16(float x) {
   return static_cast<std::int16_t>(std::clamp(away, -32768.0, 32767.0));
 }
 
-DecodedStream::DecodedStream(std::unique_ptr<Stream> source) : source_(std::move(source)) {
+DecodedStream::DecodedStream(std::unique_ptr<Stream> source)
+    : source_(std::make_unique<ReadAheadStream>(std::move(source))) {
   source_->Seek(0);
   SF_INFO info{};
   file_ = sf_open_virtual(&kSourceIo, SFM_READ, &info, this);
@@ -125,38 +130,27 @@ void DecodedStream::Decode(std::uint64_t frame) {
     decoderFrame_ = frame;
   }
   const std::size_t values = kBlockFrames * static_cast<std::size_t>(format_.channels);
+  samples_.resize(values);
   sf_count_t got = 0;
   switch (reading_) {
     case Reading::Shorts:
-      shorts_.resize(values);
-      got = sf_readf_short(file_, shorts_.data(), kBlockFrames);
+      got = sf_readf_short(file_, samples_.data(), kBlockFrames);
       break;
     case Reading::Ints:
       ints_.resize(values);
       got = sf_readf_int(file_, ints_.data(), kBlockFrames);
+      std::transform(ints_.begin(), ints_.end(), samples_.begin(), IntToSample16);
       break;
     case Reading::Floats:
       floats_.resize(values);
       got = sf_readf_float(file_, floats_.data(), kBlockFrames);
+      std::transform(floats_.begin(), floats_.end(), samples_.begin(), FloatToSample16);
       break;
   }
   RethrowFailure();
-  const auto count = static_cast<std::size_t>(std::max<sf_count_t>(0, got)) * static_cast<std::size_t>(format_.channels);
-  bytes_.resize(2 * count);
-  std::byte* out = bytes_.data();
-  switch (reading_) {
-    case Reading::Shorts:
-      for (std::size_t i = 0; i < count; ++i) PutSample(out + 2 * i, shorts_[i]);
-      break;
-    case Reading::Ints:
-      for (std::size_t i = 0; i < count; ++i) PutSample(out + 2 * i, IntToSample16(ints_[i]));
-      break;
-    case Reading::Floats:
-      for (std::size_t i = 0; i < count; ++i) PutSample(out + 2 * i, FloatToSample16(floats_[i]));
-      break;
-  }
+  samples_.resize(static_cast<std::size_t>(std::max<sf_count_t>(0, got)) * static_cast<std::size_t>(format_.channels));
   blockFrame_ = frame;
-  decoderFrame_ = frame + count / static_cast<std::size_t>(format_.channels);
+  decoderFrame_ = frame + samples_.size() / static_cast<std::size_t>(format_.channels);
 }
 
 std::size_t DecodedStream::Read(std::span<std::byte> into) {
@@ -169,11 +163,11 @@ std::size_t DecodedStream::Read(std::span<std::byte> into) {
     } else {
       const std::uint64_t offset = position_ - WavHeader::kSize;
       const std::uint64_t frame = offset / FrameBytes();
-      if (frame < blockFrame_ || frame >= blockFrame_ + bytes_.size() / FrameBytes()) {
+      if (frame < blockFrame_ || frame >= blockFrame_ + samples_.size() / format_.channels) {
         Decode(frame);
-        if (bytes_.empty()) break;  // the decoder ended before the frames it announced
+        if (samples_.empty()) break;  // the decoder ended before the frames it announced
       }
-      from = std::span<const std::byte>(bytes_).subspan(static_cast<std::size_t>(offset - blockFrame_ * FrameBytes()));
+      from = std::as_bytes(std::span(samples_)).subspan(static_cast<std::size_t>(offset - blockFrame_ * FrameBytes()));
     }
     const std::size_t n = std::min(from.size(), into.size() - done);
     std::memcpy(into.data() + done, from.data(), n);

@@ -50,7 +50,7 @@ class DecodedStream : public Stream {
 
  private:
   std::uint64_t FrameBytes() const { return static_cast<std::uint64_t>(format_.channels) * 2; }
-  // Decodes the block that starts at `frame` into bytes_.
+  // Decodes the block that starts at `frame` into samples_.
   void Decode(std::uint64_t frame);
   void RethrowFailure();
 
@@ -63,9 +63,8 @@ class DecodedStream : public Stream {
   HeaderBlock header_{};
   std::uint64_t position_ = 0;
   std::uint64_t decoderFrame_ = 0;  // where the decoder stands
-  std::uint64_t blockFrame_ = 0;    // the first frame of bytes_
-  std::vector<std::byte> bytes_;    // decoded frames, little-endian
-  std::vector<short> shorts_;
+  std::uint64_t blockFrame_ = 0;  // the first frame of samples_
+  std::vector<short> samples_;    // decoded frames, interleaved
   std::vector<int> ints_;
   std::vector<float> floats_;
   std::exception_ptr failure_;

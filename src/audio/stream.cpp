@@ -1,7 +1,6 @@
 #include "audio/stream.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -23,7 +22,8 @@ std::size_t Stream::ReadFull(std::span<std::byte> into) {
 }
 
 std::uint64_t Stream::CopyFrom(Stream& from, std::uint64_t count) {
-  std::array<std::byte, 1 << 16> buffer;
+  // A megabyte a write: a decoded hour of sound is written in a thousand calls, not twenty.
+  std::vector<std::byte> buffer(1 << 20);
   std::uint64_t copied = 0;
   while (copied < count) {
     auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), count - copied));

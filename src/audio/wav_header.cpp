@@ -9,6 +9,16 @@ namespace beatloom {
 
 namespace {
 
+void PutLe(HeaderBlock& header, std::size_t at, std::uint64_t value, int width) {
+  for (int k = 0; k < width; ++k) header[at + k] = static_cast<std::byte>((value >> (8 * k)) & 0xFF);
+}
+
+void PutTag(HeaderBlock& header, std::size_t at, const char (&tag)[5]) {
+  std::memcpy(header.data() + at, tag, 4);
+}
+
+}  // namespace
+
 std::uint32_t Le32At(std::span<const std::byte> bytes, std::size_t at) {
   std::uint32_t value = 0;
   for (int k = 3; k >= 0; --k) value = value * 256 + std::to_integer<std::uint8_t>(bytes[at + k]);
@@ -22,16 +32,6 @@ std::uint16_t Le16At(std::span<const std::byte> bytes, std::size_t at) {
 bool TagAt(std::span<const std::byte> bytes, std::size_t at, const char (&tag)[5]) {
   return std::memcmp(bytes.data() + at, tag, 4) == 0;
 }
-
-void PutLe(HeaderBlock& header, std::size_t at, std::uint64_t value, int width) {
-  for (int k = 0; k < width; ++k) header[at + k] = static_cast<std::byte>((value >> (8 * k)) & 0xFF);
-}
-
-void PutTag(HeaderBlock& header, std::size_t at, const char (&tag)[5]) {
-  std::memcpy(header.data() + at, tag, 4);
-}
-
-}  // namespace
 
 bool IsCanonical(std::span<const std::byte> header) {
   if (header.size() < WavHeader::kSize) return false;

@@ -26,6 +26,11 @@ struct WavHeader {
 
 using HeaderBlock = std::array<std::byte, WavHeader::kSize>;
 
+// Fields of a RIFF file, least significant byte first, and its four-character tags.
+std::uint32_t Le32At(std::span<const std::byte> bytes, std::size_t at);
+std::uint16_t Le16At(std::span<const std::byte> bytes, std::size_t at);
+bool TagAt(std::span<const std::byte> bytes, std::size_t at, const char (&tag)[5]);
+
 // True for the 44-byte layout that the commands read as it stands: "RIFF", "WAVE", a 16-byte
 // "fmt " of PCM with 1 or 2 channels of 16 bits, and "data" at 36. Sizes, rates and alignment
 // are not judged.

@@ -2,26 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "audio/samples.h"
+#include "audio/wav_header.h"
 
 namespace beatloom {
-namespace {
-
-std::uint32_t Le32(const std::byte* p) {
-  return std::to_integer<std::uint32_t>(p[0]) | std::to_integer<std::uint32_t>(p[1]) << 8 |
-         std::to_integer<std::uint32_t>(p[2]) << 16 | std::to_integer<std::uint32_t>(p[3]) << 24;
-}
-
-std::uint16_t Le16(const std::byte* p) {
-  return static_cast<std::uint16_t>(std::to_integer<unsigned>(p[0]) | std::to_integer<unsigned>(p[1]) << 8);
-}
-
-bool Tagged(const std::byte* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
-
-}  // namespace
 
 WavInfo WalkWavChunks(Stream& file) {
   auto refuse = [&](const std::string& reason) { return FileError("Cannot read", file.Name(), reason); };
@@ -29,7 +15,7 @@ WavInfo WalkWavChunks(Stream& file) {
   std::array<std::byte, 12> riff;
   file.Seek(0);
   if (file.ReadFull(riff) < riff.size()) throw refuse("too short for a WAV header");
-  if (!Tagged(riff.data(), "RIFF") || !Tagged(riff.data() + 8, "WAVE")) throw refuse("not a RIFF WAVE file");
+  if (!TagAt(riff, 0, "RIFF") || !TagAt(riff, 8, "WAVE")) throw refuse("not a RIFF WAVE file");
 
   WavInfo info;
   bool haveFormat = false;
@@ -40,15 +26,15 @@ WavInfo WalkWavChunks(Stream& file) {
     if (at > size || size - at < chunk.size()) throw refuse("no data chunk");
     file.Seek(at);
     if (file.ReadFull(chunk) < chunk.size()) throw refuse("no data chunk");
-    std::uint64_t length = Le32(chunk.data() + 4);
-    if (Tagged(chunk.data(), "fmt ")) {
+    std::uint64_t length = Le32At(chunk, 4);
+    if (TagAt(chunk, 0, "fmt ")) {
       std::array<std::byte, 16> format;
       if (length < format.size() || file.ReadFull(format) < format.size()) throw refuse("format chunk too short");
-      info.channels = Le16(format.data() + 2);
-      info.sampleRate = Le32(format.data() + 4);
-      info.bitsPerSample = Le16(format.data() + 14);
+      info.channels = Le16At(format, 2);
+      info.sampleRate = Le32At(format, 4);
+      info.bitsPerSample = Le16At(format, 14);
       haveFormat = true;
-    } else if (Tagged(chunk.data(), "data")) {
+    } else if (TagAt(chunk, 0, "data")) {
       if (!haveFormat) throw refuse("data chunk before the format chunk");
       // A size of 0, as a writer that could not seek back leaves it, holds the rest of the file.
       const std::uint64_t rest = size - std::min(size, at + 8);

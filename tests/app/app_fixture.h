@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/beatloom_app.h"
+#include "host/qt/qt_host.h"
 #include "host/scripted_host.h"
 #include "resources/strings.h"
 
@@ -56,6 +57,18 @@ struct AppUnderTest {
     auto scripted = std::make_unique<ScriptedHost>();
     host = scripted.get();
     return scripted;
+  }};
+};
+
+// The program with its own window host, as a user runs it, with settings in a folder of their own.
+struct WindowHostApp {
+  WindowHostApp() { UseSettingsFolder(settingsFolder.path()); }
+  CMainFrame& Frame() { return app.MainFrame(); }
+
+  QApplication& qt = TestApp();
+  QTemporaryDir settingsFolder;
+  CBeatloomApp app{[](QWidget& frame, StatusOverlay& surface) -> std::unique_ptr<Host> {
+    return std::make_unique<QtHost>(&frame, surface);
   }};
 };
 

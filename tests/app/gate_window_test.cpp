@@ -36,14 +36,9 @@ TEST(GateWindow, WritesTheBytesOfTheCommandLine) {
                                  "triangular", "--stereo", "processed-integrator"});
   ASSERT_EQ(cli.status, 0) << cli.err;
 
-  test::TestApp();
-  QTemporaryDir settings;
-  test::UseSettingsFolder(settings.path());
-  CBeatloomApp app([](QWidget& frame, StatusOverlay& surface) -> std::unique_ptr<Host> {
-    return std::make_unique<QtHost>(&frame, surface);
-  });
-  ASSERT_TRUE(app.InitInstance({}));
-  CMainFrame& frame = app.MainFrame();
+  test::WindowHostApp program;
+  ASSERT_TRUE(program.app.InitInstance({}));
+  CMainFrame& frame = program.Frame();
   QApplication::setActiveWindow(&frame);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
   QAction* gate = nullptr;

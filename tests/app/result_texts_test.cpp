@@ -30,14 +30,9 @@ void PressOk(QWidget* dialog) { test::Control<QAbstractButton>(dialog, kIdOk)->c
 TEST(ResultTexts, TheSecondCommandsTextsReplaceTheFirstOnes) {
   test::TempFolder folder;
   const QString beat = BEATLOOM_EXAMPLES_DIR "/beat.wav";
-  test::TestApp();
-  QTemporaryDir settings;
-  test::UseSettingsFolder(settings.path());
-  CBeatloomApp app([](QWidget& frame, StatusOverlay& surface) -> std::unique_ptr<Host> {
-    return std::make_unique<QtHost>(&frame, surface);
-  });
-  ASSERT_TRUE(app.InitInstance({}));
-  CMainFrame& frame = app.MainFrame();
+  test::WindowHostApp program;
+  ASSERT_TRUE(program.app.InitInstance({}));
+  CMainFrame& frame = program.Frame();
 
   auto rhythm = std::make_shared<Answers>(Answers{
       {"form103",

@@ -8,6 +8,7 @@
 
 #include "audio/file_system.h"
 #include "support/command_session.h"
+#include "support/counting_files.h"
 #include "support/temp_folder.h"
 
 namespace beatloom {
@@ -167,42 +168,14 @@ TEST(LargeFiles, OutputsBeyondTheRiffLimitAreRefusedBeforeAnythingIsWritten) {
   }
 }
 
-// Reads from the disk and counts the bytes read.
-class CountingFiles : public DiskFileSystem {
- public:
-  std::unique_ptr<Stream> OpenRead(const std::string& name) override {
-    return std::make_unique<Counted>(DiskFileSystem::OpenRead(name), bytesRead);
-  }
-  std::uint64_t bytesRead = 0;
-
- private:
-  class Counted : public Stream {
-   public:
-    Counted(std::unique_ptr<Stream> file, std::uint64_t& count) : file_(std::move(file)), count_(count) {}
-    std::size_t Read(std::span<std::byte> into) override {
-      const std::size_t got = file_->Read(into);
-      count_ += got;
-      return got;
-    }
-    void Write(std::span<const std::byte> bytes) override { file_->Write(bytes); }
-    void Seek(std::uint64_t offset) override { file_->Seek(offset); }
-    std::uint64_t Tell() override { return file_->Tell(); }
-    std::uint64_t Size() override { return file_->Size(); }
-    const std::string& Name() const override { return file_->Name(); }
-
-   private:
-    std::unique_ptr<Stream> file_;
-    std::uint64_t& count_;
-  };
-};
-
 // Two seconds at the highest rate allowed cover a beat of 2 GiB, whose five repetitions pass
 // 4 GiB whatever the forms say: the header alone refuses it, and the beat is never read.
 TEST(LargeFiles, ARhythmThatCannotFitIsRefusedBeforeItsBeatIsRead) {
   TempFolder folder;
   folder.Put("beat.wav", test::Header(1, 2147483647, 0));
   ASSERT_EQ(::truncate((folder / "beat.wav").c_str(), static_cast<off_t>(2 * kGiB)), 0);
-  CountingFiles files;
+  DiskFileSystem disk;
+  test::CountingFiles files(disk);
   CommandSession session(files);
 
   EXPECT_EQ(session.Rhythm(folder / "beat.wav", folder / "out.wav"), Outcome::NotWritten);

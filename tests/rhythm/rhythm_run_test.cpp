@@ -8,6 +8,7 @@
 #include "commands/process.h"
 #include "host/scripted_host.h"
 #include "rhythm/beat_reader.h"
+#include "support/counting_files.h"
 #include "support/rhythm_fixture.h"
 #include "support/wav_bytes.h"
 
@@ -65,8 +66,27 @@ TEST_F(Rhythm, OneSecondAt44100WritesFiveBeatsBackToBack) {
   EXPECT_EQ(Le32(out, 4), 5 * 44100 * 2 + 36u);
   EXPECT_EQ(Le32(out, 40), 5 * 44100 * 2u);
   EXPECT_EQ(out[22], 1);
+  // The attack is whole: the first 102 values, all different, each in its place.
+  for (std::size_t j = 0; j < 102; ++j) ASSERT_EQ(Sample(out, 44 + 2 * j), Wave(j)) << j;
   for (std::size_t j = 0; j < 5 * 44100; j += 997)
     ASSERT_EQ(Sample(out, 44 + 2 * j), Wave(j % 44100)) << j;
+}
+
+// Past full scale a value is clipped, never wrapped to its opposite, and the run says how many.
+TEST_F(Rhythm, ALoudAmplitudeClipsAndSaysHowMany) {
+  const Bytes beat = BeatFile(1, 8000, 1000, [](std::size_t i) { return std::int16_t(i % 2 ? 20000 : -20000); });
+  host.Script(120, {A::Check(1010), A::Type(CFinalConsiderationsDlg::kMinEdit, "3"),
+                    A::Type(CFinalConsiderationsDlg::kMaxEdit, "3")});
+  ASSERT_EQ(Run(beat), Outcome::Written);
+  const Bytes out = files.Get("out.wav");
+  EXPECT_EQ(Sample(out, 44), -32768);
+  EXPECT_EQ(Sample(out, 46), 32767);
+  // Every value three times 20000 but those that the fade of each beat brings back in range.
+  std::size_t clipped = 0;
+  for (std::size_t at = 44; at < out.size(); at += 2) clipped += Sample(out, at) == 32767 || Sample(out, at) == -32768;
+  EXPECT_GT(clipped, 4000u);
+  EXPECT_EQ(host.Notices(), std::vector<std::string>{"Beatloom: " + std::to_string(clipped) +
+                                                     " samples clipped; lower the maximum amplitude."});
 }
 
 TEST_F(Rhythm, QuitLeavesEmptyWavFiles) {
@@ -158,42 +178,9 @@ TEST_F(Rhythm, CancelledOrEmptyFileNamesEndTheRunWithNothingOpened) {
 namespace beatloom {
 namespace {
 
-// Counts the bytes that reach the command from the files it reads.
-class CountingFiles : public FileSystem {
- public:
-  explicit CountingFiles(FileSystem& inner) : inner_(inner) {}
-  std::unique_ptr<Stream> OpenRead(const std::string& name) override {
-    return std::make_unique<Counting>(inner_.OpenRead(name), bytesRead);
-  }
-  std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override { return inner_.CreateOutput(name); }
-  bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
-  std::uint64_t bytesRead = 0;
-
- private:
-  class Counting : public Stream {
-   public:
-    Counting(std::unique_ptr<Stream> inner, std::uint64_t& count) : inner_(std::move(inner)), count_(count) {}
-    std::size_t Read(std::span<std::byte> into) override {
-      const std::size_t n = inner_->Read(into);
-      count_ += n;
-      return n;
-    }
-    void Write(std::span<const std::byte> bytes) override { inner_->Write(bytes); }
-    void Seek(std::uint64_t offset) override { inner_->Seek(offset); }
-    std::uint64_t Tell() override { return inner_->Tell(); }
-    std::uint64_t Size() override { return inner_->Size(); }
-    const std::string& Name() const override { return inner_->Name(); }
-
-   private:
-    std::unique_ptr<Stream> inner_;
-    std::uint64_t& count_;
-  };
-  FileSystem& inner_;
-};
-
 TEST(RhythmInput, OnlyTheFirstTwoSecondsOfALongBeatAreRead) {
   MemoryFileSystem memory;
-  CountingFiles files(memory);
+  test::CountingFiles files(memory);
   Process process{files};
   process.shared.SetConstants();
   ScriptedHost host;

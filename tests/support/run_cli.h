@@ -24,8 +24,10 @@ inline std::string ReadAll(int fd) {
   return text;
 }
 
-// Runs the command line with these arguments in `folder` (the current folder if empty).
-inline CliResult RunCli(const std::vector<std::string>& args, const std::string& folder = "") {
+// Runs `exec`, which replaces the process, as a child in `folder` (the current folder if empty),
+// and captures what it printed.
+template <typename Exec>
+CliResult RunChild(const std::string& folder, Exec exec) {
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
   pid_t child = ::fork();
@@ -34,10 +36,7 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::string&
     ::dup2(err[1], 2);
     ::close(out[0]), ::close(err[0]), ::close(out[1]), ::close(err[1]);
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(127);
-    std::vector<char*> argv{const_cast<char*>(BEATLOOM_CLI)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(BEATLOOM_CLI, argv.data());
+    exec();
     ::_exit(127);
   }
   ::close(out[1]), ::close(err[1]);
@@ -50,6 +49,16 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::string&
   ::waitpid(child, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+// Runs the command line with these arguments in `folder` (the current folder if empty).
+inline CliResult RunCli(const std::vector<std::string>& args, const std::string& folder = "") {
+  return RunChild(folder, [&] {
+    std::vector<char*> argv{const_cast<char*>(BEATLOOM_CLI)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(BEATLOOM_CLI, argv.data());
+  });
 }
 
 }  // namespace beatloom::test

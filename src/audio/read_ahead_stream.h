@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "audio/stream.h"
+
+namespace beatloom {
+
+// Reads its file a large block at a time for a reader that asks for a few kilobytes at a time
+// (libsndfile does), so that the system calls are few; seeks within the block cost nothing.
+class ReadAheadStream : public Stream {
+ public:
+  explicit ReadAheadStream(std::unique_ptr<Stream> file);
+
+  std::size_t Read(std::span<std::byte> into) override;
+  void Write(std::span<const std::byte> bytes) override;
+  void Seek(std::uint64_t offset) override { position_ = offset; }
+  std::uint64_t Tell() override { return position_; }
+  std::uint64_t Size() override { return file_->Size(); }
+  const std::string& Name() const override { return file_->Name(); }
+
+ private:
+  std::unique_ptr<Stream> file_;
+  std::vector<std::byte> block_;
+  std::uint64_t blockStart_ = 0;
+  std::size_t blockLength_ = 0;
+  std::uint64_t position_ = 0;
+};
+
+}  // namespace beatloom
