@@ -1,5 +1,7 @@
 #include "app/beatloom_app.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -72,6 +74,12 @@ void CBeatloomApp::ExitInstance() {
 }
 
 bool CBeatloomApp::OpenDocumentFile(const QString& path) {
+  if (!OpenDocument(path)) return false;
+  recent_.Add(QFileInfo(path).absoluteFilePath());
+  return true;
+}
+
+bool CBeatloomApp::OpenDocument(const QString& path) {
   auto document = std::make_unique<CBeatloom2Doc>();
   try {
     document->OnOpenDocument(frame_->State().files, path);
@@ -79,7 +87,6 @@ bool CBeatloomApp::OpenDocumentFile(const QString& path) {
     frame_->WindowHost().Notice(std::string(kAppTitle), error.what());
     return false;
   }
-  recent_.Add(QFileInfo(path).absoluteFilePath());
   AddDocumentWindow(std::move(document));
   return true;
 }
@@ -87,10 +94,30 @@ bool CBeatloomApp::OpenDocumentFile(const QString& path) {
 void CBeatloomApp::OnFileNew() { AddDocumentWindow(std::make_unique<CBeatloom2Doc>()); }
 
 void CBeatloomApp::AddDocumentWindow(std::unique_ptr<CBeatloom2Doc> document) {
-  auto* window = new CChildFrame(std::move(document));
+  const bool sound = document->HasSound();
+  auto* window = new CChildFrame(std::move(document), frame_->WindowHost());
   frame_->Documents().addSubWindow(window);
+  if (sound) Cascade(*window);
   window->show();
   frame_->Documents().setActiveSubWindow(window);
+}
+
+// Sound documents open one below the other, each a step down and right, under the result texts
+// of the commands, which reach about 220 pixels down; at the bottom the steps start again.
+void CBeatloomApp::Cascade(CChildFrame& window) {
+  constexpr QPoint kFirst(8, 230);
+  constexpr int kStep = 28;
+  constexpr QSize kLargest(760, 340);
+  // Before the frame is shown (a file named at the start) its area has no size yet.
+  const QSize area = frame_->isVisible() ? frame_->Documents().viewport()->size() : kLargest + QSize(1, 1) * 1000;
+  const QSize size(std::clamp(area.width() - kFirst.x() - 4 * kStep, 360, kLargest.width()),
+                   std::clamp(area.height() - kFirst.y() - 4 * kStep, 200, kLargest.height()));
+  QPoint at = kFirst + QPoint(kStep, kStep) * cascaded_++;
+  if (at.y() + size.height() > area.height() || at.x() + size.width() > area.width()) {
+    cascaded_ = 1;
+    at = kFirst;
+  }
+  window.setGeometry(QRect(at, size));
 }
 
 void CBeatloomApp::OnAbout() {

@@ -28,6 +28,9 @@ class CBeatloomApp {
   // The message loop, then the normal end's work unless Quit ended the loop.
   int Run();
 
+  // Opens the sound file at `path` in a new document window; false, after a notice naming the
+  // file and the reason, when it cannot be read.
+  bool OpenDocument(const QString& path);
   void OnFileNew();
   void OnAbout();
   void OnQuit();
@@ -37,6 +40,7 @@ class CBeatloomApp {
  private:
   bool OpenDocumentFile(const QString& path);
   void AddDocumentWindow(std::unique_ptr<CBeatloom2Doc> document);
+  void Cascade(CChildFrame& window);
   void ExitInstance();
 
   CMainFrame::HostFactory makeHost_;
@@ -44,6 +48,7 @@ class CBeatloomApp {
   RecentFileList recent_;
   std::unique_ptr<CMainFrame> frame_;
   bool quitting_ = false;
+  int cascaded_ = 0;  // sound documents placed since the steps last started at the top
 };
 
 }  // namespace beatloom

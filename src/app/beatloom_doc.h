@@ -1,22 +1,35 @@
 #pragma once
 
+#include <string>
+
 #include <QString>
+
+#include "audio/sound_info.h"
 
 namespace beatloom {
 
 class FileSystem;
 
-// The document of a document window. It holds nothing and is never modified: opening a file
-// only proves that the file can be read.
+// The document of a document window: a sound file as the commands' reader sees it, or nothing
+// for a new document. It is never modified; its window streams the frames when it draws them.
 class CBeatloom2Doc {
  public:
-  // Opens `path` for reading and closes it again; throws FileError when it cannot be opened.
+  // Opens the sound at `path` and reads what it is from its header; throws FileError when the
+  // reader cannot open it.
   void OnOpenDocument(FileSystem& files, const QString& path);
 
   const QString& PathName() const { return path_; }
+  bool HasSound() const { return files_ != nullptr; }
+  // Only for a document with a sound: where and by what name to read it again, and what it is.
+  FileSystem& Files() const { return *files_; }
+  const std::string& Name() const { return name_; }
+  const SoundInfo& Sound() const { return sound_; }
 
  private:
   QString path_;
+  std::string name_;
+  FileSystem* files_ = nullptr;
+  SoundInfo sound_;
 };
 
 }  // namespace beatloom

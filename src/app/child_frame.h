@@ -2,25 +2,54 @@
 
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 
 #include "app/beatloom_doc.h"
 
+class QLabel;
+class QScrollBar;
+class QTimer;
+
 namespace beatloom {
 
-// A document window: an empty client area in the window colour, without a caption. It owns its
-// document and goes away with it when closed.
+class Host;
+class WaveformView;
+
+// A document window. For a sound: a line saying what it is, Play and Stop, its waveform and a
+// scroll bar along time; for a new document, an empty client area in the window colour without
+// a caption. It owns its document and goes away with it when closed.
 class CChildFrame : public QMdiSubWindow {
   Q_OBJECT
 
  public:
-  explicit CChildFrame(std::unique_ptr<CBeatloom2Doc> document);
+  // Plays through `host`, which must outlive the window.
+  CChildFrame(std::unique_ptr<CBeatloom2Doc> document, Host& host);
   ~CChildFrame() override;
 
   CBeatloom2Doc& Document() { return *document_; }
+  // Null for a new document.
+  WaveformView* Waveform() { return waveform_; }
+
+  void OnPlay();
+  void OnStop();
 
  private:
+  void BuildSoundView();
+  void ShowInfo();
+  void FollowPlayhead();
+  void EndPlayhead();
+  void SyncScrollBar();
+
   std::unique_ptr<CBeatloom2Doc> document_;
+  Host& host_;
+  WaveformView* waveform_ = nullptr;
+  QLabel* info_ = nullptr;
+  QScrollBar* scroll_ = nullptr;
+  // Scroll bar steps are this many frames, so that any length fits its range.
+  std::uint64_t framesPerStep_ = 1;
+  QTimer* playing_ = nullptr;
+  QElapsedTimer played_;
 };
 
 }  // namespace beatloom

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QShortcut>
@@ -60,6 +61,7 @@ void CMainFrame::BuildCommandTable() {
     handlers_[command.number] = [this, &command] {
       surface_->BeginCommand(TextsOf(command.number));
       command.run(*host_, process_);
+      for (const std::string& written : files_.TakeCommitted()) app_.OpenDocument(QFile::decodeName(written.c_str()));
     };
   handlers_[kCmdQuit] = [this] { app_.OnQuit(); };
   handlers_[kCmdAbout] = [this] { app_.OnAbout(); };

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include "audio/file_system.h"
+#include "audio/recording_file_system.h"
 #include "host/host.h"
 #include "program/process.h"
 #include "resources/menu.h"
@@ -59,7 +60,9 @@ class CMainFrame : public QMainWindow {
   void OnHelpContents();
 
   CBeatloomApp& app_;
-  DiskFileSystem files_;
+  DiskFileSystem disk_;
+  // Tells what each command wrote, to open it as a document.
+  RecordingFileSystem files_{disk_};
   Process process_{files_};
   std::unique_ptr<Host> host_;
   QMdiArea* documents_;

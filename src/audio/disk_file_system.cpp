@@ -255,6 +255,7 @@ std::unique_ptr<OutputFile> DiskFileSystem::CreateOutput(const std::string& name
   // Private until it has the replaced file's owner and mode; a new file gets the umask's.
   const mode_t mode = place.existing ? 0600 : 0666;
   for (int attempt = 0;; ++attempt) {
+    const SignalsHeld held;  // until the new file is in the signal handler's table
     std::string temporary = TemporaryName(place.folder.Fd(), place.base);
     const int fd = ::openat(place.folder.Fd(), temporary.c_str(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);

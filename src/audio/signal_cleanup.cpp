@@ -108,4 +108,13 @@ SignalCleanup::~SignalCleanup() {
   entries[entry_].taken.store(false);
 }
 
+SignalsHeld::SignalsHeld() {
+  sigset_t held;
+  ::sigemptyset(&held);
+  for (int signal : kHandled) ::sigaddset(&held, signal);
+  ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+SignalsHeld::~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
 }  // namespace beatloom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <string>
 
 namespace beatloom {
@@ -24,6 +25,19 @@ class SignalCleanup {
 
  private:
   int entry_ = -1;
+};
+
+// Holds back the signals that clean up, while a temporary file is made and entered in the table:
+// one that arrives in between is handled once the file is there to remove.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
 };
 
 }  // namespace beatloom

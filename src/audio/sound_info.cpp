@@ -10,18 +10,24 @@
 
 namespace beatloom {
 
-SoundInfo DescribeSound(FileSystem& files, const std::string& name) {
-  SoundFile sound = OpenSound(files, name);
+SoundInfo DescribeLayout(SoundFile& sound) {
   Stream& stream = *sound.stream;
   const HeaderBlock header = ReadHeaderBlock(stream);
 
   SoundInfo info;
-  info.format = std::move(sound.format);
+  info.format = sound.format;
   info.reading = sound.reading;
   info.channels = ChannelByte(header);
   info.sampleRate = SampleRateOf(header);
   info.frames = ValuesAfterHeader(stream) / static_cast<std::uint64_t>(info.channels);
   if (info.sampleRate > 0) info.durationSeconds = static_cast<double>(info.frames) / info.sampleRate;
+  return info;
+}
+
+SoundInfo DescribeSound(FileSystem& files, const std::string& name) {
+  SoundFile sound = OpenSound(files, name);
+  Stream& stream = *sound.stream;
+  SoundInfo info = DescribeLayout(sound);
 
   std::vector<std::int16_t> block(1 << 15);
   for (std::size_t got; (got = ReadSamples(stream, block)) > 0;)

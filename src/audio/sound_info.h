@@ -27,5 +27,8 @@ struct SoundInfo {
 
 // Reads the file through the commands' own reader; throws FileError as they would.
 SoundInfo DescribeSound(FileSystem& files, const std::string& name);
+// What an opened sound is from its header alone, leaving out the peak and the data sizes; the
+// stream stands after the header.
+SoundInfo DescribeLayout(SoundFile& sound);
 
 }  // namespace beatloom

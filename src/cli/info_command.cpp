@@ -2,12 +2,15 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/sound_info.h"
 #include "cli/batch.h"
+#include "view/overview.h"
+#include "view/overview_reader.h"
 
 namespace beatloom {
 namespace {
@@ -27,6 +30,9 @@ std::string Fixed6(double x) {
   std::snprintf(text, sizeof text, "%.6f", x);
   return text;
 }
+
+// More would only repeat frames: a million columns is far wider than any window.
+constexpr std::size_t kMostBuckets = 1'000'000;
 
 // One table: the key printed, the key in JSON, the value. Documented in the man page.
 struct Field {
@@ -75,16 +81,47 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
-void PrintText(const std::string& name, const SoundInfo& info) {
+// The overview of the whole sound in `buckets` columns, as a document window draws it.
+std::unique_ptr<Overview> PeaksOf(FileSystem& files, const std::string& name, std::size_t buckets) {
+  SoundFile sound = OpenSound(files, name);
+  const SoundInfo layout = DescribeLayout(sound);
+  auto overview = std::make_unique<Overview>(layout.channels, layout.frames, buckets);
+  ReadOverview(*sound.stream, 0, *overview);
+  return overview;
+}
+
+// "bucket K: MIN MAX", a pair a channel separated by ", ".
+void PrintText(const std::string& name, const SoundInfo& info, const Overview* peaks) {
   std::cout << "file: " << name << '\n';
   for (const Field& field : kFields)
     if (auto value = field.value(info); value.text) std::cout << field.key << ": " << *value.text << '\n';
+  for (std::size_t bucket = 0; peaks && bucket < peaks->Columns(); ++bucket) {
+    std::cout << "bucket " << bucket << ':';
+    for (int channel = 0; channel < peaks->Channels(); ++channel) {
+      const Peak peak = peaks->At(bucket, channel);
+      std::cout << (channel ? ", " : " ") << peak.min << ' ' << peak.max;
+    }
+    std::cout << '\n';
+  }
 }
 
-std::string Json(const std::string& name, const SoundInfo& info) {
+// "peaks": one array a bucket, of one [min, max] a channel.
+std::string Json(const std::string& name, const SoundInfo& info, const Overview* peaks) {
   std::string object = "{\"file\": " + JsonString(name);
   for (const Field& field : kFields) {
     object += std::string(", \"") + field.jsonKey + "\": " + field.value(info).json;
+  }
+  if (peaks) {
+    object += ", \"peaks\": [";
+    for (std::size_t bucket = 0; bucket < peaks->Columns(); ++bucket) {
+      object += bucket ? ", [" : "[";
+      for (int channel = 0; channel < peaks->Channels(); ++channel) {
+        const Peak peak = peaks->At(bucket, channel);
+        object += (channel ? ", [" : "[") + std::to_string(peak.min) + ", " + std::to_string(peak.max) + "]";
+      }
+      object += "]";
+    }
+    object += "]";
   }
   return object + "}";
 }
@@ -95,10 +132,16 @@ void AddInfoCommand(CLI::App& app, Action& action) {
   auto* command = app.add_subcommand("info", "Print what sound files are and what the commands read of them.");
   auto names = std::make_shared<std::vector<std::string>>();
   auto json = std::make_shared<bool>(false);
+  auto buckets = std::make_shared<std::size_t>(0);
   command->add_option("FILE", *names, "The sound files to read")->required();
   command->add_flag("--json", *json, "One JSON array of objects");
-  command->callback([&action, names, json] {
-    action = [names, json] {
+  command->add_option("--peaks", *buckets,
+                      "The least and greatest value of each channel in N buckets of equal length, "
+                      "as a document window draws them")
+      ->type_name("N")
+      ->check(CLI::Range(std::size_t{1}, kMostBuckets));
+  command->callback([&action, names, json, buckets] {
+    action = [names, json, buckets] {
       DiskFileSystem files;
       int status = 0;
       int printed = 0;
@@ -106,14 +149,15 @@ void AddInfoCommand(CLI::App& app, Action& action) {
       for (const std::string& name : *names) {
         try {
           const SoundInfo info = DescribeSound(files, name);
+          const auto peaks = *buckets ? PeaksOf(files, name, *buckets) : nullptr;
           if (info.DataSizesDisagree())
             std::cerr << "Beatloom: '" << name << "': its header states a data size of " << *info.statedDataSize
                       << " bytes; it holds " << *info.heldDataSize << '\n';
           if (*json) {
-            objects.push_back(Json(name, info));
+            objects.push_back(Json(name, info, peaks.get()));
           } else {
             if (printed++ > 0) std::cout << '\n';
-            PrintText(name, info);
+            PrintText(name, info, peaks.get());
           }
         } catch (const FileError& error) {
           std::cerr << "Beatloom: " << error.what() << '\n';

@@ -32,6 +32,8 @@ class Host {
   virtual void DrawText(int x, int y, const std::string& text) = 0;
   virtual void Notice(const std::string& caption, const std::string& text) = 0;
   virtual void Play(const std::string& path) = 0;
+  // Stops what Play started, if it still plays; only a document window asks.
+  virtual void Stop() {}
 };
 
 }  // namespace beatloom

@@ -58,11 +58,13 @@ class ScriptedHost : public Host {
   void DrawText(int x, int y, const std::string& text) override { texts_.push_back({x, y, text}); }
   void Notice(const std::string& caption, const std::string& text) override;
   void Play(const std::string& path) override { played_.push_back(path); }
+  void Stop() override { ++stops_; }
 
   const std::vector<DrawnText>& Texts() const { return texts_; }
   // "Caption: text", one a notice, in order.
   const std::vector<std::string>& Notices() const { return notices_; }
   const std::vector<std::string>& Played() const { return played_; }
+  int Stops() const { return stops_; }
   const std::vector<ShownForm>& Shown() const { return shown_; }
   // The controls of the form as the user left it when it last closed; null if it never did.
   const ShownForm* LastClosed(int formId) const;
@@ -91,6 +93,7 @@ class ScriptedHost : public Host {
   std::vector<ShownForm> closed_;
   int browseCount_ = 0;
   int saveBrowseCount_ = 0;
+  int stops_ = 0;
 };
 
 }  // namespace beatloom

@@ -41,7 +41,7 @@ int CloseNormally(AppUnderTest& test) {
   return test.app.Run();
 }
 
-TEST(CommandLine, AFileOpensAnEmptyDocumentWindowAndIsRememberedAtTheNormalEnd) {
+TEST(CommandLine, AFileOpensADocumentWindowCaptionedWithItsNameAndIsRememberedAtTheNormalEnd) {
   AppUnderTest test;
   QTemporaryDir files;
   const QString beat = MakeFile(files, "beat.wav");
@@ -55,7 +55,7 @@ TEST(CommandLine, AFileOpensAnEmptyDocumentWindowAndIsRememberedAtTheNormalEnd) 
 
   const auto windows = test.Frame().Documents().subWindowList();
   ASSERT_EQ(windows.size(), 1);
-  EXPECT_EQ(windows[0]->windowTitle(), "");
+  EXPECT_EQ(windows[0]->windowTitle(), "beat.wav");
   EXPECT_EQ(qobject_cast<CChildFrame*>(windows[0])->Document().PathName(), "beat.wav");
   EXPECT_EQ(test.Frame().windowTitle(), "Beatloom");
   EXPECT_TRUE(test.host->Notices().empty());

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <sstream>
 
 #include "support/run_cli.h"
+#include "support/run_shell.h"
 #include "support/temp_folder.h"
 #include "support/wav_bytes.h"
 
@@ -57,6 +61,68 @@ TEST(CliInfo, RefusesFilesItCannotReadNamingThemAndTheReasonAndReportsTheOthers)
             "Beatloom: Cannot open 'missing.wav': No such file or directory\n"
             "Beatloom: Cannot read 'short.wav': Format not recognised\n");
   EXPECT_EQ(result.out.rfind("file: good.wav\n", 0), 0u) << result.out;
+}
+
+// The values of every frame sox decodes of a file, a vector a channel.
+std::vector<std::vector<std::int16_t>> SoxChannels(const TempFolder& folder, const std::string& name, int channels) {
+  const auto raw = RunShell("sox '" + name + "' -t raw -e signed -b 16 -L -", folder.path.string()).out;
+  std::vector<std::vector<std::int16_t>> values(channels);
+  for (std::size_t at = 0; at + 1 < raw.size(); at += 2)
+    values[at / 2 % channels].push_back(static_cast<std::int16_t>(
+        static_cast<std::uint8_t>(raw[at]) | static_cast<std::uint8_t>(raw[at + 1]) << 8));
+  return values;
+}
+
+// Bucket k of n holds every frame at least partly in the k-th n-th of the file: frames
+// floor(k * F / n) to ceil((k + 1) * F / n), the last one left out; written as the man page says.
+std::string PlainPeaks(const std::vector<std::vector<std::int16_t>>& channels, std::size_t n) {
+  const std::size_t frames = channels[0].size();
+  std::ostringstream text;
+  for (std::size_t k = 0; k < n; ++k) {
+    text << "bucket " << k << ':';
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+      const auto first = channels[c].begin() + static_cast<long>(k * frames / n);
+      const auto end = channels[c].begin() + static_cast<long>(((k + 1) * frames + n - 1) / n);
+      const auto [low, high] = std::minmax_element(first, end);
+      text << (c ? ", " : " ") << *low << ' ' << *high;
+    }
+    text << '\n';
+  }
+  return text.str();
+}
+
+TEST(CliInfo, PeaksAreTheLeastAndGreatestValueOfEachBucketOfWhatSoxDecodes) {
+  if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
+  TempFolder folder;
+  struct Made {
+    std::string name, command;
+    int channels;
+  };
+  const std::vector<Made> files = {
+      {"tones.wav", "-c 2 -b 16 tones.wav synth 0.1 sine 300 sine 710 : synth 0.05 whitenoise", 2},
+      {"noise.flac", "-c 1 -b 16 noise.flac synth 0.07 pinknoise fade 0.02 0.07 0.03", 1},
+  };
+  for (const Made& file : files) {
+    ASSERT_EQ(RunShell("sox -D -n -r 8000 " + file.command, folder.path.string()).status, 0) << file.name;
+    const auto decoded = SoxChannels(folder, file.name, file.channels);
+    ASSERT_GT(decoded[0].size(), 100u) << file.name;
+    for (std::size_t n : {std::size_t{1}, std::size_t{7}, decoded[0].size() + 3}) {
+      auto result = RunCli({"info", file.name, "--peaks", std::to_string(n)}, folder.path.string());
+      ASSERT_EQ(result.status, 0) << result.err;
+      const auto buckets = result.out.find("bucket 0:");
+      ASSERT_NE(buckets, std::string::npos) << result.out;
+      EXPECT_EQ(result.out.substr(buckets), PlainPeaks(decoded, n)) << file.name << ", " << n << " buckets";
+    }
+  }
+}
+
+TEST(CliInfo, PeaksInJsonAreOneArrayABucketOfOneMinMaxPairAChannel) {
+  TempFolder folder;
+  folder.Put("three.wav", Wav(2, 8000, {1, -1, 7, -7, 2, 3}));
+  auto result = RunCli({"info", "--json", "--peaks", "2", "three.wav"}, folder.path.string());
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find(", \"peaks\": [[[1, 7], [-7, -1]], [[2, 7], [-7, 3]]]}]"), std::string::npos) << result.out;
+  EXPECT_EQ(RunCli({"info", "--peaks", "0", "three.wav"}, folder.path.string()).status, 2);
 }
 
 TEST(CliUsage, WrongUsageExitsTwoAndHelpAndVersionZero) {

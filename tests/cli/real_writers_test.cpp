@@ -92,7 +92,9 @@ TEST(RealWriters, EveryCommandReadsWhatTheyWriteAndWritesWhatEveryoneReads) {
     }
     ASSERT_TRUE(Shell(folder, writer.command));
     const std::string canonical = std::string("canonical-") + writer.name + ".wav";
-    if (writer.sixteenBit) ASSERT_TRUE(Shell(folder, "sox '" + std::string(writer.name) + "' -b 16 '" + canonical + "'"));
+    if (writer.sixteenBit) {
+      ASSERT_TRUE(Shell(folder, "sox '" + std::string(writer.name) + "' -b 16 '" + canonical + "'"));
+    }
 
     for (const Command& command : kCommands) {
       SCOPED_TRACE(command.name);

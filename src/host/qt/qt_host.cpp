@@ -65,4 +65,6 @@ void QtHost::Play(const std::string& path) {
   Notice(std::string(kAppTitle), "No sound output is available; the file was written.");
 }
 
+void QtHost::Stop() { player_->Stop(); }
+
 }  // namespace beatloom

@@ -39,6 +39,7 @@ class QtHost : public Host {
   void DrawText(int x, int y, const std::string& text) override;
   void Notice(const std::string& caption, const std::string& text) override;
   void Play(const std::string& path) override;
+  void Stop() override;
 
  private:
   QWidget* Owner() const;

@@ -50,4 +50,8 @@ bool SoundPlayer::Play(const QString& path) {
   return true;
 }
 
+void SoundPlayer::Stop() {
+  if (effect_) effect_->stop();
+}
+
 }  // namespace beatloom

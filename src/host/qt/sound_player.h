@@ -17,6 +17,7 @@ class SoundPlayer : public QObject {
 
   // False when there is no sound output to play on (no sound server, no device).
   bool Play(const QString& path);
+  void Stop();
 
  private:
   QSoundEffect* effect_ = nullptr;

@@ -12,7 +12,7 @@ _beatloom_cli() {
     [gate]='--threshold --envelope --reverse --stereo --play'
     [sequence]=''
     [convert]='--channels'
-    [info]='--json'
+    [info]='--json --peaks'
   )
   local -A choices=(
     [--output]='mono stereo two-mono'
@@ -26,7 +26,7 @@ _beatloom_cli() {
   )
   # Options whose value is a number: nothing to offer.
   local numbers=' --min-tempo --max-tempo --tempo --repetitions --pan-samples --pan-seconds --amp-min --amp-max
-                  --threshold '
+                  --threshold --peaks '
 
   local command= word
   for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do

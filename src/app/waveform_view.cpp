@@ -1,0 +1,205 @@
+#include "app/waveform_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "app/beatloom_doc.h"
+
+namespace beatloom {
+namespace {
+
+constexpr int kAxisHeight = 22;
+constexpr int kTickSpacing = 90;  // pixels between labelled ticks, at least
+constexpr int kPollMs = 40;
+// The deepest zoom shows this many pixel columns a frame.
+constexpr std::uint64_t kColumnsPerFrame = 16;
+
+const QColor kWave(32, 84, 156);
+const QColor kMidLine(200, 200, 200);
+const QColor kPlayhead(210, 30, 30);
+
+}  // namespace
+
+WaveformView::WaveformView(const CBeatloom2Doc& document, QWidget* parent)
+    : QWidget(parent), document_(document), poll_(new QTimer(this)) {
+  const SoundInfo& sound = document.Sound();
+  span_ = sound.frames;
+  whole_ = std::make_unique<OverviewJob>(document.Files(), document.Name(), sound.channels, FrameSpan{0, sound.frames},
+                                         std::min(sound.frames, kWholeColumns));
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setMinimumHeight(60 * sound.channels);
+  connect(poll_, &QTimer::timeout, this, &WaveformView::Poll);
+  poll_->start(kPollMs);
+}
+
+WaveformView::~WaveformView() = default;
+
+std::uint64_t WaveformView::Frames() const { return document_.Sound().frames; }
+
+void WaveformView::ScrollTo(std::uint64_t first) { Show(first, span_); }
+
+void WaveformView::Zoom(double factor, int x) {
+  const std::uint64_t frames = Frames();
+  const std::uint64_t columns = std::max(width(), 1);
+  const std::uint64_t fewest = std::clamp<std::uint64_t>(columns / kColumnsPerFrame, 1, std::max<std::uint64_t>(frames, 1));
+  const double wanted = std::round(static_cast<double>(span_) / factor);
+  const std::uint64_t span = std::clamp(static_cast<std::uint64_t>(std::max(wanted, 1.0)), fewest, std::max(frames, fewest));
+  // The frame under x stays under x.
+  const double at = first_ + static_cast<double>(span_) * std::clamp(x, 0, width()) / columns;
+  const double first = at - static_cast<double>(span) * std::clamp(x, 0, width()) / columns;
+  Show(static_cast<std::uint64_t>(std::max(first, 0.0)), span);
+}
+
+void WaveformView::Show(std::uint64_t first, std::uint64_t span) {
+  span = std::min(span, Frames());
+  first = std::min(first, Frames() - span);
+  if (first == first_ && span == span_) return;
+  first_ = first;
+  span_ = span;
+  ComputeDetailIfNeeded();
+  update();
+  emit VisibleChanged();
+}
+
+void WaveformView::SetPlayhead(std::optional<std::uint64_t> frame) {
+  if (frame == playhead_) return;
+  playhead_ = frame;
+  update();
+}
+
+// The whole overview serves while it holds a column a pixel or more; otherwise the frames in
+// view are read again, the whole overview drawn meanwhile.
+void WaveformView::ComputeDetailIfNeeded() {
+  const Overview& whole = whole_->Result();
+  const auto columns = static_cast<std::size_t>(std::max(width(), 1));
+  // A whole overview of a column a frame is exact at every zoom.
+  const bool coarse = whole.Columns() < whole.Frames() &&
+                      static_cast<double>(span_) * whole.Columns() < static_cast<double>(columns) * whole.Frames();
+  if (!coarse) {
+    detail_.reset();
+    return;
+  }
+  if (detail_ && detail_->Span() == Visible() && detail_->Result().Columns() == columns) return;
+  detail_.reset();
+  detail_ = std::make_unique<OverviewJob>(document_.Files(), document_.Name(), whole.Channels(), Visible(), columns);
+  if (!poll_->isActive()) poll_->start(kPollMs);
+}
+
+void WaveformView::Poll() {
+  update();
+  if (whole_->Finished() && !wholeReported_) {
+    wholeReported_ = true;
+    emit WholeFinished();
+  }
+  if (Complete()) poll_->stop();
+}
+
+std::optional<Peak> WaveformView::ColumnPeak(int x, int channel) const {
+  const auto columns = static_cast<std::uint64_t>(width());
+  if (detail_ && detail_->Span() == Visible() && detail_->Result().Columns() == columns &&
+      static_cast<std::size_t>(x) < detail_->Result().Done())
+    return detail_->Result().At(static_cast<std::size_t>(x), channel);
+  const FrameSpan under = ColumnFrames(span_, columns, static_cast<std::uint64_t>(x));
+  return whole_->Result().Across({first_ + under.first, first_ + under.end}, channel);
+}
+
+void WaveformView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const int channels = document_.Sound().channels;
+  const QRect lanes = rect().adjusted(0, 0, 0, -kAxisHeight);
+  const int laneHeight = lanes.height() / channels;
+  for (int channel = 0; channel < channels; ++channel) {
+    const int top = lanes.top() + channel * laneHeight;
+    const int middle = top + laneHeight / 2;
+    const double scale = (laneHeight / 2 - 2) / 32768.0;
+    painter.setPen(kMidLine);
+    painter.drawLine(0, middle, width(), middle);
+    if (channel > 0) painter.drawLine(0, top, width(), top);
+    painter.setPen(kWave);
+    for (int x = 0; x < width() && span_ > 0; ++x) {
+      const std::optional<Peak> peak = ColumnPeak(x, channel);
+      if (!peak) continue;
+      painter.drawLine(x, middle - static_cast<int>(std::lround(peak->max * scale)), x,
+                       middle - static_cast<int>(std::lround(peak->min * scale)));
+    }
+  }
+  DrawTimeAxis(painter, QRect(0, lanes.bottom() + 1, width(), kAxisHeight));
+  if (playhead_ && span_ > 0 && *playhead_ >= first_ && *playhead_ < first_ + span_) {
+    const int x = static_cast<int>(static_cast<double>(*playhead_ - first_) * width() / span_);
+    painter.setPen(kPlayhead);
+    painter.drawLine(x, 0, x, lanes.bottom());
+  }
+}
+
+// Ticks at 1, 2 or 5 times a power of ten seconds, far enough apart for their labels.
+void WaveformView::DrawTimeAxis(QPainter& painter, const QRect& axis) const {
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawLine(axis.topLeft(), axis.topRight());
+  const double rate = document_.Sound().sampleRate;
+  if (rate <= 0 || span_ == 0 || width() == 0) return;
+  const double pixelsPerSecond = width() * rate / static_cast<double>(span_);
+  double step = std::pow(10.0, std::floor(std::log10(kTickSpacing / pixelsPerSecond)));
+  for (double multiple : {2.0, 2.5, 2.0})
+    if (step * pixelsPerSecond < kTickSpacing) step *= multiple;
+  const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  const double start = first_ / rate;
+  for (double t = std::ceil(start / step) * step; t <= (first_ + span_) / rate; t += step) {
+    const int x = static_cast<int>(std::lround((t - start) * pixelsPerSecond));
+    painter.drawLine(x, axis.top(), x, axis.top() + 4);
+    painter.drawText(x + 3, axis.top() + 3, kTickSpacing, axis.height() - 3, Qt::AlignLeft | Qt::AlignTop,
+                     QString::number(t, 'f', decimals) + " s");
+  }
+}
+
+void WaveformView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ComputeDetailIfNeeded();
+}
+
+void WaveformView::wheelEvent(QWheelEvent* event) {
+  const QPoint delta = event->angleDelta();
+  const int notches = delta.y() != 0 ? delta.y() : delta.x();
+  if (event->modifiers() & Qt::ControlModifier) {
+    Zoom(std::pow(1.25, notches / 120.0), static_cast<int>(event->position().x()));
+  } else {
+    const double frames = -notches / 120.0 * static_cast<double>(span_) / 10;
+    ScrollTo(static_cast<std::uint64_t>(std::max(0.0, static_cast<double>(first_) + frames)));
+  }
+  event->accept();
+}
+
+void WaveformView::keyPressEvent(QKeyEvent* event) {
+  const std::uint64_t step = std::max<std::uint64_t>(span_ / 10, 1);
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      Zoom(2, width() / 2);
+      break;
+    case Qt::Key_Minus:
+      Zoom(0.5, width() / 2);
+      break;
+    case Qt::Key_Left:
+      ScrollTo(first_ > step ? first_ - step : 0);
+      break;
+    case Qt::Key_Right:
+      ScrollTo(first_ + step);
+      break;
+    case Qt::Key_Home:
+      ScrollTo(0);
+      break;
+    case Qt::Key_End:
+      ScrollTo(Frames());
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+}  // namespace beatloom

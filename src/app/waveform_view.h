@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include <QWidget>
+
+#include "view/overview_job.h"
+
+class QTimer;
+
+namespace beatloom {
+
+class CBeatloom2Doc;
+
+// The lanes of a document's sound, one a channel, over a time axis in seconds, with a playhead.
+// Each pixel column draws the least and the greatest value of the frames under it, so no peak is
+// lost at any zoom. The overview of the whole sound is computed once, off this thread, and drawn
+// as it fills in; a zoom finer than it holds is computed again for the frames in view alone.
+class WaveformView : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Columns of the whole sound's overview: a few hundred kilobytes whatever its length.
+  static constexpr std::uint64_t kWholeColumns = 1 << 16;
+
+  explicit WaveformView(const CBeatloom2Doc& document, QWidget* parent = nullptr);
+  ~WaveformView() override;
+
+  FrameSpan Visible() const { return {first_, first_ + span_}; }
+  std::uint64_t Frames() const;
+  void ScrollTo(std::uint64_t first);
+  // Shows `factor` times fewer frames (more for a factor below 1), the frame under x kept there.
+  void Zoom(double factor, int x);
+  void SetPlayhead(std::optional<std::uint64_t> frame);
+  std::optional<std::uint64_t> Playhead() const { return playhead_; }
+  // Every column in view is drawn with its final values.
+  bool Complete() const { return whole_->Finished() && (!detail_ || detail_->Finished()); }
+  const OverviewJob& Whole() const { return *whole_; }
+
+ signals:
+  void VisibleChanged();
+  // The whole sound's overview is complete, or it failed.
+  void WholeFinished();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  std::optional<Peak> ColumnPeak(int x, int channel) const;
+  void Show(std::uint64_t first, std::uint64_t span);
+  void ComputeDetailIfNeeded();
+  void Poll();
+  void DrawTimeAxis(QPainter& painter, const QRect& axis) const;
+
+  const CBeatloom2Doc& document_;
+  std::unique_ptr<OverviewJob> whole_;
+  // The frames in view a column a pixel, while the whole overview holds fewer columns than that.
+  std::unique_ptr<OverviewJob> detail_;
+  std::uint64_t first_ = 0;
+  std::uint64_t span_ = 0;
+  std::optional<std::uint64_t> playhead_;
+  QTimer* poll_;
+  bool wholeReported_ = false;
+};
+
+}  // namespace beatloom

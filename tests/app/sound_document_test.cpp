@@ -1,0 +1,232 @@
+// Document windows of sound files: what they draw, what opens them, and playing them.
+
+#include <algorithm>
+#include <set>
+
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include "app/child_frame.h"
+#include "app/waveform_view.h"
+#include "app_fixture.h"
+#include "audio/file_names_dlg.h"
+#include "gate/gate_forms.h"
+#include "program/command_table.h"
+#include "rhythm/rhythm_forms.h"
+#include "support/temp_folder.h"
+#include "support/wav_bytes.h"
+
+namespace beatloom::test {
+namespace {
+
+const std::string kBeat = BEATLOOM_EXAMPLES_DIR "/beat.wav";
+
+std::vector<CChildFrame*> Documents(CMainFrame& frame) {
+  std::vector<CChildFrame*> documents;
+  for (QMdiSubWindow* window : frame.Documents().subWindowList())
+    documents.push_back(qobject_cast<CChildFrame*>(window));
+  return documents;
+}
+
+// The document's view, once it has drawn its final columns.
+WaveformView& Drawn(CChildFrame& document) {
+  WaveformView* view = document.Waveform();
+  EXPECT_NE(view, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([view] { return view->Complete(); }, 10000));
+  QCoreApplication::processEvents();
+  return *view;
+}
+
+std::vector<std::int16_t> Square(std::size_t frames, std::int16_t height) {
+  std::vector<std::int16_t> values(frames);
+  for (std::size_t i = 0; i < frames; ++i) values[i] = (i / 20) % 2 ? height : static_cast<std::int16_t>(-height);
+  return values;
+}
+
+// Columns of one lane that have something drawn well away from its middle line.
+std::vector<bool> LoudColumns(const QImage& image, int laneTop, int laneHeight) {
+  const QRgb background = image.pixel(image.width() - 1, laneTop + 2);
+  std::vector<bool> loud(image.width(), false);
+  const int middle = laneTop + laneHeight / 2;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = laneTop + 3; y < laneTop + laneHeight - 3; ++y)
+      if (std::abs(y - middle) > 2 && image.pixel(x, y) != background) loud[x] = true;
+  return loud;
+}
+
+TEST(SoundDocument, TheLanesAreDrawnWhereTheSoundIsAndFlatWhereItIsSilent) {
+  TempFolder folder;
+  // One second at 8000 Hz: the left channel sounds in the first half, the right one in the second.
+  const std::size_t half = 4000;
+  const auto loud = Square(half, 24000);
+  std::vector<std::int16_t> values;
+  for (std::size_t i = 0; i < 2 * half; ++i) {
+    values.push_back(i < half ? loud[i] : 0);
+    values.push_back(i < half ? 0 : loud[i - half]);
+  }
+  folder.Put("halves.wav", Wav(2, 8000, values));
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  ASSERT_TRUE(test.app.OpenDocument(QString::fromStdString(folder / "halves.wav")));
+  CChildFrame& document = *Documents(test.Frame()).at(0);
+  WaveformView& view = Drawn(document);
+
+  const QImage image = view.grab().toImage();
+  const int laneHeight = (image.height() - 22) / 2;
+  const std::vector<bool> left = LoudColumns(image, 0, laneHeight);
+  const std::vector<bool> right = LoudColumns(image, laneHeight, laneHeight);
+  const int middle = image.width() / 2;
+  for (int x = 0; x < image.width(); ++x) {
+    if (std::abs(x - middle) <= 1) continue;  // the column over both halves
+    EXPECT_EQ(left[x], x < middle) << "left lane, column " << x << " of " << image.width();
+    EXPECT_EQ(right[x], x > middle) << "right lane, column " << x << " of " << image.width();
+  }
+  EXPECT_EQ(document.windowTitle(), "halves.wav");
+  EXPECT_TRUE(test.host->Notices().empty());
+}
+
+TEST(SoundDocument, AZoomFinerThanTheWholeOverviewIsReadAgainForTheFramesInView) {
+  TempFolder folder;
+  // Silence with one loud frame in the middle, in more frames than the whole overview has columns.
+  const std::size_t frames = 3 * WaveformView::kWholeColumns;
+  std::vector<std::int16_t> values(frames, 0);
+  values[frames / 2] = 30000;
+  folder.Put("click.wav", Wav(1, 44100, values));
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  ASSERT_TRUE(test.app.OpenDocument(QString::fromStdString(folder / "click.wav")));
+  WaveformView& view = Drawn(*Documents(test.Frame()).at(0));
+
+  // Zoomed in around the middle until a frame is many columns wide.
+  for (int i = 0; i < 20; ++i) QTest::keyClick(&view, Qt::Key_Plus);
+  const std::uint64_t span = view.Visible().end - view.Visible().first;
+  ASSERT_LT(span, static_cast<std::uint64_t>(view.width()));
+  Drawn(*Documents(test.Frame()).at(0));
+  const QImage image = view.grab().toImage();
+  const std::vector<bool> loud = LoudColumns(image, 0, image.height() - 22);
+  const auto count = std::count(loud.begin(), loud.end(), true);
+  // One frame: as many columns as a frame covers, not the three frames of a whole-overview column.
+  const double columnsAFrame = static_cast<double>(image.width()) / span;
+  EXPECT_GE(count, static_cast<long>(columnsAFrame) - 1);
+  EXPECT_LE(count, static_cast<long>(columnsAFrame) + 2);
+  const auto at = std::find(loud.begin(), loud.end(), true) - loud.begin();
+  EXPECT_NEAR(static_cast<double>(at), (frames / 2 - view.Visible().first) * columnsAFrame, 2);
+
+  QTest::keyClick(&view, Qt::Key_Minus);
+  EXPECT_EQ(view.Visible().end - view.Visible().first, 2 * span);
+}
+
+TEST(SoundDocument, EveryFileACommandWritesOpensInADocumentWindow) {
+  TempFolder folder;
+  struct Case {
+    const char* what;
+    int command;
+    std::function<void(ScriptedHost&)> answer;
+    std::vector<std::string> written;
+  };
+  const std::string out = folder / "out.wav";
+  const std::vector<Case> cases = {
+      {"a rhythm", kCmdGenerateRhythm,
+       [&](ScriptedHost& host) {
+         host.Script(103, {FormAction::Type(CFileNamesDlg::kInputEdit, kBeat),
+                           FormAction::Type(CFileNamesDlg::kOutputEdit, out)});
+       },
+       {out}},
+      {"a rhythm as two mono files", kCmdGenerateRhythm,
+       [&](ScriptedHost& host) {
+         host.Script(103, {FormAction::Type(CFileNamesDlg::kInputEdit, kBeat),
+                           FormAction::Type(CFileNamesDlg::kOutputEdit, out)});
+         host.Script(107, {FormAction::Check(CStereoOrMonoDlg::kKindButtons[2])});
+       },
+       {out, folder / "out2.wav"}},
+      {"a gate", kCmdGate,
+       [&](ScriptedHost& host) {
+         host.Script(122, {FormAction::Type(CGateParamsDlg::kIndependentEdit, kBeat),
+                           FormAction::Type(CGateParamsDlg::kDependentEdit, kBeat),
+                           FormAction::Type(CGateParamsDlg::kOutputEdit, out)});
+       },
+       {out}},
+      {"a conversion", kCmdConversion,
+       [&](ScriptedHost& host) {
+         host.AnswerBrowse(kBeat);
+         host.Script(103, {FormAction::Press(CFileNamesDlg::kInputFileButton),
+                           FormAction::Type(CFileNamesDlg::kOutputEdit, out)});
+       },
+       {out}},
+      {"a joined file", kCmdCreateFile, [&](ScriptedHost& host) { host.AnswerBrowse(out); }, {out}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppUnderTest test;
+    ASSERT_TRUE(test.Start());
+    if (c.command == kCmdCreateFile)
+      for (int i = 0; i < 2; ++i) {
+        test.host->AnswerBrowse(kBeat);
+        test.Frame().OnCommand(kCmdAddFile);
+      }
+    // "Add File" writes nothing, so it opens nothing.
+    EXPECT_TRUE(Documents(test.Frame()).empty());
+    c.answer(*test.host);
+    test.Frame().OnCommand(c.command);
+
+    std::vector<std::string> opened;
+    std::set<std::pair<int, int>> places;
+    for (CChildFrame* document : Documents(test.Frame())) {
+      opened.push_back(document->Document().Name());
+      // Below the result texts, which reach about 220 pixels down, each in a place of its own.
+      EXPECT_GE(document->geometry().top(), 220);
+      EXPECT_TRUE(places.insert({document->x(), document->y()}).second);
+      EXPECT_TRUE(Drawn(*document).Whole().Failure().empty());
+      EXPECT_GT(document->Document().Sound().frames, 0u);
+    }
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, c.written);
+    EXPECT_TRUE(test.host->Notices().empty());
+  }
+}
+
+TEST(SoundDocument, PlayAndStopGoThroughTheHostAndThePlayheadMovesBetweenThem) {
+  TempFolder folder;
+  folder.Put("tone.wav", Wav(1, 8000, Square(16000, 8000)));
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  ASSERT_TRUE(test.app.OpenDocument(QString::fromStdString(folder / "tone.wav")));
+  CChildFrame& document = *Documents(test.Frame()).at(0);
+  WaveformView& view = Drawn(document);
+
+  document.OnPlay();
+  EXPECT_EQ(test.host->Played(), std::vector<std::string>{folder / "tone.wav"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.Playhead() && *view.Playhead() > 0; }, 5000));
+  const std::uint64_t early = *view.Playhead();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.Playhead() > early; }, 5000));
+  EXPECT_LT(*view.Playhead(), 16000u);
+
+  document.OnStop();
+  EXPECT_EQ(test.host->Stops(), 1);
+  EXPECT_EQ(view.Playhead(), std::nullopt);
+}
+
+TEST(SoundDocument, AnyFileTheReaderOpensIsADocument_AndOneItCannotIsNamedWithTheReason) {
+  if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
+  TempFolder folder;
+  ASSERT_EQ(std::system(("sox -n -r 22050 -c 2 -b 24 '" + folder / "tone.flac" + "' synth 0.2 sine 440").c_str()), 0);
+  folder.Put("text.wav", Bytes{'n', 'o', 't', ' ', 's', 'o', 'u', 'n', 'd'});
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+
+  ASSERT_TRUE(test.app.OpenDocument(QString::fromStdString(folder / "tone.flac")));
+  CChildFrame& document = *Documents(test.Frame()).at(0);
+  EXPECT_EQ(document.Document().Sound().format, "FLAC, 24-bit");
+  EXPECT_EQ(document.Document().Sound().frames, 4410u);
+  EXPECT_TRUE(Drawn(document).Whole().Failure().empty());
+
+  EXPECT_FALSE(test.app.OpenDocument(QString::fromStdString(folder / "text.wav")));
+  EXPECT_EQ(test.host->Notices(),
+            std::vector<std::string>{"Beatloom: Cannot read '" + folder / "text.wav" + "': Format not recognised"});
+  EXPECT_EQ(Documents(test.Frame()).size(), 1u);
+}
+
+}  // namespace
+}  // namespace beatloom::test
