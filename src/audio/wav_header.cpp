@@ -75,17 +75,13 @@ void SplitLe32(SharedState& state) {
     state.splitBytes[k] = static_cast<std::int16_t>(state.splitValue / state.powersOf256[k]);
 }
 
-void WriteSplitBytes(const SharedState& state, Stream& file, std::uint64_t offset) {
+void WriteLe32(SharedState& state, Stream& file, std::uint64_t offset, std::int32_t value) {
+  state.splitValue = value;
+  SplitLe32(state);
   std::array<std::byte, 4> bytes;
   for (std::size_t k = 0; k < 4; ++k) bytes[k] = static_cast<std::byte>(state.splitBytes[k] & 0xFF);
   file.Seek(offset);
   file.Write(bytes);
-}
-
-void WriteLe32(SharedState& state, Stream& file, std::uint64_t offset, std::int32_t value) {
-  state.splitValue = value;
-  SplitLe32(state);
-  WriteSplitBytes(state, file, offset);
 }
 
 void WriteLowByte(Stream& file, std::uint64_t offset, std::int64_t value) {

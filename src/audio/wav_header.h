@@ -50,14 +50,10 @@ std::uint32_t SampleRateOf(std::span<const std::byte> header);
 void SplitLe32(SharedState& state);
 // Writes value at offset as the low bytes of its four split slots; leaves the position after them.
 void WriteLe32(SharedState& state, Stream& file, std::uint64_t offset, std::int32_t value);
-// Writes the four slots of the last split again, at offset of another file.
-void WriteSplitBytes(const SharedState& state, Stream& file, std::uint64_t offset);
 void WriteLowByte(Stream& file, std::uint64_t offset, std::int64_t value);
 
-// The largest RIFF size field, and the largest data size that the canonical header (36 bytes
-// counted before the data) can describe with it.
+// The largest RIFF size field.
 constexpr std::uint64_t kMaxRiffSize = 0xFFFFFFFFull;
-constexpr std::uint64_t kMaxDataSize = kMaxRiffSize - 36;
 // Throws FileError when a RIFF size of `riffSize` cannot be written for `name`.
 void CheckRiffSize(const std::string& name, std::uint64_t riffSize);
 // A size field: unsigned 32-bit little-endian. Below 2^31 these are the bytes WriteLe32 gives.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -43,13 +44,12 @@ TEST(WriteLe32, WritesTheLowBytesOfTruncatedQuotients) {
   }
 }
 
-TEST(WriteLe32, WritesAtTheOffsetAndLeavesTheSlotsForASecondFile) {
+TEST(WriteLe32, WritesAtTheOffsetAndLeavesTheSlotsOfItsSplit) {
   SharedState state = Constants();
-  MemoryStream first("a.wav", std::vector<std::byte>(8)), second("b.wav", std::vector<std::byte>(8));
-  WriteLe32(state, first, 4, 636);
-  WriteSplitBytes(state, second, 4);
-  EXPECT_EQ(Bytes(first), (std::vector<int>{0, 0, 0, 0, 0x7C, 2, 0, 0}));
-  EXPECT_EQ(Bytes(second), Bytes(first));
+  MemoryStream file("a.wav", std::vector<std::byte>(8));
+  WriteLe32(state, file, 4, 636);
+  EXPECT_EQ(Bytes(file), (std::vector<int>{0, 0, 0, 0, 0x7C, 2, 0, 0}));
+  EXPECT_EQ(state.splitBytes, (std::array<std::int32_t, 4>{636, 2, 0, 0}));
 }
 
 TEST(WriteSize32, EverySizeUpToTheRiffLimitIsWrittenAndTheNextRefusedBeforeWriting) {
@@ -59,8 +59,8 @@ TEST(WriteSize32, EverySizeUpToTheRiffLimitIsWrittenAndTheNextRefusedBeforeWriti
       {0x7FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
       {0x80000000, {0x00, 0x00, 0x00, 0x80}},
       {3000000000u, {0x00, 0x5E, 0xD0, 0xB2}},
-      {kMaxDataSize, {0xDB, 0xFF, 0xFF, 0xFF}},
-      {kMaxDataSize + 36, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {kMaxRiffSize - 36, {0xDB, 0xFF, 0xFF, 0xFF}},
+      {kMaxRiffSize, {0xFF, 0xFF, 0xFF, 0xFF}},
   };
   for (const auto& [size, bytes] : fits) {
     MemoryStream file("big.wav");

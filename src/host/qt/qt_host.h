@@ -20,8 +20,8 @@ class StatusOverlay;
 // WAV file dialogs browse, texts go onto the status overlay, notices are message boxes and
 // playback runs in the background.
 //
-// The main frame makes one for the whole program, over itself and its status surface:
-//   host_ = std::make_unique<QtHost>(this, *surface_);
+// The program's main makes one for the whole program, over the main frame and its status
+// surface, through the factory it hands to CBeatloomApp.
 //
 // Dialogs and message boxes belong to the modal window open at that moment, otherwise to
 // `dialogOwner` (the main frame, which takes no input while they are open). Neither widget is
