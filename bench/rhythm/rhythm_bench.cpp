@@ -42,12 +42,15 @@ void Run(benchmark::State& state, int channels, std::vector<FormAction> kind, st
     Process process{files};
     process.shared.SetConstants();
     ScriptedHost host;
-    host.Script(103, {FormAction::Type(1001, "beat.wav"), FormAction::Type(1002, "out.wav")});
-    host.Script(107, kind);
-    host.Script(106, {FormAction::Check(1013), FormAction::Type(1007, "20"), FormAction::Type(1006, "29")});
-    host.Script(112, placement);
-    host.Script(105, {FormAction::Type(1003, "4410")});
-    host.Script(120, {FormAction::Check(1017)});
+    host.Script<CFileNamesDlg>({FormAction::Type(CFileNamesDlg::kInputEdit, "beat.wav"),
+                                FormAction::Type(CFileNamesDlg::kOutputEdit, "out.wav")});
+    host.Script<CStereoOrMonoDlg>(kind);
+    host.Script<CTimeParametersDlg>({FormAction::Check(CTimeParametersDlg::kShapeButtons[5]),
+                                     FormAction::Type(CTimeParametersDlg::kMinTempoEdit, "20"),
+                                     FormAction::Type(CTimeParametersDlg::kMaxTempoEdit, "29")});
+    host.Script<CMonoToStereoDlg>(placement);
+    host.Script<CPanPeriodDlg>({FormAction::Type(CPanPeriodDlg::kSamplesEdit, "4410")});
+    host.Script<CFinalConsiderationsDlg>({FormAction::Check(CFinalConsiderationsDlg::kShapeButtons[7])});
     auto context = process.Context(host);
     if (OnGenerateRhythm(context, process.rhythm) != Outcome::Written) state.SkipWithError("not written");
     bytes += static_cast<std::int64_t>(files.Get("out.wav").size());
@@ -55,8 +58,14 @@ void Run(benchmark::State& state, int channels, std::vector<FormAction> kind, st
   state.SetBytesProcessed(bytes);
 }
 
-void MonoToPingPongStereo(benchmark::State& state) { Run(state, 1, {FormAction::Check(1011)}, {FormAction::Check(1012)}); }
-void MonoToTwoScannedFiles(benchmark::State& state) { Run(state, 1, {FormAction::Check(1013)}, {FormAction::Check(1013)}); }
+void MonoToPingPongStereo(benchmark::State& state) {
+  Run(state, 1, {FormAction::Check(CStereoOrMonoDlg::kKindButtons[1])},
+                {FormAction::Check(CMonoToStereoDlg::kModeButtons[4])});
+}
+void MonoToTwoScannedFiles(benchmark::State& state) {
+  Run(state, 1, {FormAction::Check(CStereoOrMonoDlg::kKindButtons[2])},
+                {FormAction::Check(CMonoToStereoDlg::kModeButtons[5])});
+}
 void StereoBeat(benchmark::State& state) { Run(state, 2, {}, {}); }
 
 BENCHMARK(MonoToPingPongStereo)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,7 @@
 
 namespace beatloom {
 
-CFileNamesDlg::CFileNamesDlg(SharedState& shared) : Form(103), shared_(shared) {
+CFileNamesDlg::CFileNamesDlg(SharedState& shared) : Form(kForm), shared_(shared) {
   BindText(kInputEdit, m_inputName);
   BindText(kOutputEdit, m_outputName);
 }

@@ -4,17 +4,14 @@
 
 #include "host/form.h"
 #include "host/shared_state.h"
+#include "resources/ids.h"
 
 namespace beatloom {
 
 // "Enter File Names": the names to read and write. One instance lives for the whole process,
 // so its names are shown again at the next use.
-class CFileNamesDlg : public Form {
+class CFileNamesDlg : public Form, public FileNamesIds {
  public:
-  static constexpr int kInputFileButton = 1000;
-  static constexpr int kInputEdit = 1001;
-  static constexpr int kOutputEdit = 1002;
-
   explicit CFileNamesDlg(SharedState& shared);
 
   std::string m_inputName;
@@ -29,9 +26,9 @@ class CFileNamesDlg : public Form {
 };
 
 // "Filename Error": the output must be renamed first.
-class CFilenameErrorDlg : public NoticeForm {
+class CFilenameErrorDlg : public NoticeForm, public FilenameErrorIds {
  public:
-  CFilenameErrorDlg() : NoticeForm(121) {}
+  CFilenameErrorDlg() : NoticeForm(kForm) {}
 };
 
 }  // namespace beatloom

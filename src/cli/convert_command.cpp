@@ -32,9 +32,9 @@ void AddConvertCommand(CLI::App& app, Action& action) {
       Batch batch;
       // INPUT is browsed for, so that it becomes the current input; OUTPUT is typed.
       batch.host.AnswerBrowse(options->input);
-      batch.host.Script(103, {FormAction::Press(CFileNamesDlg::kInputFileButton),
-                              FormAction::Type(CFileNamesDlg::kOutputEdit, options->output)});
-      batch.host.Script(125, {FormAction::Check(kChannels.ButtonFor(options->channels))});
+      batch.host.Script<CFileNamesDlg>({FormAction::Press(CFileNamesDlg::kInputFileButton),
+                                        FormAction::Type(CFileNamesDlg::kOutputEdit, options->output)});
+      batch.host.Script<CMonoOrStereoDlg>({FormAction::Check(kChannels.ButtonFor(options->channels))});
       return batch.Status(batch.Run(kCmdConversion));
     };
   });

@@ -88,8 +88,9 @@ void AddGateCommand(CLI::App& app, Action& action) {
         params.push_back(TypedFrom("--threshold", Dlg::kThresholdEdit, *options->threshold));
       if (options->reverse) params.push_back(FormAction::Check(Dlg::kReverseGateCheck));
       if (options->play) params.push_back(FormAction::Check(Dlg::kPlayBackCheck));
-      batch.host.Script(122, std::move(params));
-      if (options->stereo) batch.host.Script(123, {FormAction::Check(kLayouts.ButtonFor(*options->stereo))});
+      batch.host.Script<CGateParamsDlg>(std::move(params));
+      if (options->stereo)
+        batch.host.Script<CStereoOutputDlg>({FormAction::Check(kLayouts.ButtonFor(*options->stereo))});
       const Outcome outcome = batch.Run(kCmdGate);
       return batch.Status(outcome, [&] { return WhyNotWritten(batch, *options); });
     };

@@ -50,34 +50,34 @@ void AnswerTempos(std::vector<FormAction>& time, const Options& o) {
 
 // Each option becomes what a user does in the form it answers; the host presses OK after.
 void ScriptForms(ScriptedHost& host, const Options& o) {
-  host.Script(103, {FormAction::Type(CFileNamesDlg::kInputEdit, o.beat),
-                    FormAction::Type(CFileNamesDlg::kOutputEdit, o.output)});
+  host.Script<CFileNamesDlg>({FormAction::Type(CFileNamesDlg::kInputEdit, o.beat),
+                              FormAction::Type(CFileNamesDlg::kOutputEdit, o.output)});
 
   std::vector<FormAction> kind;
   if (o.outputKind) kind.push_back(FormAction::Check(kOutputKinds.ButtonFor(*o.outputKind)));
-  host.Script(107, kind);
+  host.Script<CStereoOrMonoDlg>(kind);
 
   std::vector<FormAction> second;
   if (o.second) second.push_back(FormAction::Type(CSecondMonoNameDlg::kNameEdit, *o.second));
-  host.Script(104, second);
+  host.Script<CSecondMonoNameDlg>(second);
 
   std::vector<FormAction> time;
   if (o.repetitions) time.push_back(TypedFrom("--repetitions", CTimeParametersDlg::kRepetitionsEdit, *o.repetitions));
   AnswerTempos(time, o);
-  host.Script(106, time);
+  host.Script<CTimeParametersDlg>(time);
 
   std::vector<FormAction> projected;
   if (o.quit) projected.push_back(FormAction::Press(CProjectedTimeDlg::kQuitButton));
-  host.Script(111, projected);
+  host.Script<CProjectedTimeDlg>(projected);
 
   std::vector<FormAction> placement;
   if (o.pan) placement.push_back(FormAction::Check(kPanModes.ButtonFor(*o.pan)));
-  host.Script(112, placement);
+  host.Script<CMonoToStereoDlg>(placement);
 
   std::vector<FormAction> period;
   if (o.panSeconds) period.push_back(TypedFrom("--pan-seconds", CPanPeriodDlg::kSecondsEdit, *o.panSeconds));
   if (o.panSamples) period.push_back(TypedFrom("--pan-samples", CPanPeriodDlg::kSamplesEdit, *o.panSamples));
-  host.Script(105, period);
+  host.Script<CPanPeriodDlg>(period);
 
   std::vector<FormAction> final;
   if (o.ampShape)
@@ -85,7 +85,7 @@ void ScriptForms(ScriptedHost& host, const Options& o) {
   if (o.ampMax) final.push_back(TypedFrom("--amp-max", CFinalConsiderationsDlg::kMaxEdit, *o.ampMax));
   if (o.ampMin) final.push_back(TypedFrom("--amp-min", CFinalConsiderationsDlg::kMinEdit, *o.ampMin));
   if (o.play) final.push_back(FormAction::Check(CFinalConsiderationsDlg::kPlayCheck));
-  host.Script(120, final);
+  host.Script<CFinalConsiderationsDlg>(final);
 }
 
 // "--a and --b" for the options given.
@@ -99,7 +99,7 @@ std::string Listed(const std::vector<std::pair<const char*, bool>>& options) {
 // Options that the forms shown could not use, in a run that went through: it goes on, but the
 // user hears of them.
 void WarnOfUnusedOptions(BatchHost& host, const Options& o) {
-  const auto* time = host.LastClosed(106);
+  const auto* time = host.LastClosed<CTimeParametersDlg>();
   auto warn = [&](const std::string& options, const std::string& why) {
     if (!options.empty()) host.Notice(std::string(kAppTitle), options + " cannot change the run: " + why);
   };
@@ -108,7 +108,7 @@ void WarnOfUnusedOptions(BatchHost& host, const Options& o) {
                  {"--max-tempo", o.maxTempo.has_value()}}),
          "the constant tempo shape puts the beats back to back; --tempo BPM gives a steady tempo.");
   warn(Listed({{"--repetitions", o.repetitions.has_value()}}), "there are always five beats.");
-  const auto* kind = host.LastClosed(107);
+  const auto* kind = host.LastClosed<CStereoOrMonoDlg>();
   if (!kind) {
     warn(Listed({{"--output", o.outputKind.has_value()}, {"--second", o.second.has_value()},
                  {"--pan", o.pan.has_value()}, {"--pan-samples", o.panSamples.has_value()},
@@ -122,8 +122,8 @@ void WarnOfUnusedOptions(BatchHost& host, const Options& o) {
     warn(Listed({{"--pan", o.pan.has_value()}, {"--pan-samples", o.panSamples.has_value()},
                  {"--pan-seconds", o.panSeconds.has_value()}}),
          "mono output is not panned; choose --output stereo or two-mono.");
-  const auto* placement = host.LastClosed(112);
-  if (placement && !host.LastClosed(105))
+  const auto* placement = host.LastClosed<CMonoToStereoDlg>();
+  if (placement && !host.LastClosed<CPanPeriodDlg>())
     warn(Listed({{"--pan-samples", o.panSamples.has_value()}, {"--pan-seconds", o.panSeconds.has_value()}}),
          "the pan mode " + kPanModes.CheckedIn(placement->checks) + " has no pan period.");
 }
@@ -138,16 +138,16 @@ std::string FloatIn(const ScriptedHost::ShownForm& form, int edit) {
 
 // The plan of a dry run, from the forms as they were left: `name: value` a line.
 void PrintPlan(const ScriptedHost& host) {
-  const auto* projected = host.LastClosed(111);
-  const auto* time = host.LastClosed(106);
-  const auto* final = host.LastClosed(120);
+  const auto* projected = host.LastClosed<CProjectedTimeDlg>();
+  const auto* time = host.LastClosed<CTimeParametersDlg>();
+  const auto* final = host.LastClosed<CFinalConsiderationsDlg>();
   std::cout << "projected time: " << projected->texts.at(CProjectedTimeDlg::kTimeEdit) << '\n'
             << "tempo shape: " << kTempoShapes.CheckedIn(time->checks) << '\n'
             << "minimum tempo: " << DoubleIn(*time, CTimeParametersDlg::kMinTempoEdit) << '\n'
             << "maximum tempo: " << DoubleIn(*time, CTimeParametersDlg::kMaxTempoEdit) << '\n';
-  if (const auto* placement = host.LastClosed(112))
+  if (const auto* placement = host.LastClosed<CMonoToStereoDlg>())
     std::cout << "pan mode: " << kPanModes.CheckedIn(placement->checks) << '\n';
-  if (const auto* period = host.LastClosed(105))
+  if (const auto* period = host.LastClosed<CPanPeriodDlg>())
     std::cout << "pan period: " << FormatInteger(ParseInteger(period->texts.at(CPanPeriodDlg::kSamplesEdit)).value_or(0))
               << '\n';
   std::cout << "amplitude shape: " << kAmpShapes.CheckedIn(final->checks) << '\n'

@@ -3,7 +3,7 @@
 namespace beatloom {
 
 CGateParamsDlg::CGateParamsDlg(bool& cancelled, FileSystem& files)
-    : Form(122), cancelled_(cancelled), files_(files) {
+    : Form(kForm), cancelled_(cancelled), files_(files) {
   BindInteger(kThresholdEdit, m_threshold);
   BindText(kOutputEdit, m_outputFile);
   BindCheck(kReverseGateCheck, m_reverseGate);

@@ -49,6 +49,11 @@ class ScriptedHost : public Host {
   };
 
   void Script(int formId, std::vector<FormAction> actions);
+  // The same for the form `F`, a form class or its table of numbers.
+  template <class F>
+  void Script(std::vector<FormAction> actions) {
+    Script(F::kForm, std::move(actions));
+  }
   void AnswerBrowse(std::optional<std::string> path) { browseAnswers_.push_back(std::move(path)); }
 
   ModalResult ShowModal(Form& form) override;
@@ -68,6 +73,10 @@ class ScriptedHost : public Host {
   const std::vector<ShownForm>& Shown() const { return shown_; }
   // The controls of the form as the user left it when it last closed; null if it never did.
   const ShownForm* LastClosed(int formId) const;
+  template <class F>
+  const ShownForm* LastClosed() const {
+    return LastClosed(F::kForm);
+  }
   std::vector<int> ShownIds() const;
   // Dialogs shown: every kind, and save dialogs alone.
   int BrowseCount() const { return browseCount_; }

@@ -4,23 +4,9 @@
 #include <vector>
 
 #include "program/process.h"
+#include "resources/ids.h"
 
 namespace beatloom {
-
-// Command numbers of the menu bar.
-enum CommandNumber : int {
-  kCmdAddFile = 124,
-  kCmdGenerateRhythm = 32771,
-  kCmdGate = 32772,
-  kCmdQuit = 32775,
-  kCmdConversion = 32776,
-  kCmdCreateFile = 32779,
-  kCmdAbout = 57664,
-  kCmdHelpTopics = 57667,
-  kCmdNewDocument = 57600,
-  kCmdContextHelp = 57669,
-  kCmdHelp = 57670,
-};
 
 // A command of the core: its number on the menu bar, its name there and its handler.
 struct Command {

@@ -3,14 +3,11 @@
 #include <string_view>
 #include <vector>
 
+#include "resources/ids.h"
+
 namespace beatloom {
 
 enum class ControlKind { DefaultButton, Button, Edit, Static, GroupBox, Radio, CheckBox, Icon };
-
-// Static texts and group boxes without a number carry kNoId.
-constexpr int kNoId = -1;
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
 
 struct ControlTemplate {
   ControlKind kind;

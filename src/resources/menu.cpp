@@ -4,24 +4,25 @@ namespace beatloom {
 
 const std::vector<MenuItem>& MainMenuBar() {
   static const std::vector<MenuItem> bar = {
-      {.text = "Generate Rhythm", .command = 32771,
+      {.text = "Generate Rhythm", .command = kCmdGenerateRhythm,
        .whatsThis = "Repeats a beat five times along a tempo curve and an amplitude curve."},
-      {.text = "&Gate", .command = 32772,
+      {.text = "&Gate", .command = kCmdGate,
        .whatsThis = "Opens and closes one mono file by the level of another."},
       {.text = "Sequence",
-       .popup = {{.text = "Add File", .command = 124,
+       .popup = {{.text = "Add File", .command = kCmdAddFile,
                   .whatsThis = "Adds a file to the list of files to join."},
-                 {.text = "Create File", .command = 32779,
+                 {.text = "Create File", .command = kCmdCreateFile,
                   .whatsThis = "Joins the listed files into one file."}}},
-      {.text = "Conversion", .command = 32776,
+      {.text = "Conversion", .command = kCmdConversion,
        .whatsThis = "Turns a mono file into a stereo file, or a stereo file into a mono file."},
       {.text = "&Help",
-       .popup = {{.text = "&Help Topics", .command = 57667, .whatsThis = "Opens the help document.", .keys = "F1"},
+       .popup = {{.text = "&Help Topics", .command = kCmdHelpTopics, .whatsThis = "Opens the help document.",
+                  .keys = "F1"},
                  {},
-                 {.text = "&About Beatloom...", .command = 57664,
+                 {.text = "&About Beatloom...", .command = kCmdAbout,
                   .whatsThis = "Shows the program's name and version."}}},
       {.text = "Options", .grayed = true},
-      {.text = "Quit", .command = 32775, .rightEnd = true,
+      {.text = "Quit", .command = kCmdQuit, .rightEnd = true,
        .whatsThis = "Ends the program at once."},
   };
   return bar;
@@ -29,13 +30,13 @@ const std::vector<MenuItem>& MainMenuBar() {
 
 const std::vector<Shortcut>& MainShortcuts() {
   static const std::vector<Shortcut> shortcuts = {
-      {"Ctrl+N", 57600},        {"F1", 57670},        {"Shift+F1", 57669},
-      {"Ctrl+O", 57601},        {"Ctrl+S", 57603},    {"Ctrl+P", 57607},
-      {"Ctrl+Z", 57643},        {"Alt+Backspace", 57643},
-      {"Ctrl+X", 57635},        {"Shift+Del", 57635},
-      {"Ctrl+C", 57634},        {"Ctrl+Ins", 57634},
-      {"Ctrl+V", 57637},        {"Shift+Ins", 57637},
-      {"F6", 57680},            {"Shift+F6", 57681},
+      {"Ctrl+N", kCmdNewDocument}, {"F1", kCmdHelp},          {"Shift+F1", kCmdContextHelp},
+      {"Ctrl+O", kCmdOpenDocument}, {"Ctrl+S", kCmdSaveDocument}, {"Ctrl+P", kCmdPrint},
+      {"Ctrl+Z", kCmdUndo},        {"Alt+Backspace", kCmdUndo},
+      {"Ctrl+X", kCmdCut},         {"Shift+Del", kCmdCut},
+      {"Ctrl+C", kCmdCopy},        {"Ctrl+Ins", kCmdCopy},
+      {"Ctrl+V", kCmdPaste},       {"Shift+Ins", kCmdPaste},
+      {"F6", kCmdNextPane},        {"Shift+F6", kCmdPreviousPane},
   };
   return shortcuts;
 }

@@ -3,10 +3,9 @@
 #include <string_view>
 #include <vector>
 
-namespace beatloom {
+#include "resources/ids.h"
 
-// The number of a menu entry that gives no command.
-constexpr int kNoCommand = 65535;
+namespace beatloom {
 
 // One entry of a menu: a command, a popup of entries, or a separator (no text).
 struct MenuItem {

@@ -8,10 +8,10 @@
 
 namespace beatloom {
 
-CStereoOrMonoDlg::CStereoOrMonoDlg() : Form(107) { BindRadio(kKindButtons[0], m_outputKind); }
+CStereoOrMonoDlg::CStereoOrMonoDlg() : Form(kForm) { BindRadio(kKindButtons[0], m_outputKind); }
 
 CSecondMonoNameDlg::CSecondMonoNameDlg(FileSystem& files, std::string inputName, std::string outputName)
-    : Form(104), files_(files), inputName_(std::move(inputName)), outputName_(std::move(outputName)) {
+    : Form(kForm), files_(files), inputName_(std::move(inputName)), outputName_(std::move(outputName)) {
   BindText(kNameEdit, m_name);
 }
 
@@ -40,7 +40,7 @@ void CSecondMonoNameDlg::OnCancel() {
   host().ShowModal(notice);
 }
 
-CTimeParametersDlg::CTimeParametersDlg() : Form(106) {
+CTimeParametersDlg::CTimeParametersDlg() : Form(kForm) {
   BindInteger(kRepetitionsEdit, m_repetitions);
   BindRadio(kShapeButtons[0], m_tempoShape);
   BindDouble(kMinTempoEdit, m_minTempo);
@@ -56,7 +56,7 @@ void CTimeParametersDlg::OnOk() {
   host().Notice(std::string(kAppTitle), std::string(kTempoRefusal));
 }
 
-CProjectedTimeDlg::CProjectedTimeDlg() : Form(111) { BindText(kTimeEdit, m_projectedTime); }
+CProjectedTimeDlg::CProjectedTimeDlg() : Form(kForm) { BindText(kTimeEdit, m_projectedTime); }
 
 void CProjectedTimeDlg::OnButton(int control) {
   if (control != kQuitButton) return;
@@ -64,9 +64,9 @@ void CProjectedTimeDlg::OnButton(int control) {
   Close(ModalResult::Cancel);
 }
 
-CMonoToStereoDlg::CMonoToStereoDlg() : Form(112) { BindRadio(kModeButtons[0], m_panMode); }
+CMonoToStereoDlg::CMonoToStereoDlg() : Form(kForm) { BindRadio(kModeButtons[0], m_panMode); }
 
-CPanPeriodDlg::CPanPeriodDlg(const SharedState& shared) : Form(105), shared_(shared) {
+CPanPeriodDlg::CPanPeriodDlg(const SharedState& shared) : Form(kForm), shared_(shared) {
   BindInteger(kSamplesEdit, m_samples);
   CheckIntegerRange(kSamplesEdit, m_samples, 10, 2147483647);
   BindFloat(kSecondsEdit, m_seconds);
@@ -81,7 +81,7 @@ void CPanPeriodDlg::OnEditChanged(int control) {
     SetText(kSamplesEdit, FormatInteger(Trunc64(static_cast<double>(m_seconds) * shared_.sampleRate)));
 }
 
-CFinalConsiderationsDlg::CFinalConsiderationsDlg() : Form(120) {
+CFinalConsiderationsDlg::CFinalConsiderationsDlg() : Form(kForm) {
   BindCheck(kPlayCheck, m_play);
   BindFloat(kMaxEdit, m_maxAmplitude);
   BindFloat(kMinEdit, m_minAmplitude);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 #include "audio/file_system.h"
 #include "host/form.h"
 #include "host/shared_state.h"
+#include "resources/ids.h"
 
 namespace beatloom {
 
@@ -17,18 +17,16 @@ inline constexpr std::string_view kAmplitudeRefusal =
     "Please enter amplitudes above -0.01 for an exponential shape.";
 
 // "Stereo or Mono Output?": what a mono beat becomes. Opens with no button checked.
-class CStereoOrMonoDlg : public Form {
+class CStereoOrMonoDlg : public Form, public StereoOrMonoIds {
  public:
-  static constexpr std::array<int, 3> kKindButtons{1009, 1011, 1013};
   CStereoOrMonoDlg();
   int m_outputKind = -1;
 };
 
 // "Enter/Accept 2nd mono Filename": the file for the second channel. It may be neither empty nor
 // one of the two files of "Enter File Names", which the run gives it before each showing.
-class CSecondMonoNameDlg : public Form {
+class CSecondMonoNameDlg : public Form, public SecondMonoNameIds {
  public:
-  static constexpr int kNameEdit = 1002;
   // The name must differ from both names of the run; `files` sees through different spellings
   // of one file.
   CSecondMonoNameDlg(FileSystem& files, std::string inputName, std::string outputName);
@@ -47,12 +45,8 @@ class CSecondMonoNameDlg : public Form {
 };
 
 // "Enter Time Parameters": tempo shape and range. The repetitions are shown but not used.
-class CTimeParametersDlg : public Form {
+class CTimeParametersDlg : public Form, public TimeParametersIds {
  public:
-  static constexpr int kRepetitionsEdit = 1005;
-  static constexpr int kMaxTempoEdit = 1006;
-  static constexpr int kMinTempoEdit = 1007;
-  static constexpr std::array<int, 8> kShapeButtons{1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015};
   CTimeParametersDlg();
   std::int32_t m_repetitions = 0;
   int m_tempoShape = -1;
@@ -64,10 +58,8 @@ class CTimeParametersDlg : public Form {
 };
 
 // "Projected Time of Output File": the length of the output, and a way out before writing it.
-class CProjectedTimeDlg : public Form {
+class CProjectedTimeDlg : public Form, public ProjectedTimeIds {
  public:
-  static constexpr int kQuitButton = 1015;
-  static constexpr int kTimeEdit = 1016;
   CProjectedTimeDlg();
   std::string m_projectedTime;
   bool m_quit = false;
@@ -77,18 +69,15 @@ class CProjectedTimeDlg : public Form {
 };
 
 // "Mono-to-Stereo Parameters": the panning movement.
-class CMonoToStereoDlg : public Form {
+class CMonoToStereoDlg : public Form, public MonoToStereoIds {
  public:
-  static constexpr std::array<int, 8> kModeButtons{1017, 1018, 1010, 1011, 1012, 1013, 1014, 1015};
   CMonoToStereoDlg();
   int m_panMode = -1;
 };
 
 // "Enter Pan Period": the period in samples, or a time that the form turns into samples.
-class CPanPeriodDlg : public Form {
+class CPanPeriodDlg : public Form, public PanPeriodIds {
  public:
-  static constexpr int kSamplesEdit = 1003;
-  static constexpr int kSecondsEdit = 1004;
   explicit CPanPeriodDlg(const SharedState& shared);
   std::int32_t m_samples = 0;
   float m_seconds = 0.0f;
@@ -101,12 +90,8 @@ class CPanPeriodDlg : public Form {
 };
 
 // "Final Considerations": the amplitude shape and range, and whether to play the result.
-class CFinalConsiderationsDlg : public Form {
+class CFinalConsiderationsDlg : public Form, public FinalConsiderationsIds {
  public:
-  static constexpr std::array<int, 8> kShapeButtons{1021, 1010, 1011, 1013, 1014, 1015, 1016, 1017};
-  static constexpr int kMaxEdit = 1018;
-  static constexpr int kMinEdit = 1019;
-  static constexpr int kPlayCheck = 1020;
   CFinalConsiderationsDlg();
   int m_play = 0;
   float m_maxAmplitude = 0.0f;

@@ -45,7 +45,8 @@ TEST(DocumentWindow, CtrlNTwiceGivesTwoEmptyWindowsWithoutCaptions) {
 
 // "Conversion" of the example beat into `output`, answered as a user would.
 void ScriptConversion(ScriptedHost& host, const QString& output) {
-  host.Script(103, {FormAction::Press(1000), FormAction::Type(1002, output.toStdString())});
+  host.Script<CFileNamesDlg>({FormAction::Press(CFileNamesDlg::kInputFileButton),
+                              FormAction::Type(CFileNamesDlg::kOutputEdit, output.toStdString())});
   host.AnswerBrowse(BEATLOOM_EXAMPLES_DIR "/beat.wav");
 }
 
@@ -61,14 +62,14 @@ TEST(DocumentWindow, CommandsReachTheSameHandlerWithADocumentWindowActive) {
   QTemporaryDir files;
 
   ScriptConversion(*test.host, files.filePath("without.wav"));
-  frame.OnCommand(32776);
-  frame.OnCommand(57664);
+  frame.OnCommand(kCmdConversion);
+  frame.OnCommand(kCmdAbout);
 
   QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
   ASSERT_NE(frame.Documents().activeSubWindow(), nullptr);
   ScriptConversion(*test.host, files.filePath("with.wav"));
-  frame.OnCommand(32776);
-  frame.OnCommand(57664);
+  frame.OnCommand(kCmdConversion);
+  frame.OnCommand(kCmdAbout);
 
   EXPECT_EQ(test.host->ShownIds(), (std::vector<int>{103, 125, 100, 103, 125, 100}));
   EXPECT_TRUE(test.host->Notices().empty());

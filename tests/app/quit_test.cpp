@@ -28,7 +28,7 @@ int StartOpenAWindowAndQuit(const QDir& folder) {
   UseSettingsFolder(folder.filePath("settings"));
   CBeatloomApp app([](QWidget&, StatusOverlay&) { return std::make_unique<ScriptedHost>(); });
   if (!app.InitInstance({folder.filePath("beat.wav")})) return 3;
-  app.MainFrame().OnCommand(57600);
+  app.MainFrame().OnCommand(kCmdNewDocument);
   QAction* quit = QuitOnTheBar(app.MainFrame());
   if (quit) QTimer::singleShot(0, quit, &QAction::trigger);
   // Were Quit to come back to the loop, the frame would close normally after it.

@@ -130,29 +130,29 @@ TEST(SoundDocument, EveryFileACommandWritesOpensInADocumentWindow) {
   const std::vector<Case> cases = {
       {"a rhythm", kCmdGenerateRhythm,
        [&](ScriptedHost& host) {
-         host.Script(103, {FormAction::Type(CFileNamesDlg::kInputEdit, kBeat),
-                           FormAction::Type(CFileNamesDlg::kOutputEdit, out)});
+         host.Script<CFileNamesDlg>({FormAction::Type(CFileNamesDlg::kInputEdit, kBeat),
+                                     FormAction::Type(CFileNamesDlg::kOutputEdit, out)});
        },
        {out}},
       {"a rhythm as two mono files", kCmdGenerateRhythm,
        [&](ScriptedHost& host) {
-         host.Script(103, {FormAction::Type(CFileNamesDlg::kInputEdit, kBeat),
-                           FormAction::Type(CFileNamesDlg::kOutputEdit, out)});
-         host.Script(107, {FormAction::Check(CStereoOrMonoDlg::kKindButtons[2])});
+         host.Script<CFileNamesDlg>({FormAction::Type(CFileNamesDlg::kInputEdit, kBeat),
+                                     FormAction::Type(CFileNamesDlg::kOutputEdit, out)});
+         host.Script<CStereoOrMonoDlg>({FormAction::Check(CStereoOrMonoDlg::kKindButtons[2])});
        },
        {out, folder / "out2.wav"}},
       {"a gate", kCmdGate,
        [&](ScriptedHost& host) {
-         host.Script(122, {FormAction::Type(CGateParamsDlg::kIndependentEdit, kBeat),
-                           FormAction::Type(CGateParamsDlg::kDependentEdit, kBeat),
-                           FormAction::Type(CGateParamsDlg::kOutputEdit, out)});
+         host.Script<CGateParamsDlg>({FormAction::Type(CGateParamsDlg::kIndependentEdit, kBeat),
+                                      FormAction::Type(CGateParamsDlg::kDependentEdit, kBeat),
+                                      FormAction::Type(CGateParamsDlg::kOutputEdit, out)});
        },
        {out}},
       {"a conversion", kCmdConversion,
        [&](ScriptedHost& host) {
          host.AnswerBrowse(kBeat);
-         host.Script(103, {FormAction::Press(CFileNamesDlg::kInputFileButton),
-                           FormAction::Type(CFileNamesDlg::kOutputEdit, out)});
+         host.Script<CFileNamesDlg>({FormAction::Press(CFileNamesDlg::kInputFileButton),
+                                     FormAction::Type(CFileNamesDlg::kOutputEdit, out)});
        },
        {out}},
       {"a joined file", kCmdCreateFile, [&](ScriptedHost& host) { host.AnswerBrowse(out); }, {out}},

@@ -18,7 +18,7 @@ struct FileNames : ::testing::Test {
   ScriptedHost host;
   CFileNamesDlg form{shared};
   ModalResult Show(std::vector<FormAction> actions) {
-    host.Script(103, std::move(actions));
+    host.Script<CFileNamesDlg>(std::move(actions));
     return host.ShowModal(form);
   }
 };
@@ -38,7 +38,7 @@ TEST_F(FileNames, EqualNamesAreRefusedAndTheFormStaysOpen) {
     ScriptedHost fresh;
     SharedState state;
     CFileNamesDlg dlg{state};
-    fresh.Script(103, {A::Type(kIn, in), A::Type(kOut, out), A::Press(kIdOk), A::Escape()});
+    fresh.Script<CFileNamesDlg>({A::Type(kIn, in), A::Type(kOut, out), A::Press(kIdOk), A::Escape()});
     EXPECT_EQ(fresh.ShowModal(dlg), ModalResult::Cancel);
     EXPECT_EQ(fresh.Notices(), std::vector<std::string>{kFilenameError});
     EXPECT_EQ(fresh.ShownIds(), (std::vector<int>{103, 121}));
@@ -60,7 +60,7 @@ TEST_F(FileNames, NamesDifferingOnlyInLetterCaseAreAccepted) {
 
 TEST_F(FileNames, BrowsingFillsBothEditsAndTheCurrentInputAtOnce) {
   host.AnswerBrowse("/music/beat.wav");
-  host.Script(103, {A::Press(kBrowse), A::Press(kIdOk), A::Escape()});
+  host.Script<CFileNamesDlg>({A::Press(kBrowse), A::Press(kIdOk), A::Escape()});
   EXPECT_EQ(host.ShowModal(form), ModalResult::Cancel);
   EXPECT_EQ(shared.currentInputName, "/music/beat.wav");
   EXPECT_EQ(host.Notices(), std::vector<std::string>{kFilenameError});

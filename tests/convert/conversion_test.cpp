@@ -29,8 +29,8 @@ struct Conversion : ::testing::Test {
   // The user browses for `input`, types out.wav as the output and answers "Mono or Stereo?".
   Outcome Convert(const std::string& input, std::optional<std::vector<FormAction>> monoOrStereo = {}) {
     host.AnswerBrowse(input);
-    host.Script(103, {A::Press(kBrowse), A::Type(kOut, "out.wav")});
-    if (monoOrStereo) host.Script(125, *monoOrStereo);
+    host.Script<CFileNamesDlg>({A::Press(kBrowse), A::Type(kOut, "out.wav")});
+    if (monoOrStereo) host.Script<CMonoOrStereoDlg>(*monoOrStereo);
     return Run();
   }
   Outcome Run() {
@@ -116,7 +116,7 @@ TEST_F(Conversion, ReadsTheNameInTheInputField) {
   files.Put("browsed.wav", Wav(2, kRate, {1, 2}));
   files.Put("typed.wav", Wav(2, kRate, {3, 4}));
   host.AnswerBrowse("browsed.wav");
-  host.Script(103, {A::Press(kBrowse), A::Type(kIn, "typed.wav"), A::Type(kOut, "out.wav")});
+  host.Script<CFileNamesDlg>({A::Press(kBrowse), A::Type(kIn, "typed.wav"), A::Type(kOut, "out.wav")});
   EXPECT_EQ(Run(), Outcome::Written);
   EXPECT_EQ(files.Get("out.wav"), Wav(1, kRate, {3}));
 }
@@ -129,7 +129,7 @@ TEST_F(Conversion, AFileAddedWithAddFileIsTheNextInputAndTheFormShowsItsLastName
   host.AnswerBrowse("added.wav");
   auto context = process.Context(host);
   OnAddFile(context);
-  host.Script(103, {A::Type(kOut, "second.wav")});
+  host.Script<CFileNamesDlg>({A::Type(kOut, "second.wav")});
   EXPECT_EQ(Run(), Outcome::Written);
   EXPECT_EQ(files.Get("second.wav"), Wav(1, kRate, {5}));
   // The second showing keeps the first one's output and shows the file last chosen as its input.
@@ -176,7 +176,7 @@ TEST_F(Conversion, RefusesWithANoticeAndWritesNothing) {
     Process fresh{disk};
     ScriptedHost user;
     if (c.browse) user.AnswerBrowse(*c.browse);
-    user.Script(103, c.form);
+    user.Script<CFileNamesDlg>(c.form);
     auto context = fresh.Context(user);
     EXPECT_EQ(OnConversion(context), Outcome::NotWritten);
     EXPECT_EQ(user.Notices(), c.notices);

@@ -5,7 +5,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace beatloom;
   fuzz::FuzzRun run(data, size, 1);
   run.BaselineBrowse({"in1.wav"});
-  run.Baseline(103, {FormAction::Press(1000), FormAction::Type(1002, fuzz::kOutputName)});
+  run.Baseline(CFileNamesDlg::kForm, {FormAction::Press(CFileNamesDlg::kInputFileButton),
+                                    FormAction::Type(CFileNamesDlg::kOutputEdit, fuzz::kOutputName)});
   run.CheckWritten(fuzz::FuzzRun::SizesMatchLength);
   run.Run({kCmdConversion});
   return 0;

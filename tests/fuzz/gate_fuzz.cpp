@@ -24,9 +24,9 @@ std::string GateSizes(const RecordingFileSystem& files, const std::vector<std::s
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace beatloom;
   fuzz::FuzzRun run(data, size, 2);
-  run.Baseline(122, {FormAction::Type(CGateParamsDlg::kIndependentEdit, "in1.wav"),
-                     FormAction::Type(CGateParamsDlg::kDependentEdit, "in2.wav"),
-                     FormAction::Type(CGateParamsDlg::kOutputEdit, fuzz::kOutputName)});
+  run.Baseline(CGateParamsDlg::kForm, {FormAction::Type(CGateParamsDlg::kIndependentEdit, "in1.wav"),
+                                       FormAction::Type(CGateParamsDlg::kDependentEdit, "in2.wav"),
+                                       FormAction::Type(CGateParamsDlg::kOutputEdit, fuzz::kOutputName)});
   run.CheckWritten(GateSizes);
   run.Run({kCmdGate});
   return 0;

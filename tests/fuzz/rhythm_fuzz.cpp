@@ -5,8 +5,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace beatloom;
   fuzz::FuzzRun run(data, size, 1);
-  run.Baseline(103, {FormAction::Type(CFileNamesDlg::kInputEdit, "in1.wav"),
-                     FormAction::Type(CFileNamesDlg::kOutputEdit, fuzz::kOutputName)});
+  run.Baseline(CFileNamesDlg::kForm, {FormAction::Type(CFileNamesDlg::kInputEdit, "in1.wav"),
+                                      FormAction::Type(CFileNamesDlg::kOutputEdit, fuzz::kOutputName)});
   run.CheckWritten(fuzz::FuzzRun::SizesMatchLength);
   run.Run({kCmdGenerateRhythm});
   return 0;

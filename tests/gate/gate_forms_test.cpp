@@ -27,7 +27,7 @@ struct GateForm : ::testing::Test {
     files.Put("dep.wav", Wav(1, 8000, dependent));
   }
   Outcome Run(std::vector<FormAction> actions) {
-    host.Script(122, std::move(actions));
+    host.Script<CGateParamsDlg>(std::move(actions));
     auto context = process.Context(host);
     return OnGate(context, process.gate);
   }
@@ -44,7 +44,7 @@ struct GateForm : ::testing::Test {
 
 TEST_F(GateForm, FirstUseShowsThePresets) {
   Run({A::Escape()});
-  const auto& shown = LastShown(122);
+  const auto& shown = LastShown(CGateParamsDlg::kForm);
   EXPECT_EQ(shown.texts.at(Dlg::kIndependentEdit), "");
   EXPECT_EQ(shown.texts.at(Dlg::kDependentEdit), "");
   EXPECT_EQ(shown.texts.at(Dlg::kOutputEdit), "");
@@ -111,7 +111,7 @@ TEST_F(GateForm, CancelKeepsAPickedName) {
   Run({A::Press(Dlg::kIndependentButton), A::Type(Dlg::kOutputEdit, "typed.wav"), A::Press(kIdCancel)});
   EXPECT_TRUE(process.gate.gateCancelled);
   Run({A::Escape()});
-  const auto& shown = LastShown(122);
+  const auto& shown = LastShown(CGateParamsDlg::kForm);
   EXPECT_EQ(shown.texts.at(Dlg::kIndependentEdit), "ind.wav");
   // The output edit was typed after the pick's refresh, and Cancel copies nothing back.
   EXPECT_EQ(shown.texts.at(Dlg::kOutputEdit), "");
@@ -123,7 +123,7 @@ TEST_F(GateForm, CheckBoxesCarryOverAndTheOtherChoicesAreReset) {
        A::Check(Dlg::kEnvelopeButtons[1]), A::Check(Dlg::kCombineForStereo), A::Check(Dlg::kReverseGateCheck),
        A::Check(Dlg::kPlayBackCheck)});
   Run({A::Escape()});
-  const auto& shown = LastShown(122);
+  const auto& shown = LastShown(CGateParamsDlg::kForm);
   EXPECT_EQ(shown.texts.at(Dlg::kThresholdEdit), "2000");
   EXPECT_EQ(shown.checks.at(kSine), 1);
   EXPECT_EQ(shown.checks.at(Dlg::kOutputModeFirst), 1);
@@ -133,10 +133,10 @@ TEST_F(GateForm, CheckBoxesCarryOverAndTheOtherChoicesAreReset) {
 }
 
 TEST_F(GateForm, StereoOutputClosedWithEscTakesTheFirstLayout) {
-  host.Script(123, {A::Check(CStereoOutputDlg::kLayoutButtons[2]), A::Escape()});
+  host.Script<CStereoOutputDlg>({A::Check(CStereoOutputDlg::kLayoutButtons[2]), A::Escape()});
   Run({A::Type(Dlg::kIndependentEdit, "ind.wav"), A::Type(Dlg::kDependentEdit, "dep.wav"),
        A::Type(Dlg::kOutputEdit, "out.wav"), A::Check(Dlg::kEnvelopeButtons[0]), A::Check(Dlg::kCombineForStereo)});
-  const auto& shown = LastShown(123);
+  const auto& shown = LastShown(CStereoOutputDlg::kForm);
   EXPECT_EQ(shown.checks.at(CStereoOutputDlg::kLayoutButtons[0]), 1);
   // "Independent and processed dependent audio": the gated sample, then the independent one.
   const auto values = test::Values(files.Get("out.wav"));

@@ -59,7 +59,7 @@ struct GateRun : ::testing::Test {
                                        A::Type(Dlg::kDependentEdit, "dep.wav"),
                                        A::Type(Dlg::kOutputEdit, output)};
     actions.insert(actions.end(), more.begin(), more.end());
-    host.Script(122, std::move(actions));
+    host.Script<CGateParamsDlg>(std::move(actions));
     return Run();
   }
   Outcome Run() {
@@ -118,7 +118,7 @@ TEST_F(GateRun, StereoPutsTheLayoutsSamplesInEachFrame) {
       {CStereoOutputDlg::kLayoutButtons[2], {0, 9000, -4, 9000, 6, 9000}},
   };
   for (const auto& c : cases) {
-    host.Script(123, {A::Check(c.layoutButton)});
+    host.Script<CStereoOutputDlg>({A::Check(c.layoutButton)});
     ASSERT_EQ(Gate({A::Check(kSquare), A::Check(Dlg::kCombineForStereo)}), Outcome::Written);
     const Bytes out = files.Get("out.wav");
     ASSERT_EQ(out.size(), 44u + 1200u);
@@ -385,7 +385,7 @@ TEST_F(GateRun, GivesTheBytesOfAPlainFrameByFrameComputation) {
       if (layout >= 0) {
         stereo = static_cast<StereoLayout>(layout);
         choices.push_back(A::Check(Dlg::kCombineForStereo));
-        host.Script(123, {A::Check(CStereoOutputDlg::kLayoutButtons[layout])});
+        host.Script<CStereoOutputDlg>({A::Check(CStereoOutputDlg::kLayoutButtons[layout])});
       }
       ASSERT_EQ(Gate(choices), Outcome::Written);
       const Bytes expected = ReferenceGate(independent, dependent, 2000, EnvelopeFromIndex(s), reverse, stereo);

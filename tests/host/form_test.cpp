@@ -3,29 +3,30 @@
 #include <gtest/gtest.h>
 
 #include "host/scripted_host.h"
+#include "resources/ids.h"
 
 namespace beatloom {
 namespace {
 
-// Form 105's controls are enough for every kind of field: two edits.
-class IntegerAndFloatForm : public Form {
+// The pan period's controls are enough for every kind of field: two edits.
+class IntegerAndFloatForm : public Form, public PanPeriodIds {
  public:
-  IntegerAndFloatForm() : Form(105) {
-    BindInteger(1003, samples);
-    CheckIntegerRange(1003, samples, 10, 2147483647);
-    BindFloat(1004, seconds);
-    CheckFloatRange(1004, seconds, 0.0f, 1000000.0f);
+  IntegerAndFloatForm() : Form(kForm) {
+    BindInteger(kSamplesEdit, samples);
+    CheckIntegerRange(kSamplesEdit, samples, 10, 2147483647);
+    BindFloat(kSecondsEdit, seconds);
+    CheckFloatRange(kSecondsEdit, seconds, 0.0f, 1000000.0f);
   }
   std::int32_t samples = 44000;
   float seconds = 0.997732f;
 };
 
-class ChoicesForm : public Form {
+class ChoicesForm : public Form, public FinalConsiderationsIds {
  public:
-  ChoicesForm() : Form(120) {
-    BindCheck(1020, play);
-    BindFloat(1018, maximum);
-    BindRadio(1021, shape);
+  ChoicesForm() : Form(kForm) {
+    BindCheck(kPlayCheck, play);
+    BindFloat(kMaxEdit, maximum);
+    BindRadio(kShapeButtons[0], shape);
   }
   int play = 0;
   float maximum = 1.0f;
@@ -36,8 +37,8 @@ TEST(Form, ShowsFieldsInTheirFormats) {
   ScriptedHost host;
   IntegerAndFloatForm form;
   EXPECT_EQ(host.ShowModal(form), ModalResult::Ok);
-  EXPECT_EQ(host.Shown()[0].texts.at(1003), "44000");
-  EXPECT_EQ(host.Shown()[0].texts.at(1004), "0.997732");
+  EXPECT_EQ(host.Shown()[0].texts.at(IntegerAndFloatForm::kSamplesEdit), "44000");
+  EXPECT_EQ(host.Shown()[0].texts.at(IntegerAndFloatForm::kSecondsEdit), "0.997732");
 }
 
 TEST(Form, RefusesTheFirstBadFieldWithItsMessageAndStaysOpen) {
@@ -57,7 +58,8 @@ TEST(Form, RefusesTheFirstBadFieldWithItsMessageAndStaysOpen) {
   for (const auto& c : cases) {
     ScriptedHost host;
     IntegerAndFloatForm form;
-    host.Script(105, {FormAction::Type(1003, c.samples), FormAction::Type(1004, c.seconds)});
+    host.Script<IntegerAndFloatForm>({FormAction::Type(IntegerAndFloatForm::kSamplesEdit, c.samples),
+                                      FormAction::Type(IntegerAndFloatForm::kSecondsEdit, c.seconds)});
     EXPECT_THROW(host.ShowModal(form), CommandAbandoned);
     EXPECT_TRUE(form.IsOpen());
     ASSERT_EQ(host.Notices().size(), 1u);
@@ -69,7 +71,7 @@ TEST(Form, RefusesTheFirstBadFieldWithItsMessageAndStaysOpen) {
 TEST(Form, EscapeKeepsEveryFieldAsItWas) {
   ScriptedHost host;
   IntegerAndFloatForm form;
-  host.Script(105, {FormAction::Type(1003, "77"), FormAction::Escape()});
+  host.Script<IntegerAndFloatForm>({FormAction::Type(IntegerAndFloatForm::kSamplesEdit, "77"), FormAction::Escape()});
   EXPECT_EQ(host.ShowModal(form), ModalResult::Cancel);
   EXPECT_EQ(form.samples, 44000);
 }
@@ -77,18 +79,19 @@ TEST(Form, EscapeKeepsEveryFieldAsItWas) {
 TEST(Form, RadioGroupsCheckBoxesAndFloatsGoThroughTheirControls) {
   ScriptedHost host;
   ChoicesForm form;
-  host.Script(120, {});
+  host.Script<ChoicesForm>({});
   EXPECT_EQ(host.ShowModal(form), ModalResult::Ok);
   EXPECT_EQ(form.shape, -1);  // no button checked
-  host.Script(120, {FormAction::Check(1015), FormAction::Check(1020), FormAction::Type(1018, "2.5")});
+  host.Script<ChoicesForm>({FormAction::Check(ChoicesForm::kShapeButtons[5]),
+                            FormAction::Check(ChoicesForm::kPlayCheck), FormAction::Type(ChoicesForm::kMaxEdit, "2.5")});
   host.ShowModal(form);
   EXPECT_EQ(form.shape, 5);
   EXPECT_EQ(form.play, 1);
   EXPECT_EQ(form.maximum, 2.5f);
-  host.Script(120, {FormAction::Check(1017)});
+  host.Script<ChoicesForm>({FormAction::Check(ChoicesForm::kShapeButtons[7])});
   host.ShowModal(form);
   EXPECT_EQ(form.shape, 7);  // checking one button clears the others
-  EXPECT_EQ(host.Shown()[2].checks.at(1015), 1);
+  EXPECT_EQ(host.Shown()[2].checks.at(ChoicesForm::kShapeButtons[5]), 1);
 }
 
 TEST(Form, AnUntouchedFloatIsReadBackFromItsText) {
@@ -104,7 +107,7 @@ TEST(Form, CheckBoxValuesOutsideTheStatesAreShownClearAndReset) {
   ChoicesForm form;
   form.play = 5;
   host.ShowModal(form);
-  EXPECT_EQ(host.Shown()[0].checks.at(1020), 0);
+  EXPECT_EQ(host.Shown()[0].checks.at(ChoicesForm::kPlayCheck), 0);
   EXPECT_EQ(form.play, 0);
 }
 

@@ -136,11 +136,11 @@ TEST_F(WindowHost, APresetTooLongForItsEditShowsItsStart) {
 }
 
 // "Enter Pan Period" with its two fields and a range on the samples.
-struct PanPeriod : Form {
-  PanPeriod() : Form(105) {
-    BindFloat(1004, seconds);
-    BindInteger(1003, samples);
-    CheckIntegerRange(1003, samples, 1, 1000);
+struct PanPeriod : Form, PanPeriodIds {
+  PanPeriod() : Form(kForm) {
+    BindFloat(kSecondsEdit, seconds);
+    BindInteger(kSamplesEdit, samples);
+    CheckIntegerRange(kSamplesEdit, samples, 1, 1000);
   }
   float seconds = 0.5f;
   std::int32_t samples = 100;
@@ -157,9 +157,9 @@ TEST_F(WindowHost, RefusedFieldShowsTheMessageAndKeepsTheFormOpen) {
   };
 
   WhenModal([&](QWidget* dialog) {
-    auto* samples = Control<QLineEdit>(dialog, 1003);
+    auto* samples = Control<QLineEdit>(dialog, PanPeriod::kSamplesEdit);
     EXPECT_EQ(samples->text(), "100");
-    EXPECT_EQ(Control<QLineEdit>(dialog, 1004)->text(), "0.5");
+    EXPECT_EQ(Control<QLineEdit>(dialog, PanPeriod::kSecondsEdit)->text(), "0.5");
     for (const char* typed : {"12a", "5000"}) {
       samples->selectAll();
       QTest::keyClicks(samples, typed);
@@ -184,8 +184,8 @@ TEST_F(WindowHost, EscapeAndTheCloseBoxCancelAndCopyNothingBack) {
   PanPeriod form;
   for (bool closeBox : {false, true}) {
     WhenModal([&](QWidget* dialog) {
-      QTest::keyClicks(Control<QLineEdit>(dialog, 1003), "7");
-      QTest::keyClicks(Control<QLineEdit>(dialog, 1004), "9");
+      QTest::keyClicks(Control<QLineEdit>(dialog, PanPeriod::kSamplesEdit), "7");
+      QTest::keyClicks(Control<QLineEdit>(dialog, PanPeriod::kSecondsEdit), "9");
       if (closeBox)
         dialog->close();
       else

@@ -88,7 +88,7 @@ const CommandCase kCommands[] = {
     // The first file's name is the earlier output's, which must stay as it was.
     {"rhythm, the second of two mono files",
      [](CommandSession& s, const TempFolder& f, const std::string& out) {
-       s.host.Script(104, {FormAction::Type(CSecondMonoNameDlg::kNameEdit, out)});
+       s.host.Script<CSecondMonoNameDlg>({FormAction::Type(CSecondMonoNameDlg::kNameEdit, out)});
        return s.Rhythm(f / "in1.wav", f / "out.wav", CStereoOrMonoDlg::kKindButtons[2]);
      },
      false},

@@ -120,9 +120,9 @@ Outcome StereoGate(CommandSession& s, const TempFolder&, const std::vector<std::
 // At a minimum tempo of one beat in about a week, the silences of beat.wav would fill 12 GiB.
 Outcome SlowRhythm(CommandSession& s, const TempFolder& folder, const std::vector<std::string>&,
                    const std::string& out) {
-  s.host.Script(106, {FormAction::Check(CTimeParametersDlg::kShapeButtons[1]),
-                      FormAction::Type(CTimeParametersDlg::kMinTempoEdit, "0.0001"),
-                      FormAction::Type(CTimeParametersDlg::kMaxTempoEdit, "100")});
+  s.host.Script<CTimeParametersDlg>({FormAction::Check(CTimeParametersDlg::kShapeButtons[1]),
+                                     FormAction::Type(CTimeParametersDlg::kMinTempoEdit, "0.0001"),
+                                     FormAction::Type(CTimeParametersDlg::kMaxTempoEdit, "100")});
   return s.Rhythm(folder / "beat.wav", out);
 }
 

@@ -57,7 +57,7 @@ const Command kCommands[] = {
     {"rhythm", [](CommandSession& s, const std::string& out) { return s.Rhythm("a.wav", out); }, true},
     {"rhythm, second mono file",
      [](CommandSession& s, const std::string& out) {
-       s.host.Script(104, {FormAction::Type(CSecondMonoNameDlg::kNameEdit, out)});
+       s.host.Script<CSecondMonoNameDlg>({FormAction::Type(CSecondMonoNameDlg::kNameEdit, out)});
        return s.Rhythm("a.wav", "c.wav", kTwoMono);
      },
      false},
@@ -102,7 +102,7 @@ TEST(OutputNames, TheSecondMonoFileIsNeverTheFirstUnderAnotherName) {
     SCOPED_TRACE(second);
     DiskFileSystem files;
     CommandSession session(files);
-    session.host.Script(104, {FormAction::Type(CSecondMonoNameDlg::kNameEdit, second)});
+    session.host.Script<CSecondMonoNameDlg>({FormAction::Type(CSecondMonoNameDlg::kNameEdit, second)});
     EXPECT_EQ(session.Rhythm("a.wav", "c.wav", kTwoMono), Outcome::NotWritten);
     EXPECT_EQ(session.AllNotices(), kFilenameError);
     EXPECT_EQ(here.folder.Names(), before);

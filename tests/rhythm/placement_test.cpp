@@ -44,13 +44,13 @@ void ExpectPanned(const Bytes& left, std::size_t leftStride, const Bytes& right,
 }
 
 TEST_F(Placement, PingPongLeftOnStereoOutputCarriesTheCounterAcrossBeats) {
-  host.Script(107, {A::Check(1011)});
-  host.Script(112, {A::Check(1010)});
-  host.Script(105, {A::Type(CPanPeriodDlg::kSamplesEdit, "10")});
+  host.Script<CStereoOrMonoDlg>({A::Check(CStereoOrMonoDlg::kKindButtons[1])});
+  host.Script<CMonoToStereoDlg>({A::Check(CMonoToStereoDlg::kModeButtons[2])});
+  host.Script<CPanPeriodDlg>({A::Type(CPanPeriodDlg::kSamplesEdit, "10")});
   ASSERT_EQ(Run(Constant(1, kFrames)), Outcome::Written);
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 106, 111, 112, 105, 120}));
-  EXPECT_EQ(Shown(105).texts.at(CPanPeriodDlg::kSamplesEdit), "505");
-  EXPECT_EQ(Shown(105).texts.at(CPanPeriodDlg::kSecondsEdit), "0.505");
+  EXPECT_EQ(Shown(CPanPeriodDlg::kForm).texts.at(CPanPeriodDlg::kSamplesEdit), "505");
+  EXPECT_EQ(Shown(CPanPeriodDlg::kForm).texts.at(CPanPeriodDlg::kSecondsEdit), "0.505");
 
   const Bytes out = files.Get("out.wav");
   ASSERT_EQ(out.size(), 44 + 5 * kFrames * 4);
@@ -64,12 +64,12 @@ TEST_F(Placement, PingPongLeftOnStereoOutputCarriesTheCounterAcrossBeats) {
 }
 
 TEST_F(Placement, PingPongCenterWithAnOddPeriodOnTwoMonoFiles) {
-  host.Script(107, {A::Check(1013)});
-  host.Script(112, {A::Check(1012)});
-  host.Script(105, {A::Type(CPanPeriodDlg::kSamplesEdit, "11")});
+  host.Script<CStereoOrMonoDlg>({A::Check(CStereoOrMonoDlg::kKindButtons[2])});
+  host.Script<CMonoToStereoDlg>({A::Check(CMonoToStereoDlg::kModeButtons[4])});
+  host.Script<CPanPeriodDlg>({A::Type(CPanPeriodDlg::kSamplesEdit, "11")});
   ASSERT_EQ(Run(Constant(1, kFrames)), Outcome::Written);
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 104, 106, 111, 112, 105, 120}));
-  EXPECT_EQ(Shown(104).texts.at(CSecondMonoNameDlg::kNameEdit), "out2.wav");
+  EXPECT_EQ(Shown(CSecondMonoNameDlg::kForm).texts.at(CSecondMonoNameDlg::kNameEdit), "out2.wav");
 
   const Bytes out = files.Get("out.wav"), second = files.Get("out2.wav");
   for (const Bytes* file : {&out, &second}) {
@@ -86,7 +86,7 @@ TEST_F(Placement, PingPongCenterWithAnOddPeriodOnTwoMonoFiles) {
 }
 
 TEST_F(Placement, MonoOutputAsksForNoPlacement) {
-  host.Script(107, {A::Check(1009)});
+  host.Script<CStereoOrMonoDlg>({A::Check(CStereoOrMonoDlg::kKindButtons[0])});
   ASSERT_EQ(Run(Constant(1, kFrames)), Outcome::Written);
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 106, 111, 120}));
   const Bytes out = files.Get("out.wav");
@@ -105,10 +105,12 @@ TEST_F(Placement, SweepsCountStereoOutputInFrames) {
     run.shared.SetConstants();
     ScriptedHost user;
     fresh.Put("beat.wav", Constant(1, kFrames));
-    user.Script(103, {A::Type(CFileNamesDlg::kInputEdit, "beat.wav"), A::Type(CFileNamesDlg::kOutputEdit, "out.wav")});
-    user.Script(107, {A::Check(kind)});
-    user.Script(106, {A::Check(1010), A::Type(CTimeParametersDlg::kMinTempoEdit, "40"),
-                      A::Type(CTimeParametersDlg::kMaxTempoEdit, "100")});
+    user.Script<CFileNamesDlg>({A::Type(CFileNamesDlg::kInputEdit, "beat.wav"),
+                                A::Type(CFileNamesDlg::kOutputEdit, "out.wav")});
+    user.Script<CStereoOrMonoDlg>({A::Check(kind)});
+    user.Script<CTimeParametersDlg>({A::Check(CTimeParametersDlg::kShapeButtons[2]),
+                                     A::Type(CTimeParametersDlg::kMinTempoEdit, "40"),
+                                     A::Type(CTimeParametersDlg::kMaxTempoEdit, "100")});
     auto context = run.Context(user);
     ASSERT_EQ(OnGenerateRhythm(context, run.rhythm), Outcome::Written);
     const Bytes out = fresh.Get("out.wav");
@@ -142,10 +144,12 @@ TEST_F(Placement, AStereoBeatKeepsBothChannelsTogether) {
     values.push_back(static_cast<std::int16_t>(1000 + f));
     values.push_back(static_cast<std::int16_t>(1000 + f));
   }
-  host.Script(106, {A::Check(1010), A::Type(CTimeParametersDlg::kMinTempoEdit, "100"),
-                    A::Type(CTimeParametersDlg::kMaxTempoEdit, "118.8")});
-  host.Script(120, {A::Check(1010), A::Type(CFinalConsiderationsDlg::kMinEdit, "0.5"),
-                    A::Type(CFinalConsiderationsDlg::kMaxEdit, "1")});
+  host.Script<CTimeParametersDlg>({A::Check(CTimeParametersDlg::kShapeButtons[2]),
+                                   A::Type(CTimeParametersDlg::kMinTempoEdit, "100"),
+                                   A::Type(CTimeParametersDlg::kMaxTempoEdit, "118.8")});
+  host.Script<CFinalConsiderationsDlg>({A::Check(CFinalConsiderationsDlg::kShapeButtons[1]),
+                                        A::Type(CFinalConsiderationsDlg::kMinEdit, "0.5"),
+                                        A::Type(CFinalConsiderationsDlg::kMaxEdit, "1")});
   ASSERT_EQ(Run(Wav(2, kRate, values)), Outcome::Written);
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 106, 111, 120}));
 
@@ -169,7 +173,7 @@ TEST_F(Placement, ABeatAfterAnotherChunkGivesACanonicalFile) {
   const Bytes list = {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
   beat.insert(beat.begin() + 36, list.begin(), list.end());
   PutLe32(beat, 4, static_cast<std::uint32_t>(beat.size() - 8));
-  host.Script(107, {A::Check(1011)});
+  host.Script<CStereoOrMonoDlg>({A::Check(CStereoOrMonoDlg::kKindButtons[1])});
   ASSERT_EQ(Run(beat), Outcome::Written);
   const Bytes out = files.Get("out.wav");
   ASSERT_EQ(out.size(), 44 + 5 * kFrames * 4);

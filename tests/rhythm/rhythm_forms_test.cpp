@@ -151,9 +151,10 @@ TEST_F(FormsInARun, PresetsComeFromTheBeatAndEscapeKeepsThem) {
   std::vector<std::int16_t> values(600, 100);
   values[300] = 16384;
   // Repetitions 3 and a tempo left unreadable behind Esc change nothing: five beats at the presets.
-  host.Script(106, {A::Type(CTimeParametersDlg::kRepetitionsEdit, "3"), A::Type(CTimeParametersDlg::kMinTempoEdit, "x"),
-                    A::Escape()});
-  host.Script(120, {A::Check(CFinalConsiderationsDlg::kPlayCheck)});
+  host.Script<CTimeParametersDlg>({A::Type(CTimeParametersDlg::kRepetitionsEdit, "3"),
+                                   A::Type(CTimeParametersDlg::kMinTempoEdit, "x"),
+                                   A::Escape()});
+  host.Script<CFinalConsiderationsDlg>({A::Check(CFinalConsiderationsDlg::kPlayCheck)});
   ASSERT_EQ(Run(Wav(1, 1000, values)), Outcome::Written);
   const auto& final = host.Shown().back();
   EXPECT_EQ(final.id, 120);
@@ -167,7 +168,7 @@ TEST_F(FormsInARun, PresetsComeFromTheBeatAndEscapeKeepsThem) {
 }
 
 TEST_F(FormsInARun, AnOutputKindLeftUncheckedIsMono) {
-  host.Script(107, {A::Escape()});
+  host.Script<CStereoOrMonoDlg>({A::Escape()});
   ASSERT_EQ(Run(Wav(1, 1000, std::vector<std::int16_t>(600, 100))), Outcome::Written);
   EXPECT_EQ(files.Get("out.wav")[22], 1);
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 106, 111, 120}));

@@ -49,15 +49,15 @@ TEST_F(Rhythm, OneSecondAt44100WritesFiveBeatsBackToBack) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"20,70 60.0 is maximum BPM without truncation.",
                                                 "20,120 File created."}));
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 106, 111, 120}));
-  const auto& time = Shown(106);
+  const auto& time = Shown(CTimeParametersDlg::kForm);
   EXPECT_EQ(time.texts.at(CTimeParametersDlg::kRepetitionsEdit), "5");
   EXPECT_EQ(time.texts.at(CTimeParametersDlg::kMinTempoEdit), "30.0000004470348");
   EXPECT_EQ(time.texts.at(CTimeParametersDlg::kMaxTempoEdit), "60.0000008940697");
   EXPECT_EQ(time.checks.at(1008), 1);
-  EXPECT_EQ(Shown(111).texts.at(CProjectedTimeDlg::kTimeEdit), "0:04");  // 5 x 60 / 60.0000008940697 s
+  EXPECT_EQ(Shown(CProjectedTimeDlg::kForm).texts.at(CProjectedTimeDlg::kTimeEdit), "0:04");  // 5 x 60 / 60.0000008940697 s
   // The peak 10000 (Wave reaches -10000) sets the default maximum.
-  EXPECT_EQ(Shown(120).texts.at(CFinalConsiderationsDlg::kMaxEdit), "3.2767");
-  EXPECT_EQ(Shown(120).texts.at(CFinalConsiderationsDlg::kMinEdit), "0.1");
+  EXPECT_EQ(Shown(CFinalConsiderationsDlg::kForm).texts.at(CFinalConsiderationsDlg::kMaxEdit), "3.2767");
+  EXPECT_EQ(Shown(CFinalConsiderationsDlg::kForm).texts.at(CFinalConsiderationsDlg::kMinEdit), "0.1");
 
   // All 44100 values, five times, after the 40 copied header bytes and the data size field.
   const Bytes out = files.Get("out.wav");
@@ -75,8 +75,9 @@ TEST_F(Rhythm, OneSecondAt44100WritesFiveBeatsBackToBack) {
 // Past full scale a value is clipped, never wrapped to its opposite, and the run says how many.
 TEST_F(Rhythm, ALoudAmplitudeClipsAndSaysHowMany) {
   const Bytes beat = BeatFile(1, 8000, 1000, [](std::size_t i) { return std::int16_t(i % 2 ? 20000 : -20000); });
-  host.Script(120, {A::Check(1010), A::Type(CFinalConsiderationsDlg::kMinEdit, "3"),
-                    A::Type(CFinalConsiderationsDlg::kMaxEdit, "3")});
+  host.Script<CFinalConsiderationsDlg>({A::Check(CFinalConsiderationsDlg::kShapeButtons[1]),
+                                        A::Type(CFinalConsiderationsDlg::kMinEdit, "3"),
+                                        A::Type(CFinalConsiderationsDlg::kMaxEdit, "3")});
   ASSERT_EQ(Run(beat), Outcome::Written);
   const Bytes out = files.Get("out.wav");
   EXPECT_EQ(Sample(out, 44), -32768);
@@ -91,8 +92,8 @@ TEST_F(Rhythm, ALoudAmplitudeClipsAndSaysHowMany) {
 
 TEST_F(Rhythm, QuitLeavesEmptyWavFiles) {
   const Bytes beat = BeatFile(1, 8000, 4000, Wave);
-  host.Script(107, {A::Check(1013)});
-  host.Script(111, {A::Press(CProjectedTimeDlg::kQuitButton)});
+  host.Script<CStereoOrMonoDlg>({A::Check(CStereoOrMonoDlg::kKindButtons[2])});
+  host.Script<CProjectedTimeDlg>({A::Press(CProjectedTimeDlg::kQuitButton)});
   EXPECT_EQ(Run(beat), Outcome::Written);
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 104, 106, 111}));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"20,70 120.0 is maximum BPM without truncation."}));
@@ -109,9 +110,9 @@ TEST_F(Rhythm, ADryRunStopsAfterTheLastFormWithNothingWritten) {
   const Bytes beat = BeatFile(1, 8000, 4000, Wave);
   files.Put("out.wav", Bytes{1, 2, 3});
   process.rhythm.dryRun = true;
-  host.Script(107, {A::Check(1013)});
-  host.Script(112, {A::Check(CMonoToStereoDlg::kModeButtons[5])});
-  host.Script(120, {A::Check(CFinalConsiderationsDlg::kPlayCheck)});
+  host.Script<CStereoOrMonoDlg>({A::Check(CStereoOrMonoDlg::kKindButtons[2])});
+  host.Script<CMonoToStereoDlg>({A::Check(CMonoToStereoDlg::kModeButtons[5])});
+  host.Script<CFinalConsiderationsDlg>({A::Check(CFinalConsiderationsDlg::kPlayCheck)});
   EXPECT_EQ(Run(beat), Outcome::Checked);
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 104, 106, 111, 112, 105, 120}));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"20,70 120.0 is maximum BPM without truncation."}));
@@ -151,7 +152,7 @@ TEST_F(Rhythm, InputsThatHoldNoUsableBeatAreRefusedAndNothingIsWritten) {
     ScriptedHost user;
     if (c.input) fresh.Put("beat.wav", *c.input);
     fresh.Put("out.wav", Bytes{1, 2, 3});
-    user.Script(103, {A::Type(kIn, "beat.wav"), A::Type(kOut, "out.wav")});
+    user.Script<CFileNamesDlg>({A::Type(kIn, "beat.wav"), A::Type(kOut, "out.wav")});
     auto context = run.Context(user);
     EXPECT_EQ(OnGenerateRhythm(context, run.rhythm), Outcome::NotWritten);
     ASSERT_EQ(user.Notices().size(), 1u);
@@ -162,10 +163,10 @@ TEST_F(Rhythm, InputsThatHoldNoUsableBeatAreRefusedAndNothingIsWritten) {
 }
 
 TEST_F(Rhythm, CancelledOrEmptyFileNamesEndTheRunWithNothingOpened) {
-  host.Script(103, {A::Escape()});
+  host.Script<CFileNamesDlg>({A::Escape()});
   auto context = process.Context(host);
   EXPECT_EQ(OnGenerateRhythm(context, process.rhythm), Outcome::NotWritten);
-  host.Script(103, {A::Type(kIn, ""), A::Type(kOut, "out.wav")});
+  host.Script<CFileNamesDlg>({A::Type(kIn, ""), A::Type(kOut, "out.wav")});
   EXPECT_EQ(OnGenerateRhythm(context, process.rhythm), Outcome::NotWritten);
   EXPECT_FALSE(files.Exists("out.wav"));
   EXPECT_TRUE(host.Texts().empty());
@@ -185,7 +186,7 @@ TEST(RhythmInput, OnlyTheFirstTwoSecondsOfALongBeatAreRead) {
   process.shared.SetConstants();
   ScriptedHost host;
   memory.Put("beat.wav", BeatFile(2, 8000, 2 * 8000 * 30, Wave));  // 30 seconds of stereo
-  host.Script(103, {A::Type(kIn, "beat.wav"), A::Type(kOut, "out.wav")});
+  host.Script<CFileNamesDlg>({A::Type(kIn, "beat.wav"), A::Type(kOut, "out.wav")});
   auto context = process.Context(host);
   ASSERT_EQ(OnGenerateRhythm(context, process.rhythm), Outcome::Written);
   // The reader's look at the header, the header block, then two seconds of frames.

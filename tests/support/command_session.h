@@ -22,8 +22,8 @@ struct CommandSession {
   // "Conversion": the user browses for `input`, types `output` and takes the default layout.
   Outcome Convert(const std::string& input, const std::string& output) {
     host.AnswerBrowse(input);
-    host.Script(103, {FormAction::Press(CFileNamesDlg::kInputFileButton),
-                      FormAction::Type(CFileNamesDlg::kOutputEdit, output)});
+    host.Script<CFileNamesDlg>({FormAction::Press(CFileNamesDlg::kInputFileButton),
+                                FormAction::Type(CFileNamesDlg::kOutputEdit, output)});
     return Run(kCmdConversion);
   }
 
@@ -40,9 +40,9 @@ struct CommandSession {
   // "Generate Rhythm" of `beat` into `output`; every later form keeps its presets, so that a mono
   // beat stays mono unless `kindButton` checks another choice of "Stereo or Mono Output?".
   Outcome Rhythm(const std::string& beat, const std::string& output, int kindButton = 0) {
-    host.Script(103, {FormAction::Type(CFileNamesDlg::kInputEdit, beat),
-                      FormAction::Type(CFileNamesDlg::kOutputEdit, output)});
-    if (kindButton) host.Script(107, {FormAction::Check(kindButton)});
+    host.Script<CFileNamesDlg>({FormAction::Type(CFileNamesDlg::kInputEdit, beat),
+                                FormAction::Type(CFileNamesDlg::kOutputEdit, output)});
+    if (kindButton) host.Script<CStereoOrMonoDlg>({FormAction::Check(kindButton)});
     return Run(kCmdGenerateRhythm);
   }
 
@@ -53,7 +53,7 @@ struct CommandSession {
                                     FormAction::Type(CGateParamsDlg::kDependentEdit, dependent),
                                     FormAction::Type(CGateParamsDlg::kOutputEdit, output)};
     if (envelopeButton) actions.push_back(FormAction::Check(envelopeButton));
-    host.Script(122, actions);
+    host.Script<CGateParamsDlg>(actions);
     return Run(kCmdGate);
   }
 

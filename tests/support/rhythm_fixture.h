@@ -21,8 +21,8 @@ struct RhythmRun : ::testing::Test {
   // Runs on `beat` as beat.wav into `output`; forms not scripted keep their presets.
   Outcome Run(const Bytes& beat, const std::string& output = "out.wav") {
     files.Put("beat.wav", beat);
-    host.Script(103, {FormAction::Type(CFileNamesDlg::kInputEdit, "beat.wav"),
-                      FormAction::Type(CFileNamesDlg::kOutputEdit, output)});
+    host.Script<CFileNamesDlg>({FormAction::Type(CFileNamesDlg::kInputEdit, "beat.wav"),
+                                FormAction::Type(CFileNamesDlg::kOutputEdit, output)});
     auto context = process.Context(host);
     return OnGenerateRhythm(context, process.rhythm);
   }
