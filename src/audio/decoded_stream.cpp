@@ -1,14 +1,14 @@
 #include "audio/decoded_stream.h"
-#include "audio/read_ahead_stream.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <utility>
+
+#include "audio/read_ahead_stream.h"
 
 // The decoded samples are handed out as the bytes of a little-endian file.
 static_assert(std::endian::native == std::endian::little);
@@ -68,7 +68,6 @@ std::string Reason(SNDFILE* file) {
   return reason;
 }
 
-
 }  // namespace
 
 std::int16_t IntToSample16(std::int32_t x) {
@@ -112,10 +111,6 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source)
 
 DecodedStream::~DecodedStream() {
   if (file_) sf_close(file_);
-}
-
-void DecodedStream::Write(std::span<const std::byte>) {
-  throw FileError("Cannot write", Name(), std::strerror(EBADF));
 }
 
 void DecodedStream::RethrowFailure() {

@@ -27,7 +27,7 @@ struct DecodedFormat {
 // keeps its own samples; every other encoding is libsndfile's normalised float x stored as
 // x * 32768 rounded half away from zero and clipped. Decodes a block at a time, so memory stays
 // fixed whatever the file's length; a seek anywhere past the header repositions the decoder.
-class DecodedStream : public Stream {
+class DecodedStream : public ReadOnlyStream {
  public:
   // Throws FileError naming the source with libsndfile's reason when it cannot read it.
   explicit DecodedStream(std::unique_ptr<Stream> source);
@@ -36,7 +36,6 @@ class DecodedStream : public Stream {
   DecodedStream& operator=(const DecodedStream&) = delete;
 
   std::size_t Read(std::span<std::byte> into) override;
-  void Write(std::span<const std::byte> bytes) override;
   void Seek(std::uint64_t offset) override { position_ = offset; }
   std::uint64_t Tell() override { return position_; }
   std::uint64_t Size() override { return WavHeader::kSize + format_.frames * FrameBytes(); }

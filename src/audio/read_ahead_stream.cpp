@@ -1,7 +1,6 @@
 #include "audio/read_ahead_stream.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace beatloom {
@@ -12,10 +11,6 @@ constexpr std::size_t kBlockBytes = 1 << 20;
 }  // namespace
 
 ReadAheadStream::ReadAheadStream(std::unique_ptr<Stream> file) : file_(std::move(file)), block_(kBlockBytes) {}
-
-void ReadAheadStream::Write(std::span<const std::byte>) {
-  throw FileError("Cannot write", Name(), std::strerror(EBADF));
-}
 
 std::size_t ReadAheadStream::Read(std::span<std::byte> into) {
   std::size_t done = 0;

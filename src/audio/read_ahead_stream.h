@@ -9,12 +9,11 @@ namespace beatloom {
 
 // Reads its file a large block at a time for a reader that asks for a few kilobytes at a time
 // (libsndfile does), so that the system calls are few; seeks within the block cost nothing.
-class ReadAheadStream : public Stream {
+class ReadAheadStream : public ReadOnlyStream {
  public:
   explicit ReadAheadStream(std::unique_ptr<Stream> file);
 
   std::size_t Read(std::span<std::byte> into) override;
-  void Write(std::span<const std::byte> bytes) override;
   void Seek(std::uint64_t offset) override { position_ = offset; }
   std::uint64_t Tell() override { return position_; }
   std::uint64_t Size() override { return file_->Size(); }

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
 #include "audio/decoded_stream.h"
@@ -15,7 +13,7 @@ namespace beatloom {
 namespace {
 
 // A canonical file whose data chunk is followed by another chunk: the stream ends with the data.
-class DataLimitedStream : public Stream {
+class DataLimitedStream : public ReadOnlyStream {
  public:
   DataLimitedStream(std::unique_ptr<Stream> file, std::uint64_t end) : file_(std::move(file)), end_(end) {}
 
@@ -24,7 +22,6 @@ class DataLimitedStream : public Stream {
     if (at >= end_) return 0;
     return file_->Read(into.first(static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), end_ - at))));
   }
-  void Write(std::span<const std::byte>) override { throw FileError("Cannot write", Name(), std::strerror(EBADF)); }
   void Seek(std::uint64_t offset) override { file_->Seek(offset); }
   std::uint64_t Tell() override { return file_->Tell(); }
   std::uint64_t Size() override { return std::min(file_->Size(), end_); }

@@ -35,6 +35,10 @@ std::uint64_t Stream::CopyFrom(Stream& from, std::uint64_t count) {
   return copied;
 }
 
+void ReadOnlyStream::Write(std::span<const std::byte>) {
+  throw FileError("Cannot write", Name(), std::strerror(EBADF));
+}
+
 MemoryStream::MemoryStream(std::string name, std::vector<std::byte> bytes)
     : name_(std::move(name)), bytes_(std::move(bytes)) {}
 

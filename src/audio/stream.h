@@ -41,6 +41,12 @@ class Stream {
   virtual std::uint64_t CopyFrom(Stream& from, std::uint64_t count);
 };
 
+// A stream that only reads: a write is refused as on a file opened for reading.
+class ReadOnlyStream : public Stream {
+ public:
+  void Write(std::span<const std::byte> bytes) override;
+};
+
 // A stream over bytes in memory, for tests and fuzzers. `failWriteAfter` makes any write that
 // would grow the stream past that many bytes fail, as a full disk does.
 class MemoryStream : public Stream {

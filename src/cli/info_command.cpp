@@ -21,8 +21,25 @@ struct Value {
   std::string json = "null";
 };
 
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
 Value Number(std::uint64_t n) { return {std::to_string(n), std::to_string(n)}; }
-Value Words(const std::string& text);
+Value Words(const std::string& text) { return {text, JsonString(text)}; }
 Value Flag(bool on) { return {on ? "yes" : "no", on ? "true" : "false"}; }
 
 std::string Fixed6(double x) {
@@ -61,25 +78,6 @@ const std::array<Field, 10> kFields{{
      [](const SoundInfo& i) { return i.statedDataSize ? Flag(!i.DataSizesDisagree()) : Value{}; }},
 }};
 
-std::string JsonString(const std::string& text);
-Value Words(const std::string& text) { return {text, JsonString(text)}; }
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 // The overview of the whole sound in `buckets` columns, as a document window draws it.
 std::unique_ptr<Overview> PeaksOf(FileSystem& files, const std::string& name, std::size_t buckets) {
