@@ -1,10 +1,8 @@
 #include "app/command_line.h"
 
 #include <cstdio>
-#include <string_view>
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 #include "resources/strings.h"
 
@@ -55,7 +53,7 @@ StartRequest ReadCommandLine(const QStringList& arguments) {
   parser.addPositionalArgument("FILE", "A sound file to open in a document window.", "[FILE]");
 
   const bool understood = parser.parse(arguments);
-  const QString program = arguments.isEmpty() ? "beatloom" : QFileInfo(arguments.front()).fileName();
+  const QString program = QStringLiteral("beatloom");
   if (parser.isSet(help))
     return {{}, Print(stdout, parser.helpText().replace("<executable_name>", program), 0)};
   if (parser.isSet(version))

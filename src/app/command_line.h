@@ -19,6 +19,7 @@ struct StartRequest {
 // through for the application to take.
 StartRequest ReadCommandLine(const QStringList& arguments);
 
+// The process's arguments in the local encoding, as the toolkit reads them.
 QStringList ProcessArguments(int argc, char** argv);
 
 }  // namespace beatloom
