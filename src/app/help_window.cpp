@@ -1,7 +1,5 @@
 #include "app/help_window.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QShortcut>
 #include <QUrl>
@@ -22,19 +20,12 @@ HelpWindow::HelpWindow(QWidget& frame) : QTextBrowser(&frame) {
   }
 }
 
-QString HelpWindow::DocumentPath() {
-  const QFileInfo program(QCoreApplication::applicationFilePath());
-  const QString name = program.fileName() + QStringLiteral(".html");
-  const QString beside = program.dir().filePath(name);
-  const QString installed = program.dir().filePath(QStringLiteral("../share/doc/beatloom/") + name);
-  if (!QFileInfo(beside).isFile() && QFileInfo(installed).isFile()) return QDir::cleanPath(installed);
-  return beside;
-}
+QString HelpWindow::DocumentPath() { return QStringLiteral(":/beatloom/beatloom.html"); }
 
 bool HelpWindow::ShowContents() {
   const QString path = DocumentPath();
   if (!QFileInfo(path).isReadable() || !QFileInfo(path).isFile()) return false;
-  setSource(QUrl::fromLocalFile(path));
+  setSource(QUrl(QStringLiteral("qrc") + path));
   show();
   raise();
   activateWindow();

@@ -12,7 +12,7 @@ class HelpWindow : public QTextBrowser {
  public:
   explicit HelpWindow(QWidget& frame);
 
-  // The program's name with ".html": beside the program, or where installing puts it.
+  // The document is built into the program, so that it needs no installed file to be found.
   static QString DocumentPath();
   // Shows the document from its start; false when it cannot be read.
   bool ShowContents();

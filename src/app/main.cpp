@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/beatloom_app.h"
+#include "app/command_line.h"
 #include "audio/signal_cleanup.h"
 #include "host/qt/qt_host.h"
 #include "host/qt/status_overlay.h"
@@ -14,8 +15,10 @@ std::unique_ptr<beatloom::Host> MakeWindowHost(QWidget& frame, beatloom::StatusO
 }  // namespace
 
 int main(int argc, char** argv) {
+  const beatloom::StartRequest start = beatloom::ReadCommandLine(beatloom::ProcessArguments(argc, argv));
+  if (start.exitStatus) return *start.exitStatus;
   beatloom::HandleFileSignals();
   QApplication application(argc, argv);
   beatloom::CBeatloomApp app(MakeWindowHost);
-  return app.Main(QApplication::arguments().mid(1));
+  return app.Main(start.files);
 }

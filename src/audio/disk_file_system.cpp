@@ -219,7 +219,10 @@ std::string TemporaryName(int folder, const std::string& base) {
 void KeepOwnerAndMode(int fd, const struct stat& existing) {
   const bool ownerKept = (existing.st_uid == ::geteuid() && existing.st_gid == ::getegid()) ||
                          ::fchown(fd, existing.st_uid, existing.st_gid) == 0;
-  if (!ownerKept) (void)::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+  if (!ownerKept && ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+    // Not one of this process's groups either: the file keeps the process's group, as expected
+    // of a user without privileges.
+  }
   mode_t mode = existing.st_mode & 07777;
   if (!ownerKept) mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
   ::fchmod(fd, mode);

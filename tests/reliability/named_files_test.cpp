@@ -50,7 +50,7 @@ Ran RunInFolder(const TempFolder& folder, const std::vector<std::string>& args, 
   if (child == 0) {
     ::close(err[0]);
     if (out == StandardOut::Pipe) ::close(pipeOut[0]);
-    ::chdir(folder.path.c_str());
+    if (::chdir(folder.path.c_str()) != 0) ::_exit(127);
     ::umask(022);
     rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
@@ -243,7 +243,7 @@ std::vector<Case> Cases() {
          EXPECT_EQ(std::system(("cd '" + f.path.string() + "' && cd " + deep + " && test -s " + kName255 +
                                 " && test -z \"$(ls -A | grep '^\\.')\"").c_str()),
                    0);
-         std::system(("rm -rf '" + (f / std::string(255, 'd')) + "'").c_str());
+         EXPECT_EQ(std::system(("rm -rf '" + (f / std::string(255, 'd')) + "'").c_str()), 0);
        }},
       {"standard output a closed pipe", {"rhythm", "in.wav", "out.wav"}, none, 0, StandardOut::ClosedPipe, 0,
        "Beatloom: Cannot write standard output: Broken pipe\n", {"out.wav"}},
