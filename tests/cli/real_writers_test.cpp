@@ -68,6 +68,11 @@ const Writer kWriters[] = {
      false},
     {"tagged.flac", "sox", kSox + "-c 1 -b 16 tagged.flac synth 0.5 sine 440 && printf 'TAG%0125d' 0 >> tagged.flac",
      1, true},
+    // The 36-bit sample count all ones, as no encoder writes it but a damaged file may hold.
+    {"huge.flac", "sox",
+     kSox + "-c 1 -b 16 huge.flac synth 0.5 sine 440 && python3 -c \"import sys; b = bytearray(open('huge.flac', "
+            "'rb').read()); b[21] |= 15; b[22:26] = b'\\xff' * 4; open('huge.flac', 'wb').write(b)\"",
+     1, true, kRate, kFrames, 68719476735},
     {"cut.flac", "sox", kSox + "-c 1 -b 16 long.flac synth 1.3061 sine 440 && head -c 4000 long.flac > cut.flac", 1,
      false, kRate, 8192, 28800},
     {"cut.mp3", "ffmpeg",
