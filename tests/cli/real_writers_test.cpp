@@ -217,12 +217,15 @@ TEST(RealWriters, FilesTheCommandsCannotTakeAreRefusedByName) {
   ASSERT_TRUE(Shell(folder, kSox + "-c 1 -b 16 mono.wav synth 0.1 sine 440"));
   ASSERT_TRUE(Shell(folder, kSox + "-c 2 -b 16 stereo.wav synth 0.1 sine 440"));
   folder.Put("notes.wav", Bytes(300, 'x'));
+  // An Ogg file cut inside its first pages: libsndfile refuses it after it began to decode it.
+  ASSERT_TRUE(Shell(folder, kSox + "-c 1 whole.ogg synth 0.1 sine 440 && head -c 120 whole.ogg > cut.ogg"));
   struct Case {
     std::vector<std::string> args;
     std::string err;
   };
   const Case cases[] = {
       {{"convert", "notes.wav", "out.wav"}, "Beatloom: Cannot read 'notes.wav': Format not recognised\n"},
+      {{"convert", "cut.ogg", "out.wav"}, "Beatloom: Cannot read 'cut.ogg': Supported file format but file is malformed\n"},
       {{"rhythm", "six.wav", "out.wav"},
        "Beatloom: Cannot read 'six.wav': it has 6 channels; Beatloom reads mono and stereo files\n"},
       {{"sequence", "mono.wav", "stereo.wav", "out.wav"},
