@@ -88,7 +88,7 @@ SoundFile OpenSound(FileSystem& files, const std::string& name) {
     const std::uint64_t present = file->Size() - WavHeader::kSize;
     if (stated > 0 && stated < present)
       file = std::make_unique<DataLimitedStream>(std::move(file), WavHeader::kSize + stated);
-    return {std::move(file), SoundReading::Exact, "WAV, 16-bit PCM"};
+    return {std::move(file), SoundReading::Exact, "WAV, 16-bit PCM", std::nullopt};
   }
 
   auto decoded = std::make_unique<DecodedStream>(std::move(file));

@@ -165,7 +165,9 @@ TEST(RealWriters, EveryCommandReadsWhatTheyWriteAndWritesWhatEveryoneReads) {
     ASSERT_GT(decodedBytes.size(), 44u);
     folder.Put(decoded, decodedBytes);
     const long frames = static_cast<long>(decodedBytes.size() - 44) / (2 * writer.channels);
-    if (writer.frames) EXPECT_EQ(frames, writer.frames);
+    if (writer.frames) {
+      EXPECT_EQ(frames, writer.frames);
+    }
 
     // `info` gives the frames that decode, and warns only where the header announced more.
     const CliResult info = RunCli({"info", writer.name}, folder.path.string());
