@@ -79,6 +79,11 @@ const Writer kWriters[] = {
      "ffmpeg -nostdin -v error -f lavfi -i sine=f=440:d=0.6:sample_rate=22050 -ac 1 -c:a libmp3lame -q:a 2 long.mp3 "
      "&& head -c 1200 long.mp3 > cut.mp3",
      1, false, kRate, 0, 13230},
+    // Variable bit rate, where a seek lands on other values than a reading from the start.
+    {"vbr.mp3", "ffmpeg",
+     "ffmpeg -nostdin -v error -f lavfi -i sine=f=440:d=4:sample_rate=44100 -af volume=0.9,tremolo=f=2:d=0.9 -ac 1 "
+     "-c:a libmp3lame -q:a 4 vbr.mp3",
+     1, false, 44100, 176400},
     {"gsm.wav", "sox", "sox -n -r 8000 -c 1 -e gsm-full-rate gsm.wav synth 60 sine 440", 1, false, 8000, 480000},
 };
 
@@ -102,6 +107,12 @@ const Command kCommands[] = {
      [](const Writer& w, auto in, auto out) {
        return w.channels == 1 ? std::vector<std::string>{"gate", in, in, out, "--envelope", "square"}
                               : std::vector<std::string>{};
+     },
+     [](int, long frames, long) { return std::pair{1, frames}; }},
+    // Shaped, the gate reads both inputs a second time.
+    {"gate shaped",
+     [](const Writer& w, auto in, auto out) {
+       return w.channels == 1 ? std::vector<std::string>{"gate", in, in, out} : std::vector<std::string>{};
      },
      [](int, long frames, long) { return std::pair{1, frames}; }},
 };
