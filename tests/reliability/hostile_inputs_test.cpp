@@ -187,6 +187,11 @@ std::vector<Row> HostileInputs() {
       {"24-bit", Riff(Chunk("fmt ", Format(1, 2, 8000, 24)) + Chunk("data", SampleBytes())),
        "2 ch, 8000 Hz, 24 bit, 800 bytes, 133 frames, peak 0", As(test::Wav(2, 8000, From24Bit(SampleBytes(), 2))),
        kProcessed, kNotMono},
+      // As a writer that could not seek back leaves it: the data runs to the end of the file.
+      {"a 24-bit data size of 0",
+       With(Riff(Chunk("fmt ", Format(1, 2, 8000, 24)) + Chunk("data", SampleBytes())), 40, Le(0, 4)),
+       "2 ch, 8000 Hz, 24 bit, 800 bytes, 133 frames, peak 0", As(test::Wav(2, 8000, From24Bit(SampleBytes(), 2))),
+       kProcessed, kNotMono},
       {"float", Riff(Chunk("fmt ", Format(3, 1, 8000, 32)) + Chunk("fact", Le(8, 4)) + Chunk("data", Floats(floats))),
        "1 ch, 8000 Hz, 32 bit, 32 bytes, 8 frames, peak 0", As(test::Wav(1, 8000, fromFloats)), kShortBeat,
        kProcessed},
