@@ -66,6 +66,10 @@ const Writer kWriters[] = {
      1, false, kRate, kFrames, 0, "rf64.wav"},
     {"tagged.ogg", "sox", kSox + "-c 1 tagged.ogg synth 0.5 sine 440 && printf 'TAG%0125d' 0 >> tagged.ogg", 1,
      false},
+    {"tagged.opus", "ffmpeg",
+     "ffmpeg -nostdin -v error -f lavfi -i sine=f=440:d=0.5:sample_rate=48000 -ac 1 -c:a libopus tagged.opus && "
+     "printf 'TAG%0125d' 0 >> tagged.opus",
+     1, false, 48000, 24000},
     {"tagged.flac", "sox", kSox + "-c 1 -b 16 tagged.flac synth 0.5 sine 440 && printf 'TAG%0125d' 0 >> tagged.flac",
      1, true},
     // The 36-bit sample count all ones, as no encoder writes it but a damaged file may hold.
