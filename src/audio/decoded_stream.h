@@ -68,7 +68,7 @@ class DecodedStream : public ReadOnlyStream {
   void RethrowFailure();
 
   std::unique_ptr<Stream> source_;
-  ReadAheadStream* readAhead_;  // inside source_
+  ReadAheadStream* readAhead_ = nullptr;  // inside source_
   sf_private_tag* file_ = nullptr;
   DecodedFormat format_;
   // Whether libsndfile's sf_seek lands on the very sample: plain PCM, float and law encodings.
