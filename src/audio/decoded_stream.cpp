@@ -1,14 +1,17 @@
 #include "audio/decoded_stream.h"
 
+#include <dlfcn.h>
+#include <mpg123.h>
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
-#include "audio/read_ahead_stream.h"
+#include "audio/open_data_size.h"
 
 // The decoded samples are handed out as the bytes of a little-endian file.
 static_assert(std::endian::native == std::endian::little);
@@ -59,6 +62,14 @@ sf_count_t SourceTell(void* user) {
   return Guard(user, [](Stream& s) { return static_cast<sf_count_t>(s.Tell()); });
 }
 
+// Encodings whose every sample libsndfile addresses directly: their length is exact and a seek
+// lands on the very frame.
+constexpr std::array kPlainEncodings{SF_FORMAT_PCM_S8, SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
+                                     SF_FORMAT_PCM_32, SF_FORMAT_FLOAT,  SF_FORMAT_DOUBLE, SF_FORMAT_ULAW,
+                                     SF_FORMAT_ALAW};
+// Containers whose frame count is what the encoder wrote before it knew, or a guess.
+constexpr std::array kEstimatingContainers{SF_FORMAT_FLAC, SF_FORMAT_OGG, SF_FORMAT_MPEG};
+
 SF_VIRTUAL_IO kSourceIo{SourceLength, SourceSeek, SourceRead, SourceWrite, SourceTell};
 
 // libsndfile words its errors as sentences; the notices end without a full stop.
@@ -88,29 +99,63 @@ std::int16_t FloatToSample16(float x) {
   return static_cast<std::int16_t>(std::clamp(away, -32768.0, 32767.0));
 }
 
-DecodedStream::DecodedStream(std::unique_ptr<Stream> source)
-    : source_(std::make_unique<ReadAheadStream>(std::move(source))) {
-  source_->Seek(0);
-  SF_INFO info{};
-  file_ = sf_open_virtual(&kSourceIo, SFM_READ, &info, this);
-  RethrowFailure();
-  if (!file_) throw FileError("Cannot read", Name(), Reason(nullptr));
+DecodedStream::DecodedStream(std::unique_ptr<Stream> source) {
+  auto readAhead = std::make_unique<ReadAheadStream>(std::move(source));
+  readAhead_ = readAhead.get();
+  source_ = CloseOpenDataSize(std::move(readAhead));
+  const SF_INFO info = Open();
   format_.container = info.format & SF_FORMAT_TYPEMASK;
   format_.encoding = info.format & SF_FORMAT_SUBMASK;
   format_.channels = info.channels;
   format_.sampleRate = static_cast<std::uint32_t>(std::max(0, info.samplerate));
-  format_.frames = static_cast<std::uint64_t>(std::max<sf_count_t>(0, info.frames));
   reading_ = format_.encoding == SF_FORMAT_PCM_16 ? Reading::Shorts
              : format_.encoding == SF_FORMAT_PCM_24 || format_.encoding == SF_FORMAT_PCM_S8 ||
                      format_.encoding == SF_FORMAT_PCM_U8
                  ? Reading::Ints
                  : Reading::Floats;
-  if (format_.channels >= 1 && format_.channels <= 2)
-    header_ = CanonicalHeader(format_.channels, format_.sampleRate, format_.frames * FrameBytes());
+  if (format_.channels < 1 || format_.channels > 2) return;  // refused by the reader
+
+  const bool plain = std::find(kPlainEncodings.begin(), kPlainEncodings.end(), format_.encoding) !=
+                         kPlainEncodings.end() &&
+                     std::find(kEstimatingContainers.begin(), kEstimatingContainers.end(), format_.container) ==
+                         kEstimatingContainers.end();
+  const bool known = info.frames > 0 && info.frames != SF_COUNT_MAX;
+  seekable_ = plain && known;
+  if (seekable_) {
+    format_.frames = static_cast<std::uint64_t>(info.frames);
+  } else {
+    format_.frames = CountFrames();
+    if (known && static_cast<std::uint64_t>(info.frames) > format_.frames)
+      format_.announcedFrames = static_cast<std::uint64_t>(info.frames);
+  }
+  std::uint64_t dataSize = 0;
+  if (__builtin_mul_overflow(format_.frames, FrameBytes(), &dataSize) ||
+      __builtin_add_overflow(dataSize, std::uint64_t{WavHeader::kSize}, &size_))
+    throw FileError("Cannot read", Name(), "it holds more frames than can be counted");
+  header_ = CanonicalHeader(format_.channels, format_.sampleRate, dataSize);
 }
 
 DecodedStream::~DecodedStream() {
   if (file_) sf_close(file_);
+}
+
+SF_INFO DecodedStream::Open() {
+  if (file_) sf_close(std::exchange(file_, nullptr));
+  source_->Seek(0);
+  SF_INFO info{};
+  file_ = sf_open_virtual(&kSourceIo, SFM_READ, &info, this);
+  RethrowFailure();
+  if (!file_) throw FileError("Cannot read", Name(), Reason(nullptr));
+  decoderFrame_ = 0;
+  samples_.clear();
+  blockFrame_ = 0;
+  return info;
+}
+
+std::uint64_t DecodedStream::CountFrames() {
+  std::uint64_t frames = 0;
+  for (DecodeNext(); !samples_.empty(); DecodeNext()) frames += samples_.size() / static_cast<std::size_t>(format_.channels);
+  return frames;
 }
 
 void DecodedStream::RethrowFailure() {
@@ -118,12 +163,29 @@ void DecodedStream::RethrowFailure() {
 }
 
 void DecodedStream::Decode(std::uint64_t frame) {
-  if (frame != decoderFrame_) {
-    const sf_count_t at = sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET);
-    RethrowFailure();
-    if (at < 0) throw FileError("Cannot seek in", Name(), Reason(file_));
-    decoderFrame_ = frame;
+  if (seekable_) {
+    if (frame != decoderFrame_) {
+      const sf_count_t at = sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET);
+      RethrowFailure();
+      if (at < 0) throw FileError("Cannot seek in", Name(), Reason(file_));
+      decoderFrame_ = frame;
+    }
+    DecodeNext();
+    return;
   }
+  if (frame < decoderFrame_) {
+    // A second pass reads the file again, not what the first one left in memory.
+    readAhead_->DropBlock();
+    const SF_INFO info = Open();
+    if (info.channels != format_.channels || info.samplerate != static_cast<int>(format_.sampleRate))
+      throw FileError("Cannot read", Name(), "the file changed while it was read");
+  }
+  do {
+    DecodeNext();
+  } while (!samples_.empty() && frame >= decoderFrame_);
+}
+
+void DecodedStream::DecodeNext() {
   const std::size_t values = kBlockFrames * static_cast<std::size_t>(format_.channels);
   samples_.resize(values);
   sf_count_t got = 0;
@@ -144,8 +206,8 @@ void DecodedStream::Decode(std::uint64_t frame) {
   }
   RethrowFailure();
   samples_.resize(static_cast<std::size_t>(std::max<sf_count_t>(0, got)) * static_cast<std::size_t>(format_.channels));
-  blockFrame_ = frame;
-  decoderFrame_ = frame + samples_.size() / static_cast<std::size_t>(format_.channels);
+  blockFrame_ = decoderFrame_;
+  decoderFrame_ += samples_.size() / static_cast<std::size_t>(format_.channels);
 }
 
 std::size_t DecodedStream::Read(std::span<std::byte> into) {
@@ -173,3 +235,20 @@ std::size_t DecodedStream::Read(std::span<std::byte> into) {
 }
 
 }  // namespace beatloom
+
+// libsndfile's MP3 decoder prints its own warnings to standard error ("Xing stream size off by
+// more than 1%"): libsndfile offers no way to pass it the flag that silences them, so every
+// decoder handle made in this process is made quiet as it is made. The length it warns about is
+// counted by decoding anyway. Defined here, where libsndfile is used, so that every program that
+// reads sound files links it.
+extern "C" mpg123_handle* mpg123_new(const char* decoder, int* error) {
+  using New = mpg123_handle* (*)(const char*, int*);
+  static const auto real = reinterpret_cast<New>(dlsym(RTLD_NEXT, "mpg123_new"));
+  if (!real) {
+    if (error) *error = MPG123_ERR;
+    return nullptr;
+  }
+  mpg123_handle* handle = real(decoder, error);
+  if (handle) mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+  return handle;
+}

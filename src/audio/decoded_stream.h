@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "audio/read_ahead_stream.h"
 #include "audio/stream.h"
 #include "audio/wav_header.h"
 
 struct sf_private_tag;
+struct SF_INFO;
 
 namespace beatloom {
 
@@ -19,14 +22,19 @@ struct DecodedFormat {
   int encoding = 0;   // libsndfile's subtype
   int channels = 0;
   std::uint32_t sampleRate = 0;
-  std::uint64_t frames = 0;
+  std::uint64_t frames = 0;  // the frames that decode
+  // What the header announced, where the frames were counted and fewer decode.
+  std::optional<std::uint64_t> announcedFrames;
 };
 
 // A sound file of any layout and encoding that libsndfile reads, seen as its canonical
 // equivalent: a 44-byte 16-bit PCM header, then its whole frames as 16-bit values. 16-bit PCM
 // keeps its own samples; every other encoding is libsndfile's normalised float x stored as
 // x * 32768 rounded half away from zero and clipped. Decodes a block at a time, so memory stays
-// fixed whatever the file's length; a seek anywhere past the header repositions the decoder.
+// fixed whatever the file's length. Where the header's length is unknown or only an estimate
+// (compressed encodings, FLAC, Ogg, MPEG), the frames are counted by decoding once before the
+// sizes are set. Such a file is never seeked: going back opens the decoder again from the start
+// and going forward decodes, so that every pass sees the same values.
 class DecodedStream : public ReadOnlyStream {
  public:
   // Throws FileError naming the source with libsndfile's reason when it cannot read it.
@@ -38,7 +46,7 @@ class DecodedStream : public ReadOnlyStream {
   std::size_t Read(std::span<std::byte> into) override;
   void Seek(std::uint64_t offset) override { position_ = offset; }
   std::uint64_t Tell() override { return position_; }
-  std::uint64_t Size() override { return WavHeader::kSize + format_.frames * FrameBytes(); }
+  std::uint64_t Size() override { return size_; }
   const std::string& Name() const override { return source_->Name(); }
 
   const DecodedFormat& Format() const { return format_; }
@@ -49,13 +57,23 @@ class DecodedStream : public ReadOnlyStream {
 
  private:
   std::uint64_t FrameBytes() const { return static_cast<std::uint64_t>(format_.channels) * 2; }
-  // Decodes the block that starts at `frame` into samples_.
+  // Opens the decoder at the start of the source.
+  SF_INFO Open();
+  // Decodes to the end; gives the frames decoded.
+  std::uint64_t CountFrames();
+  // Decodes a block that holds `frame` into samples_.
   void Decode(std::uint64_t frame);
+  // Decodes the block where the decoder stands into samples_.
+  void DecodeNext();
   void RethrowFailure();
 
   std::unique_ptr<Stream> source_;
+  ReadAheadStream* readAhead_ = nullptr;  // inside source_
   sf_private_tag* file_ = nullptr;
   DecodedFormat format_;
+  // Whether libsndfile's sf_seek lands on the very sample: plain PCM, float and law encodings.
+  bool seekable_ = false;
+  std::uint64_t size_ = WavHeader::kSize;
   // 16-bit PCM as it is; 8- and 24-bit PCM as whole numbers, which their floats equal exactly,
   // so both roundings agree; everything else as floats.
   enum class Reading { Shorts, Ints, Floats } reading_ = Reading::Floats;

@@ -17,6 +17,7 @@ SoundInfo DescribeLayout(SoundFile& sound) {
   SoundInfo info;
   info.format = sound.format;
   info.reading = sound.reading;
+  info.announcedFrames = sound.announcedFrames;
   info.channels = ChannelByte(header);
   info.sampleRate = SampleRateOf(header);
   info.frames = ValuesAfterHeader(stream) / static_cast<std::uint64_t>(info.channels);

@@ -15,7 +15,8 @@ struct SoundInfo {
   SoundReading reading = SoundReading::Exact;
   int channels = 0;
   std::uint32_t sampleRate = 0;
-  std::uint64_t frames = 0;
+  std::uint64_t frames = 0;  // those that decode
+  std::optional<std::uint64_t> announcedFrames;  // where the header announced more
   std::optional<double> durationSeconds;  // none for a rate of 0
   int peak = 0;                           // of the 16-bit values the commands read
   // For a RIFF WAVE file, its data chunk as its own header states it and as the file holds it.

@@ -71,6 +71,9 @@ std::string FormatWords(const DecodedFormat& format) {
   return WordFor(kContainers, format.container) + ", " + encoding;
 }
 
+// No reader opens a file made with a rate of 0, so no command takes one.
+FileError NoRate(const std::string& name) { return FileError("Cannot read", name, "it has a sample rate of 0"); }
+
 }  // namespace
 
 SoundFile OpenSound(FileSystem& files, const std::string& name) {
@@ -80,11 +83,12 @@ SoundFile OpenSound(FileSystem& files, const std::string& name) {
   const bool canonical = file->ReadFull(header) == header.size() && IsCanonical(header);
   file->Seek(0);
   if (canonical) {
+    if (SampleRateOf(header) == 0) throw NoRate(name);
     const std::uint64_t stated = DataSizeOf(header);
     const std::uint64_t present = file->Size() - WavHeader::kSize;
     if (stated > 0 && stated < present)
       file = std::make_unique<DataLimitedStream>(std::move(file), WavHeader::kSize + stated);
-    return {std::move(file), SoundReading::Exact, "WAV, 16-bit PCM"};
+    return {std::move(file), SoundReading::Exact, "WAV, 16-bit PCM", std::nullopt};
   }
 
   auto decoded = std::make_unique<DecodedStream>(std::move(file));
@@ -92,8 +96,10 @@ SoundFile OpenSound(FileSystem& files, const std::string& name) {
   if (format.channels != 1 && format.channels != 2)
     throw FileError("Cannot read", name,
                     "it has " + std::to_string(format.channels) + " channels; Beatloom reads mono and stereo files");
+  if (format.sampleRate == 0) throw NoRate(name);
   std::string words = FormatWords(format);
-  return {std::move(decoded), SoundReading::Equivalent, std::move(words)};
+  const auto announced = format.announcedFrames;
+  return {std::move(decoded), SoundReading::Equivalent, std::move(words), announced};
 }
 
 }  // namespace beatloom

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "audio/file_system.h"
@@ -16,12 +18,15 @@ struct SoundFile {
   std::unique_ptr<Stream> stream;
   SoundReading reading = SoundReading::Exact;
   std::string format;  // container and encoding, as "WAV, 24-bit PCM"
+  // What the header announced, where fewer frames decode; the stream holds those that do.
+  std::optional<std::uint64_t> announcedFrames;
 };
 
 // Every input of every command opens here. A file with the canonical layout is read as it is,
 // its data ending where its data size says when another chunk follows; any other file that
 // libsndfile reads is its canonical equivalent. Refused with a FileError naming the file:
-// what cannot be opened or decoded (with the reason), and more than two channels.
+// what cannot be opened or decoded (with the reason), more than two channels, and a sample
+// rate of 0.
 SoundFile OpenSound(FileSystem& files, const std::string& name);
 
 }  // namespace beatloom

@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "audio/header_block.h"
+#include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "cli/batch.h"
 #include "cli/button_choice.h"
@@ -28,8 +29,7 @@ struct Options {
 // Sample rate of a file as the gate reads it, or nothing if it cannot be read now.
 std::optional<std::uint32_t> RateOf(FileSystem& files, const std::string& name) {
   try {
-    auto file = files.OpenRead(name);
-    return SampleRateOf(ReadHeaderBlock(*file));
+    return SampleRateOf(ReadHeaderBlock(*OpenSound(files, name).stream));
   } catch (const FileError&) {
     return std::nullopt;
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/sound_info.h"
@@ -21,21 +22,63 @@ struct Value {
   std::string json = "null";
 };
 
+// The length of the well-formed UTF-8 sequence at the start of `bytes`, or 0.
+std::size_t Utf8Length(std::string_view bytes) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = at(0);
+  if (lead < 0x80) return 1;
+  const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || bytes.size() < length) return 0;
+  // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
+  const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  if (at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+  return length;
+}
+
+// A name's bytes as JSON text: each byte that is not part of well-formed UTF-8 is U+FFFD.
 std::string JsonString(const std::string& text) {
   std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t length = Utf8Length(std::string_view(text).substr(i));
+    if (length == 0) {
+      out += "\\ufffd";
+      ++i;
+    } else if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
-    } else if (c < 0x20) {
+      ++i;
+    } else if (c < 0x20 || c == 0x7F) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+      ++i;
+    } else {
+      out.append(text, i, length);
+      i += length;
+    }
+  }
+  return out + "\"";
+}
+
+// A line of text with its control characters shown as \xHH, so that a name cannot move the
+// terminal's cursor or split a line in two.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
       out += escaped;
     } else {
       out += static_cast<char>(c);
     }
   }
-  return out + "\"";
+  return out;
 }
 
 Value Number(std::uint64_t n) { return {std::to_string(n), std::to_string(n)}; }
@@ -90,7 +133,7 @@ std::unique_ptr<Overview> PeaksOf(FileSystem& files, const std::string& name, st
 
 // "bucket K: MIN MAX", a pair a channel separated by ", ".
 void PrintText(const std::string& name, const SoundInfo& info, const Overview* peaks) {
-  std::cout << "file: " << name << '\n';
+  std::cout << "file: " << Printable(name) << '\n';
   for (const Field& field : kFields)
     if (auto value = field.value(info); value.text) std::cout << field.key << ": " << *value.text << '\n';
   for (std::size_t bucket = 0; peaks && bucket < peaks->Columns(); ++bucket) {
@@ -149,8 +192,11 @@ void AddInfoCommand(CLI::App& app, Action& action) {
           const SoundInfo info = DescribeSound(files, name);
           const auto peaks = *buckets ? PeaksOf(files, name, *buckets) : nullptr;
           if (info.DataSizesDisagree())
-            std::cerr << "Beatloom: '" << name << "': its header states a data size of " << *info.statedDataSize
+            std::cerr << "Beatloom: '" << Printable(name) << "': its header states a data size of " << *info.statedDataSize
                       << " bytes; it holds " << *info.heldDataSize << '\n';
+          if (info.announcedFrames)
+            std::cerr << "Beatloom: '" << Printable(name) << "': its header announces " << *info.announcedFrames
+                      << " frames; " << info.frames << " decode\n";
           if (*json) {
             objects.push_back(Json(name, info, peaks.get()));
           } else {
@@ -158,7 +204,7 @@ void AddInfoCommand(CLI::App& app, Action& action) {
             PrintText(name, info, peaks.get());
           }
         } catch (const FileError& error) {
-          std::cerr << "Beatloom: " << error.what() << '\n';
+          std::cerr << "Beatloom: " << Printable(error.what()) << '\n';
           status = 1;
         }
       }

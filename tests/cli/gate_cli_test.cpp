@@ -86,6 +86,12 @@ TEST(CliGate, RefusalsExitOneAndWrongUsageTwo) {
   folder.Put("dep.wav", Wav(1, 8000, {1, -2}));
   folder.Put("fast.wav", Wav(1, 44100, {1, -2}));
   folder.Put("stereo.wav", Wav(2, 8000, {1, -2}));
+  // A LIST chunk before "fmt ": its rate is not at byte 24, so only the reader knows it.
+  Bytes listFirst = Wav(1, 44100, {1, -2});
+  const Bytes list = {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'I', 'N', 'F', 'O'};
+  listFirst.insert(listFirst.begin() + 12, list.begin(), list.end());
+  PutLe32(listFirst, 4, static_cast<std::uint32_t>(listFirst.size() - 8));
+  folder.Put("list.wav", listFirst);
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -99,6 +105,8 @@ TEST(CliGate, RefusalsExitOneAndWrongUsageTwo) {
        "Beatloom: Cannot open 'gone.wav': No such file or directory\n"},
       {{"ind.wav", "fast.wav", "out.wav"}, 1, "Processing. Please wait...\nSample rates are different. Program aborted.\n",
        "Beatloom: Sample rates are different: 'ind.wav' is 8000 Hz, 'fast.wav' is 44100 Hz. Program aborted.\n"},
+      {{"ind.wav", "list.wav", "out.wav"}, 1, "Processing. Please wait...\nSample rates are different. Program aborted.\n",
+       "Beatloom: Sample rates are different: 'ind.wav' is 8000 Hz, 'list.wav' is 44100 Hz. Program aborted.\n"},
       {{"stereo.wav", "dep.wav", "out.wav"}, 1, "Process Cancelled.\n",
        "Input Error: One or more files is not monophonic. Please specify mono files.\n"},
       {{"ind.wav", "dep.wav", "out.wav", "--threshold", "32760"}, 1, "Process Cancelled.\n",

@@ -34,16 +34,18 @@ TEST(CliInfo, PrintsWhatEachFileIsAndWhatTheCommandsRead) {
 // JSON that a parser other than ours reads, numbers as numbers and null for what does not exist.
 TEST(CliInfo, JsonIsOneArrayThatPythonReads) {
   TempFolder folder;
-  folder.Put("rate0.wav", Wav(1, 0, {5, -7}));
+  // Names are bytes: one that is not UTF-8 is still JSON, each stray byte U+FFFD.
+  const std::string odd = "caf\xc3\xa9 \xff\xc3(\x01.wav";
+  folder.Put(odd, Wav(1, 8000, {5, -7}));
   folder.Put("a \"quoted\" name.wav", Wav(2, 22050, {1, 2}));
-  auto result = RunCli({"info", "--json", "rate0.wav", "a \"quoted\" name.wav"}, folder.path.string());
+  auto result = RunCli({"info", "--json", odd, "a \"quoted\" name.wav"}, folder.path.string());
   ASSERT_EQ(result.status, 0) << result.err;
   folder.Put("info.json", Bytes(result.out.begin(), result.out.end()));
   const std::string script =
       "import json, sys\n"
       "a = json.load(open(sys.argv[1]))\n"
-      "assert [o['file'] for o in a] == ['rate0.wav', 'a \"quoted\" name.wav'], a\n"
-      "assert a[0]['duration'] is None and a[0]['peak'] == 7 and a[0]['read_as'] == 'exact', a\n"
+      "assert [o['file'] for o in a] == ['caf\\u00e9 \\ufffd\\ufffd(\\x01.wav', 'a \"quoted\" name.wav'], a\n"
+      "assert a[0]['duration'] == 0.00025 and a[0]['peak'] == 7 and a[0]['read_as'] == 'exact', a\n"
       "assert a[1]['channels'] == 2 and a[1]['sample_rate'] == 22050 and a[1]['data_sizes_agree'] is True, a\n";
   folder.Put("check.py", Bytes(script.begin(), script.end()));
   const std::string check = "python3 '" + (folder.path / "check.py").string() + "' '" +
@@ -55,11 +57,16 @@ TEST(CliInfo, RefusesFilesItCannotReadNamingThemAndTheReasonAndReportsTheOthers)
   TempFolder folder;
   folder.Put("short.wav", {'R', 'I', 'F', 'F'});
   folder.Put("good.wav", Wav(1, 8000, {1}));
-  auto result = RunCli({"info", "missing.wav", "short.wav", "good.wav"}, folder.path.string());
+  folder.Put("rate0.wav", Wav(1, 0, {5, -7}));
+  folder.Put("line\nbreak.wav", {});
+  auto result =
+      RunCli({"info", "missing.wav", "short.wav", "rate0.wav", "line\nbreak.wav", "good.wav"}, folder.path.string());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             "Beatloom: Cannot open 'missing.wav': No such file or directory\n"
-            "Beatloom: Cannot read 'short.wav': Format not recognised\n");
+            "Beatloom: Cannot read 'short.wav': Format not recognised\n"
+            "Beatloom: Cannot read 'rate0.wav': it has a sample rate of 0\n"
+            "Beatloom: Cannot read 'line\\x0abreak.wav': Format not recognised\n");
   EXPECT_EQ(result.out.rfind("file: good.wav\n", 0), 0u) << result.out;
 }
 

@@ -1,9 +1,12 @@
 // Files as other programs write them, through every command: each output is read back by sox
-// without a warning and by libsndfile, with the layout and length it must have; for 16-bit inputs
-// the output is byte for byte that of the same run on the canonical file sox makes of the input.
+// without a warning and by libsndfile, with the layout and length it must have, and is byte for
+// byte that of the same run on the canonical file of what libsndfile decodes of the input (for
+// 16-bit inputs, also on the canonical file sox makes of it). Files whose header does not know
+// or overstates their length read as the frames that decode.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -32,7 +35,14 @@ struct Writer {
   const char* program;
   std::string command;
   int channels;
-  bool sixteenBit;
+  bool sixteenBit;  // sox's 16-bit copy of it is the canonical file the commands must treat alike
+  long rate = kRate;
+  // The frames that must decode; 0 for as many as libsndfile decodes.
+  long frames = kFrames;
+  // What its header announces where fewer frames are there: `info` warns of it.
+  long announced = 0;
+  // The file whose frames libsndfile decodes as this one's, where it reads none of this one.
+  const char* decodedAs = nullptr;
 };
 
 const std::string kFfmpeg = "ffmpeg -nostdin -v error -f lavfi -i sine=f=440:d=0.5:sample_rate=22050 ";
@@ -48,30 +58,100 @@ const Writer kWriters[] = {
     {"eight.wav", "sox", kSox + "-c 1 -e unsigned -b 8 eight.wav synth 0.5 sine 440", 1, false},
     {"sox.flac", "sox", kSox + "-c 1 -b 16 sox.flac synth 0.5 sine 440", 1, true},
     {"sox.aiff", "sox", kSox + "-c 2 -b 16 sox.aiff synth 0.5 sine 440", 2, true},
+    // Lengths that a writer could not know or a cut made untrue.
+    {"piped.flac", "sox", kSox + "-c 1 -b 16 -t flac - synth 0.5 sine 440 | cat > piped.flac", 1, true},
+    {"piped.rf64", "ffmpeg",
+     kFfmpeg + "-ac 1 -c:a pcm_s16le -rf64 always rf64.wav && " + kFfmpeg +
+         "-ac 1 -c:a pcm_s16le -rf64 always -f wav pipe:1 | cat > piped.rf64",
+     1, false, kRate, kFrames, 0, "rf64.wav"},
+    {"tagged.ogg", "sox", kSox + "-c 1 tagged.ogg synth 0.5 sine 440 && printf 'TAG%0125d' 0 >> tagged.ogg", 1,
+     false},
+    {"tagged.opus", "ffmpeg",
+     "ffmpeg -nostdin -v error -f lavfi -i sine=f=440:d=0.5:sample_rate=48000 -ac 1 -c:a libopus tagged.opus && "
+     "printf 'TAG%0125d' 0 >> tagged.opus",
+     1, false, 48000, 24000},
+    {"tagged.flac", "sox", kSox + "-c 1 -b 16 tagged.flac synth 0.5 sine 440 && printf 'TAG%0125d' 0 >> tagged.flac",
+     1, true},
+    // The 36-bit sample count all ones, as no encoder writes it but a damaged file may hold.
+    {"huge.flac", "sox",
+     kSox + "-c 1 -b 16 huge.flac synth 0.5 sine 440 && python3 -c \"import sys; b = bytearray(open('huge.flac', "
+            "'rb').read()); b[21] |= 15; b[22:26] = b'\\xff' * 4; open('huge.flac', 'wb').write(b)\"",
+     1, true, kRate, kFrames, 68719476735},
+    {"cut.flac", "sox", kSox + "-c 1 -b 16 long.flac synth 1.3061 sine 440 && head -c 4000 long.flac > cut.flac", 1,
+     false, kRate, 8192, 28800},
+    {"cut.mp3", "ffmpeg",
+     "ffmpeg -nostdin -v error -f lavfi -i sine=f=440:d=0.6:sample_rate=22050 -ac 1 -c:a libmp3lame -q:a 2 long.mp3 "
+     "&& head -c 1200 long.mp3 > cut.mp3",
+     1, false, kRate, 0, 13230},
+    // Variable bit rate, where a seek lands on other values than a reading from the start.
+    {"vbr.mp3", "ffmpeg",
+     "ffmpeg -nostdin -v error -f lavfi -i sine=f=440:d=4:sample_rate=44100 -af volume=0.9,tremolo=f=2:d=0.9 -ac 1 "
+     "-c:a libmp3lame -q:a 4 vbr.mp3",
+     1, false, 44100, 176400},
+    {"gsm.wav", "sox", "sox -n -r 8000 -c 1 -e gsm-full-rate gsm.wav synth 60 sine 440", 1, false, 8000, 480000},
 };
 
 struct Command {
   const char* name;
   // The command line for an input and an output; none where the command does not take the input.
   std::function<std::vector<std::string>(const Writer&, const std::string& in, const std::string& out)> args;
-  // Channels and frames of the output for an input of `channels`.
-  std::function<std::pair<int, long>(int channels)> expected;
+  // Channels and frames of the output for an input of `channels` x `frames` at `rate`.
+  std::function<std::pair<int, long>(int channels, long frames, long rate)> expected;
 };
 
 const Command kCommands[] = {
     {"convert", [](const Writer&, auto in, auto out) { return std::vector<std::string>{"convert", in, out}; },
-     [](int channels) { return std::pair{3 - channels, kFrames}; }},
+     [](int channels, long frames, long) { return std::pair{3 - channels, frames}; }},
     {"sequence", [](const Writer&, auto in, auto out) { return std::vector<std::string>{"sequence", in, in, out}; },
-     [](int channels) { return std::pair{channels, 2 * kFrames}; }},
+     [](int channels, long frames, long) { return std::pair{channels, 2 * frames}; }},
+    // Five beats, each the input's first two seconds at most.
     {"rhythm", [](const Writer&, auto in, auto out) { return std::vector<std::string>{"rhythm", in, out}; },
-     [](int channels) { return std::pair{channels, 5 * kFrames}; }},
+     [](int channels, long frames, long rate) { return std::pair{channels, 5 * std::min(frames, 2 * rate)}; }},
     {"gate",
      [](const Writer& w, auto in, auto out) {
        return w.channels == 1 ? std::vector<std::string>{"gate", in, in, out, "--envelope", "square"}
                               : std::vector<std::string>{};
      },
-     [](int) { return std::pair{1, kFrames}; }},
+     [](int, long frames, long) { return std::pair{1, frames}; }},
+    // Shaped, the gate reads both inputs a second time.
+    {"gate shaped",
+     [](const Writer& w, auto in, auto out) {
+       return w.channels == 1 ? std::vector<std::string>{"gate", in, in, out} : std::vector<std::string>{};
+     },
+     [](int, long frames, long) { return std::pair{1, frames}; }},
 };
+
+// The canonical file of what libsndfile decodes of `name`, as the reader stores it: 16-bit PCM
+// as it is, every other encoding's floats x as x * 32768 rounded half away from zero and clipped.
+Bytes DecodedCanonical(const TempFolder& folder, const std::string& name) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open((folder.path / name).c_str(), SFM_READ, &info);
+  if (!file) return {};
+  std::vector<std::int16_t> values;
+  std::vector<short> shorts(4096 * info.channels);
+  std::vector<float> floats(4096 * info.channels);
+  const bool sixteen = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
+  for (sf_count_t got; (got = sixteen ? sf_readf_short(file, shorts.data(), 4096)
+                                      : sf_readf_float(file, floats.data(), 4096)) > 0;) {
+    for (sf_count_t i = 0; i < got * info.channels; ++i) {
+      if (sixteen) {
+        values.push_back(shorts[i]);
+      } else {
+        const double x = static_cast<double>(floats[i]) * 32768.0;
+        values.push_back(static_cast<std::int16_t>(std::clamp(x < 0 ? x - 0.5 : x + 0.5, -32768.0, 32767.0)));
+      }
+    }
+  }
+  sf_close(file);
+  return Wav(info.channels, static_cast<std::uint32_t>(info.samplerate), values);
+}
+
+// True when every line is one of Beatloom's: no library printed to its standard error.
+bool OurLinesOnly(const std::string& err) {
+  for (std::size_t at = 0; at < err.size(); at = err.find('\n', at) + 1)
+    if (err.compare(at, 10, "Beatloom: ") != 0 || err.find('\n', at) == std::string::npos) return false;
+  return true;
+}
 
 // What sox prints while reading the whole file, warnings included.
 std::string SoxWarnings(const TempFolder& folder, const std::string& name) {
@@ -95,6 +175,23 @@ TEST(RealWriters, EveryCommandReadsWhatTheyWriteAndWritesWhatEveryoneReads) {
     if (writer.sixteenBit) {
       ASSERT_TRUE(Shell(folder, "sox '" + std::string(writer.name) + "' -b 16 '" + canonical + "'"));
     }
+    const std::string decoded = std::string("decoded-") + writer.name + ".wav";
+    const Bytes decodedBytes = DecodedCanonical(folder, writer.decodedAs ? writer.decodedAs : writer.name);
+    ASSERT_GT(decodedBytes.size(), 44u);
+    folder.Put(decoded, decodedBytes);
+    const long frames = static_cast<long>(decodedBytes.size() - 44) / (2 * writer.channels);
+    if (writer.frames) {
+      EXPECT_EQ(frames, writer.frames);
+    }
+
+    // `info` gives the frames that decode, and warns only where the header announced more.
+    const CliResult info = RunCli({"info", writer.name}, folder.path.string());
+    EXPECT_EQ(info.status, 0);
+    EXPECT_NE(info.out.find("\nframes: " + std::to_string(frames) + "\n"), std::string::npos) << info.out;
+    const std::string announced = "Beatloom: '" + std::string(writer.name) + "': its header announces " +
+                                  std::to_string(writer.announced) + " frames; " + std::to_string(frames) + " decode\n";
+    EXPECT_EQ(info.err.find(announced) != std::string::npos, writer.announced != 0) << info.err;
+    EXPECT_TRUE(OurLinesOnly(info.err)) << info.err;
 
     for (const Command& command : kCommands) {
       SCOPED_TRACE(command.name);
@@ -103,18 +200,23 @@ TEST(RealWriters, EveryCommandReadsWhatTheyWriteAndWritesWhatEveryoneReads) {
       if (args.empty()) continue;
       const CliResult result = RunCli(args, folder.path.string());
       ASSERT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(result.err, "");
       EXPECT_EQ(SoxWarnings(folder, out), "");
 
       SF_INFO info{};
       SNDFILE* file = sf_open((folder.path / out).c_str(), SFM_READ, &info);
       ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
       sf_close(file);
-      const auto [channels, frames] = command.expected(writer.channels);
+      const auto [channels, outFrames] = command.expected(writer.channels, frames, writer.rate);
       EXPECT_EQ(info.channels, channels);
-      EXPECT_EQ(info.samplerate, kRate);
-      EXPECT_EQ(info.frames, frames);
+      EXPECT_EQ(info.samplerate, writer.rate);
+      EXPECT_EQ(info.frames, outFrames);
       EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
 
+      // Frame by frame what the same run makes of the canonical file of libsndfile's decoding.
+      const std::string fromDecoded = std::string("from-decoded-") + out;
+      ASSERT_EQ(RunCli(command.args(writer, decoded, fromDecoded), folder.path.string()).status, 0);
+      EXPECT_TRUE(folder.Get(out) == folder.Get(fromDecoded)) << "not the run on " << decoded;
       if (writer.sixteenBit) {
         const std::string reference = std::string("reference-") + out;
         ASSERT_EQ(RunCli(command.args(writer, canonical, reference), folder.path.string()).status, 0);
@@ -132,12 +234,15 @@ TEST(RealWriters, FilesTheCommandsCannotTakeAreRefusedByName) {
   ASSERT_TRUE(Shell(folder, kSox + "-c 1 -b 16 mono.wav synth 0.1 sine 440"));
   ASSERT_TRUE(Shell(folder, kSox + "-c 2 -b 16 stereo.wav synth 0.1 sine 440"));
   folder.Put("notes.wav", Bytes(300, 'x'));
+  // An Ogg file cut inside its first pages: libsndfile refuses it after it began to decode it.
+  ASSERT_TRUE(Shell(folder, kSox + "-c 1 whole.ogg synth 0.1 sine 440 && head -c 120 whole.ogg > cut.ogg"));
   struct Case {
     std::vector<std::string> args;
     std::string err;
   };
   const Case cases[] = {
       {{"convert", "notes.wav", "out.wav"}, "Beatloom: Cannot read 'notes.wav': Format not recognised\n"},
+      {{"convert", "cut.ogg", "out.wav"}, "Beatloom: Cannot read 'cut.ogg': Supported file format but file is malformed\n"},
       {{"rhythm", "six.wav", "out.wav"},
        "Beatloom: Cannot read 'six.wav': it has 6 channels; Beatloom reads mono and stereo files\n"},
       {{"sequence", "mono.wav", "stereo.wav", "out.wav"},

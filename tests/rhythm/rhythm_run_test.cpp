@@ -140,7 +140,7 @@ TEST_F(Rhythm, InputsThatHoldNoUsableBeatAreRefusedAndNothingIsWritten) {
       {"short", Bytes(good.begin(), good.begin() + 243), "'beat.wav': a beat file needs at least 244 bytes"},
       {"no data tag", noTag, "Cannot read 'beat.wav': "},
       {"three channels", with(good, 22, 3), "'beat.wav': it has 3 channels; Beatloom reads mono and stereo files"},
-      {"rate 0", with(with(good, 24, 0), 25, 0), "'beat.wav': the sample rate 0 is not usable"},
+      {"rate 0", with(with(good, 24, 0), 25, 0), "'beat.wav': it has a sample rate of 0"},
       {"silent", BeatFile(1, 8000, 1000, [](std::size_t) { return std::int16_t{0}; }), "'beat.wav': its beat is silent"},
       {"no sound file", Bytes(300, 'x'), "Cannot read 'beat.wav': "},
   };
