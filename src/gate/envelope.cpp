@@ -32,20 +32,20 @@ inline std::int16_t Truncated(double value) {
 // The loops below run over blocks with a 32-bit index, whose conversion to double vector
 // instructions have. Frame numbers are whole numbers below 2^53, so first + j is exactly the
 // double of the frame number and left - j exactly that of n less it: each lane does the
-// products as written, and the bytes are those of one sample at a time. Vectors of four
-// doubles are taken where the processor has them (no fused multiply-add: each product and sum
-// is rounded on its own).
+// products as written, and the bytes are those of one sample at a time. Each loop is built for
+// vectors of two, four and eight doubles and takes the widest the processor has; the build
+// never contracts a product and a sum into one rounding, so each lane rounds as one sample does.
 constexpr std::int64_t kBlock = std::int64_t{1} << 30;
 
 // x * w * k for w = first, first + 1, ...
-[[gnu::target_clones("avx2", "default")]]
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
 void Rising(double k, double first, const std::int16_t* x, std::int16_t* out, std::int32_t count) {
   for (std::int32_t j = 0; j < count; ++j)
     out[j] = Truncated(static_cast<double>(x[j]) * (first + static_cast<double>(j)) * k);
 }
 
 // x * (n - w) * k for w = first, first + 1, ..., with left = n - first.
-[[gnu::target_clones("avx2", "default")]]
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
 void Falling(double k, double left, const std::int16_t* x, std::int16_t* out, std::int32_t count) {
   for (std::int32_t j = 0; j < count; ++j)
     out[j] = Truncated(static_cast<double>(x[j]) * (left - static_cast<double>(j)) * k);
@@ -55,12 +55,13 @@ void Falling(double k, double left, const std::int16_t* x, std::int16_t* out, st
 // is within 1e-12 of the sine, so its product with x (|x| <= 32768) lies within 1e-7 of the
 // exact one. Truncation never decreases, so where the approximation less and plus kMargin
 // truncate alike, the exact product truncates to the same; the few others (next to an integer
-// other than 0) get std::sin. Each chunk runs first without branches, which vector
-// instructions can take.
-[[gnu::target_clones("avx2", "default")]]
+// other than 0) get std::sin. Each step runs over a chunk at a time without branches, which
+// vector instructions can take.
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
 void SineSamples(double k, double first, const std::int16_t* x, std::int16_t* out, std::int32_t count) {
   constexpr double kMargin = 1e-6;
   constexpr std::int32_t kChunk = 512;
+  double approximate[kChunk];
   auto unsure = [](double value) {
     return static_cast<std::int32_t>(value - kMargin) ^ static_cast<std::int32_t>(value + kMargin);
   };
@@ -69,18 +70,17 @@ void SineSamples(double k, double first, const std::int16_t* x, std::int16_t* ou
     const double from = first + static_cast<double>(done);
     const std::int16_t* in = x + done;
     std::int16_t* to = out + done;
+    for (std::int32_t j = 0; j < frames; ++j)
+      approximate[j] = SineNearHalfPi((from + static_cast<double>(j)) * k) * static_cast<double>(in[j]);
     std::int32_t anyUnsure = 0;
     for (std::int32_t j = 0; j < frames; ++j) {
-      const double approximate = SineNearHalfPi((from + static_cast<double>(j)) * k) * static_cast<double>(in[j]);
-      anyUnsure |= unsure(approximate);
-      to[j] = Truncated(approximate);
+      anyUnsure |= unsure(approximate[j]);
+      to[j] = Truncated(approximate[j]);
     }
     if (anyUnsure == 0) continue;
-    for (std::int32_t j = 0; j < frames; ++j) {
-      const double w = from + static_cast<double>(j);
-      if (unsure(SineNearHalfPi(w * k) * static_cast<double>(in[j])) != 0)
-        to[j] = Truncated(std::sin(w * k) * static_cast<double>(in[j]));
-    }
+    for (std::int32_t j = 0; j < frames; ++j)
+      if (unsure(approximate[j]) != 0)
+        to[j] = Truncated(std::sin((from + static_cast<double>(j)) * k) * static_cast<double>(in[j]));
   }
 }
 
