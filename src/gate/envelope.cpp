@@ -85,7 +85,7 @@ void SineSamples(double k, double first, const std::int16_t* x, std::int16_t* ou
 }
 
 // How many of `count` frames from firstW on are under the rising part of the shape: Triangular
-// rises while w <= n / 2, then falls.
+// rises while w <= n / 2, then falls; Sawtooth only falls; Sine takes no part.
 std::int64_t RisingFrames(EnvelopeShape shape, std::int64_t n, std::int64_t firstW, std::int64_t count) {
   switch (shape) {
     case EnvelopeShape::Triangular: return std::clamp<std::int64_t>(n / 2 - firstW + 1, 0, count);
