@@ -79,6 +79,12 @@ std::string Reason(SNDFILE* file) {
   return reason;
 }
 
+// IntToSample16 over a block, built for the widest vectors the processor has.
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+void IntsToSamples16(const int* from, short* to, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) to[i] = IntToSample16(from[i]);
+}
+
 }  // namespace
 
 std::int16_t IntToSample16(std::int32_t x) {
@@ -196,7 +202,7 @@ void DecodedStream::DecodeNext() {
     case Reading::Ints:
       ints_.resize(values);
       got = sf_readf_int(file_, ints_.data(), kBlockFrames);
-      std::transform(ints_.begin(), ints_.end(), samples_.begin(), IntToSample16);
+      IntsToSamples16(ints_.data(), samples_.data(), ints_.size());
       break;
     case Reading::Floats:
       floats_.resize(values);

@@ -29,27 +29,49 @@ inline std::int16_t Truncated(double value) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(value))));
 }
 
-// sin(w * k) * x truncated, exactly as with std::sin, for frames firstW, firstW + 1, ... The
-// series is within 1e-12 of the sine, so its product with x (|x| <= 32768) lies within 1e-7 of
-// the exact one. Truncation never decreases, so where the approximation less and plus kMargin
+// The loops below run over blocks with a 32-bit index, whose conversion to double vector
+// instructions have. Frame numbers are whole numbers below 2^53, so first + j is exactly the
+// double of the frame number and left - j exactly that of n less it: each lane does the
+// products as written, and the bytes are those of one sample at a time. Each loop is built for
+// vectors of two, four and eight doubles and takes the widest the processor has; the build
+// never contracts a product and a sum into one rounding, so each lane rounds as one sample does.
+constexpr std::int64_t kBlock = std::int64_t{1} << 30;
+
+// x * w * k for w = first, first + 1, ...
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+void Rising(double k, double first, const std::int16_t* x, std::int16_t* out, std::int32_t count) {
+  for (std::int32_t j = 0; j < count; ++j)
+    out[j] = Truncated(static_cast<double>(x[j]) * (first + static_cast<double>(j)) * k);
+}
+
+// x * (n - w) * k for w = first, first + 1, ..., with left = n - first.
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+void Falling(double k, double left, const std::int16_t* x, std::int16_t* out, std::int32_t count) {
+  for (std::int32_t j = 0; j < count; ++j)
+    out[j] = Truncated(static_cast<double>(x[j]) * (left - static_cast<double>(j)) * k);
+}
+
+// sin(w * k) * x truncated, exactly as with std::sin, for w = first, first + 1, ... The series
+// is within 1e-12 of the sine, so its product with x (|x| <= 32768) lies within 1e-7 of the
+// exact one. Truncation never decreases, so where the approximation less and plus kMargin
 // truncate alike, the exact product truncates to the same; the few others (next to an integer
 // other than 0) get std::sin. Each step runs over a chunk at a time without branches, which
 // vector instructions can take.
-void SineSamples(double k, std::int64_t firstW, const std::int16_t* x, std::int16_t* out, std::int64_t count) {
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+void SineSamples(double k, double first, const std::int16_t* x, std::int16_t* out, std::int32_t count) {
   constexpr double kMargin = 1e-6;
   constexpr std::int32_t kChunk = 512;
   double approximate[kChunk];
   auto unsure = [](double value) {
     return static_cast<std::int32_t>(value - kMargin) ^ static_cast<std::int32_t>(value + kMargin);
   };
-  for (std::int64_t done = 0; done < count; done += kChunk) {
-    const auto frames = static_cast<std::int32_t>(std::min<std::int64_t>(kChunk, count - done));
-    // Whole numbers below 2^53: first + j is exactly the double of firstW + done + j.
-    const auto first = static_cast<double>(firstW + done);
+  for (std::int32_t done = 0; done < count; done += kChunk) {
+    const std::int32_t frames = std::min(kChunk, count - done);
+    const double from = first + static_cast<double>(done);
     const std::int16_t* in = x + done;
     std::int16_t* to = out + done;
     for (std::int32_t j = 0; j < frames; ++j)
-      approximate[j] = SineNearHalfPi((first + static_cast<double>(j)) * k) * static_cast<double>(in[j]);
+      approximate[j] = SineNearHalfPi((from + static_cast<double>(j)) * k) * static_cast<double>(in[j]);
     std::int32_t anyUnsure = 0;
     for (std::int32_t j = 0; j < frames; ++j) {
       anyUnsure |= unsure(approximate[j]);
@@ -58,7 +80,17 @@ void SineSamples(double k, std::int64_t firstW, const std::int16_t* x, std::int1
     if (anyUnsure == 0) continue;
     for (std::int32_t j = 0; j < frames; ++j)
       if (unsure(approximate[j]) != 0)
-        to[j] = Truncated(std::sin((first + static_cast<double>(j)) * k) * static_cast<double>(in[j]));
+        to[j] = Truncated(std::sin((from + static_cast<double>(j)) * k) * static_cast<double>(in[j]));
+  }
+}
+
+// How many of `count` frames from firstW on are under the rising part of the shape: Triangular
+// rises while w <= n / 2, then falls; Sawtooth only falls; Sine takes no part.
+std::int64_t RisingFrames(EnvelopeShape shape, std::int64_t n, std::int64_t firstW, std::int64_t count) {
+  switch (shape) {
+    case EnvelopeShape::Triangular: return std::clamp<std::int64_t>(n / 2 - firstW + 1, 0, count);
+    case EnvelopeShape::ReverseSawtooth: return count;
+    default: return 0;
   }
 }
 
@@ -69,30 +101,26 @@ void ApplyEnvelope(EnvelopeShape shape, float k, std::int64_t n, std::int64_t fi
                    std::span<const std::int16_t> x, std::span<std::int16_t> processed) {
   const double kd = k;
   const std::int64_t count = static_cast<std::int64_t>(x.size());
-  const std::int16_t* in = x.data();
-  std::int16_t* out = processed.data();
-  switch (shape) {
-    case EnvelopeShape::Triangular: {
-      // Rising while w <= n / 2, then falling.
-      const std::int64_t rising = std::clamp<std::int64_t>(n / 2 - firstW + 1, 0, count);
-      for (std::int64_t i = 0; i < rising; ++i)
-        out[i] = Truncated(static_cast<double>(in[i]) * static_cast<double>(firstW + i) * kd);
-      for (std::int64_t i = rising; i < count; ++i)
-        out[i] = Truncated(static_cast<double>(in[i]) * static_cast<double>(n - (firstW + i)) * kd);
-      break;
+  const std::int64_t rising = RisingFrames(shape, n, firstW, count);
+  for (std::int64_t done = 0; done < count;) {
+    // Within a block, the part before `rising` and the part after it.
+    const std::int64_t end = std::min(count, done + kBlock);
+    const std::int64_t split = std::clamp(rising, done, end);
+    const std::int16_t* in = x.data() + done;
+    std::int16_t* out = processed.data() + done;
+    const auto before = static_cast<std::int32_t>(split - done), after = static_cast<std::int32_t>(end - split);
+    const std::int64_t w = firstW + done;
+    switch (shape) {
+      case EnvelopeShape::Triangular:
+      case EnvelopeShape::Sawtooth:
+      case EnvelopeShape::ReverseSawtooth:
+        Rising(kd, static_cast<double>(w), in, out, before);
+        Falling(kd, static_cast<double>(n - (w + before)), in + before, out + before, after);
+        break;
+      case EnvelopeShape::Sine: SineSamples(kd, static_cast<double>(w), in, out, before + after); break;
+      case EnvelopeShape::Square: break;  // its result is the gated samples of the detection pass
     }
-    case EnvelopeShape::Sawtooth:
-      for (std::int64_t i = 0; i < count; ++i)
-        out[i] = Truncated(static_cast<double>(in[i]) * static_cast<double>(n - (firstW + i)) * kd);
-      break;
-    case EnvelopeShape::ReverseSawtooth:
-      for (std::int64_t i = 0; i < count; ++i)
-        out[i] = Truncated(static_cast<double>(in[i]) * static_cast<double>(firstW + i) * kd);
-      break;
-    case EnvelopeShape::Sine:
-      SineSamples(kd, firstW, in, out, count);
-      break;
-    case EnvelopeShape::Square: break;  // its result is the gated samples of the detection pass
+    done = end;
   }
 }
 

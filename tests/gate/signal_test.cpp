@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "audio/wav_header.h"
@@ -62,6 +64,60 @@ TEST(Envelope, ContinuesAcrossBlocksOfOneSegment) {
     ApplyEnvelope(shape, k, 7, 1, std::span(x).first(3), std::span(pieces).first(3));
     ApplyEnvelope(shape, k, 7, 4, std::span(x).subspan(3), std::span(pieces).subspan(3));
     EXPECT_EQ(whole, pieces) << static_cast<int>(shape);
+  }
+}
+
+// One sample at a time, as plainly as the shapes read.
+std::int16_t Reference(EnvelopeShape shape, double k, std::int64_t n, std::int64_t w, std::int16_t sample) {
+  const double x = sample;
+  const auto dw = static_cast<double>(w), dn = static_cast<double>(n);
+  switch (shape) {
+    case EnvelopeShape::Triangular: return ToSample16(w <= n / 2 ? x * dw * k : x * (dn - dw) * k);
+    case EnvelopeShape::Sawtooth: return ToSample16(x * (dn - dw) * k);
+    case EnvelopeShape::ReverseSawtooth: return ToSample16(x * dw * k);
+    case EnvelopeShape::Sine: return ToSample16(std::sin(dw * k) * x);
+    case EnvelopeShape::Square: break;
+  }
+  return sample;
+}
+
+struct Stretch {
+  std::int64_t n;       // frames of the segment
+  std::int64_t firstW;  // position of the first frame given
+  std::int64_t count;   // frames given
+};
+
+// Lengths about every vector width and chunk boundary, the turn of Triangular inside, at and
+// beside a call's edge, and positions far beyond 32 bits.
+const Stretch kStretches[] = {
+    {1, 1, 0},         {1, 1, 1},         {2, 1, 2},           {3, 1, 3},           {5, 2, 4},
+    {7, 1, 7},         {8, 1, 8},         {9, 1, 9},           {17, 3, 15},         {31, 1, 31},
+    {100, 50, 1},      {100, 51, 1},      {100, 49, 3},        {101, 1, 101},       {511, 1, 511},
+    {512, 1, 512},     {513, 1, 513},     {1025, 7, 1019},     {20000, 1, 20000},   {20001, 20001, 1},
+    {44101, 19999, 20000}, {300007, 1, 300007}, {6000000000, 2999999990, 21}, {6000000001, 5999999000, 1001},
+};
+
+TEST(Envelope, EveryShapeGivesTheBytesOfOneSampleAtATime) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> any(-32768, 32767), pick(0, 3);
+  for (const auto shape : {EnvelopeShape::Triangular, EnvelopeShape::Sawtooth, EnvelopeShape::ReverseSawtooth,
+                           EnvelopeShape::Sine}) {
+    for (const Stretch& stretch : kStretches) {
+      const float k = EnvelopeCoefficient(shape, stretch.n, kPi);
+      const auto count = static_cast<std::size_t>(stretch.count);
+      // Full-range samples, the extremes among them.
+      std::vector<std::int16_t> x(count), out(count, 12345);
+      for (auto& sample : x) {
+        const int kind = pick(random);
+        sample = static_cast<std::int16_t>(kind == 0 ? -32768 : kind == 1 ? 32767 : any(random));
+      }
+      ApplyEnvelope(shape, k, stretch.n, stretch.firstW, x, out);
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t w = stretch.firstW + static_cast<std::int64_t>(i);
+        ASSERT_EQ(out[i], Reference(shape, k, stretch.n, w, x[i]))
+            << "shape " << static_cast<int>(shape) << ", n " << stretch.n << ", w " << w << ", x " << x[i];
+      }
+    }
   }
 }
 
