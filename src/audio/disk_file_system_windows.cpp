@@ -135,15 +135,15 @@ class DiskOutput : public OutputFile {
   // again where the replace has not kept them.
   void Commit() override {
     if (!stream_.Close()) throw FileError("Cannot write", name_, LastErrorReason());
-    bool replaced = replaced_ && ::ReplaceFileW(target_.c_str(), temporary_.c_str(), nullptr,
-                                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    const bool replacedIt = replaced_ && ::ReplaceFileW(target_.c_str(), temporary_.c_str(), nullptr,
+                                                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     // A target that went away since it was looked at is made as a new one.
-    const bool moved =
-        replaced || ((!replaced_ || ::GetLastError() == ERROR_FILE_NOT_FOUND) &&
-                     ::MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    const bool moved = replacedIt || ((!replaced_ || ::GetLastError() == ERROR_FILE_NOT_FOUND) &&
+                                      ::MoveFileExW(temporary_.c_str(), target_.c_str(),
+                                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
     if (!moved) throw FileError("Cannot write", name_, LastErrorReason());
     committed_ = true;
-    if (replaced && ::GetFileAttributesW(target_.c_str()) != *replaced_)
+    if (replacedIt && ::GetFileAttributesW(target_.c_str()) != *replaced_)
       ::SetFileAttributesW(target_.c_str(), *replaced_);
   }
 

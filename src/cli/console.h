@@ -20,7 +20,7 @@ class WideArguments {
   std::vector<char*> pointers_;
 };
 
-// Standard output and error take the program's bytes as they are: no line end is changed.
+// The standard streams carry the bytes as they are: no line end is changed either way.
 void BinaryStandardStreams();
 
 // Sounds a WAV file with the system's own player and returns once it has played; without a

@@ -23,6 +23,7 @@ WideArguments::WideArguments() {
 }
 
 void BinaryStandardStreams() {
+  ::_setmode(::_fileno(stdin), _O_BINARY);
   ::_setmode(::_fileno(stdout), _O_BINARY);
   ::_setmode(::_fileno(stderr), _O_BINARY);
 }
