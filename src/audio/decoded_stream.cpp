@@ -1,8 +1,10 @@
 #include "audio/decoded_stream.h"
 
+#include <sndfile.h>
+#ifndef _WIN32
 #include <dlfcn.h>
 #include <mpg123.h>
-#include <sndfile.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -12,6 +14,7 @@
 #include <utility>
 
 #include "audio/open_data_size.h"
+#include "audio/widest_vectors.h"
 
 // The decoded samples are handed out as the bytes of a little-endian file.
 static_assert(std::endian::native == std::endian::little);
@@ -80,7 +83,7 @@ std::string Reason(SNDFILE* file) {
 }
 
 // IntToSample16 over a block, built for the widest vectors the processor has.
-[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+BEATLOOM_WIDEST_VECTORS
 void IntsToSamples16(const int* from, short* to, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) to[i] = IntToSample16(from[i]);
 }
@@ -242,11 +245,12 @@ std::size_t DecodedStream::Read(std::span<std::byte> into) {
 
 }  // namespace beatloom
 
+#ifndef _WIN32
 // libsndfile's MP3 decoder prints its own warnings to standard error ("Xing stream size off by
 // more than 1%"): libsndfile offers no way to pass it the flag that silences them, so every
 // decoder handle made in this process is made quiet as it is made. The length it warns about is
 // counted by decoding anyway. Defined here, where libsndfile is used, so that every program that
-// reads sound files links it.
+// reads sound files links it. The Windows build's libsndfile has no MP3 decoder.
 extern "C" mpg123_handle* mpg123_new(const char* decoder, int* error) {
   using New = mpg123_handle* (*)(const char*, int*);
   static const auto real = reinterpret_cast<New>(dlsym(RTLD_NEXT, "mpg123_new"));
@@ -258,3 +262,4 @@ extern "C" mpg123_handle* mpg123_new(const char* decoder, int* error) {
   if (handle) mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
   return handle;
 }
+#endif

@@ -37,7 +37,9 @@ class SignalsHeld {
   SignalsHeld& operator=(const SignalsHeld&) = delete;
 
  private:
+#ifndef _WIN32
   sigset_t before_;
+#endif
 };
 
 }  // namespace beatloom

@@ -1,14 +1,20 @@
 #include "cli/batch.h"
 
 #include <fcntl.h>
+#ifndef _WIN32
 #include <spawn.h>
+#endif
 
 #include <iostream>
 #include <map>
 
 #include "resources/strings.h"
 
+#ifdef _WIN32
+#include "cli/console.h"
+#else
 extern char** environ;
+#endif
 
 namespace beatloom {
 namespace {
@@ -38,6 +44,9 @@ void BatchHost::Notice(const std::string& caption, const std::string& text) {
 
 void BatchHost::Play(const std::string& path) {
   ScriptedHost::Play(path);
+#ifdef _WIN32
+  PlayWave(path);
+#else
   posix_spawn_file_actions_t quiet;
   if (posix_spawn_file_actions_init(&quiet) != 0) return;
   for (int fd = 0; fd <= 2; ++fd)
@@ -48,6 +57,7 @@ void BatchHost::Play(const std::string& path) {
   pid_t child;
   posix_spawnp(&child, "play", &quiet, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&quiet);
+#endif
 }
 
 Batch::Batch() { process.shared.SetConstants(); }

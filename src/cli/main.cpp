@@ -8,6 +8,9 @@
 #include "cli/standard_output.h"
 #include "cli/usage.h"
 #include "resources/strings.h"
+#ifdef _WIN32
+#include "cli/console.h"
+#endif
 
 namespace {
 
@@ -20,6 +23,8 @@ int RunCommandLine(CLI::App& app, int argc, char** argv) {
   using namespace beatloom;
   app.set_version_flag("--version", std::string("beatloom-cli ") + BEATLOOM_VERSION);
   app.require_subcommand(1);
+  // A name that begins with '/' is a file on every system, never a Windows-style option.
+  app.allow_windows_style_options(false);
   // The program's options may also follow the command's.
   app.fallthrough();
   bool quiet = false;
@@ -55,8 +60,15 @@ int RunCommandLine(CLI::App& app, int argc, char** argv) {
 int main(int argc, char** argv) {
   using namespace beatloom;
   HandleFileSignals();
+#ifdef _WIN32
+  WideArguments arguments;
+  argc = arguments.Count();
+  argv = arguments.Values();
+  BinaryStandardStreams();
+#else
   // A reader of standard output that went away must not end a run that is writing its file.
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   StandardOutput out;
   CLI::App app{"Beatloom: rhythms, gates, joins and channel conversion of 16-bit WAV files.",
                "beatloom-cli"};

@@ -12,8 +12,10 @@
 namespace beatloom {
 
 StandardOutput::StandardOutput() {
+#ifndef _WIN32
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
     if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+#endif
   previous_ = std::cout.rdbuf(this);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/widest_vectors.h"
+
 namespace beatloom {
 
 EnvelopeShape EnvelopeFromIndex(int index) {
@@ -38,14 +40,14 @@ inline std::int16_t Truncated(double value) {
 constexpr std::int64_t kBlock = std::int64_t{1} << 30;
 
 // x * w * k for w = first, first + 1, ...
-[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+BEATLOOM_WIDEST_VECTORS
 void Rising(double k, double first, const std::int16_t* x, std::int16_t* out, std::int32_t count) {
   for (std::int32_t j = 0; j < count; ++j)
     out[j] = Truncated(static_cast<double>(x[j]) * (first + static_cast<double>(j)) * k);
 }
 
 // x * (n - w) * k for w = first, first + 1, ..., with left = n - first.
-[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+BEATLOOM_WIDEST_VECTORS
 void Falling(double k, double left, const std::int16_t* x, std::int16_t* out, std::int32_t count) {
   for (std::int32_t j = 0; j < count; ++j)
     out[j] = Truncated(static_cast<double>(x[j]) * (left - static_cast<double>(j)) * k);
@@ -57,7 +59,7 @@ void Falling(double k, double left, const std::int16_t* x, std::int16_t* out, st
 // truncate alike, the exact product truncates to the same; the few others (next to an integer
 // other than 0) get std::sin. Each step runs over a chunk at a time without branches, which
 // vector instructions can take.
-[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+BEATLOOM_WIDEST_VECTORS
 void SineSamples(double k, double first, const std::int16_t* x, std::int16_t* out, std::int32_t count) {
   constexpr double kMargin = 1e-6;
   constexpr std::int32_t kChunk = 512;

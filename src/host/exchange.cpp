@@ -63,9 +63,15 @@ std::optional<double> ParseReal(std::string_view text) {
   if (text.empty() || RealLength(text) != text.size()) return std::nullopt;
   std::string copy(text);
   // The edits hold C-locale numbers whatever the user's locale.
+#ifdef _WIN32
+  _locale_t c = _create_locale(LC_NUMERIC, "C");
+  double value = _strtod_l(copy.c_str(), nullptr, c);
+  _free_locale(c);
+#else
   locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
   double value = strtod_l(copy.c_str(), nullptr, c);
   freelocale(c);
+#endif
   if (!std::isfinite(value)) return std::nullopt;
   if (value == 0.0 && text.front() != '0') return std::nullopt;
   return value;
