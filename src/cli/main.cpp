@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <iostream>
 #include <streambuf>
@@ -57,12 +58,15 @@ int main(int argc, char** argv) {
   HandleFileSignals();
   // A reader of standard output that went away must not end a run that is writing its file.
   std::signal(SIGPIPE, SIG_IGN);
+  StandardOutput err(STDERR_FILENO, std::cerr);
   StandardOutput out;
   CLI::App app{"Beatloom: rhythms, gates, joins and channel conversion of 16-bit WAV files.",
                "beatloom-cli"};
   int status = RunCommandLine(app, argc, argv);
   // The exit status tells whether the output file was written; for `info`, what it prints is
-  // its output.
-  if (!out.Finish() && app.got_subcommand("info")) status = std::max(status, 1);
+  // its output, and a reader that went away ends it quietly, as it ends the usual tools.
+  const bool info = app.got_subcommand("info");
+  if (info && out.Error() == EPIPE) return status;
+  if (!out.Finish() && info) status = std::max(status, 1);
   return status;
 }
