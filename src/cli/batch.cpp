@@ -24,13 +24,16 @@ const std::map<std::string, std::string, std::less<>> kUntoldNotices = {
 
 void BatchHost::DrawText(int x, int y, const std::string& text) {
   ScriptedHost::DrawText(x, y, text);
-  std::cout << text.substr(0, text.find_last_not_of(' ') + 1) << std::endl;
+  // std::clog is standard error, or nothing in a quiet run.
+  (textsToStandardError ? std::clog : std::cout) << text.substr(0, text.find_last_not_of(' ') + 1) << std::endl;
 }
 
 // One line per cause: a refusal shown again for the same answer is not printed twice.
 void BatchHost::Notice(const std::string& caption, const std::string& text) {
   auto untold = kUntoldNotices.find(caption);
-  ScriptedHost::Notice(caption, text.empty() && untold != kUntoldNotices.end() ? untold->second : text);
+  std::string told = text.empty() && untold != kUntoldNotices.end() ? untold->second : text;
+  if (const std::string names = namesFor ? namesFor(caption) : ""; !names.empty()) told += " " + names;
+  ScriptedHost::Notice(caption, told);
   if (Notices().back() == lastNotice_) return;
   lastNotice_ = Notices().back();
   std::cerr << lastNotice_ << std::endl;
@@ -38,6 +41,10 @@ void BatchHost::Notice(const std::string& caption, const std::string& text) {
 
 void BatchHost::Play(const std::string& path) {
   ScriptedHost::Play(path);
+  if (path == StandardStreams::kName) {
+    Notice(std::string(kAppTitle), "--play: the output went to standard output; there is no file to play.");
+    return;
+  }
   posix_spawn_file_actions_t quiet;
   if (posix_spawn_file_actions_init(&quiet) != 0) return;
   for (int fd = 0; fd <= 2; ++fd)
@@ -50,9 +57,28 @@ void BatchHost::Play(const std::string& path) {
   posix_spawn_file_actions_destroy(&quiet);
 }
 
-Batch::Batch() { process.shared.SetConstants(); }
+Batch::Batch(const std::string& output) {
+  process.shared.SetConstants();
+  host.textsToStandardError = output == StandardStreams::kName;
+}
 
 Outcome Batch::Run(int commandNumber) { return FindCoreCommand(commandNumber)->run(host, process); }
+
+bool Batch::OutputIsAnInput(const std::vector<std::string>& inputs, const std::string& output) {
+  for (const std::string& input : inputs) {
+    if (input == StandardStreams::kName && output == StandardStreams::kName) {
+      host.Notice(std::string(kAppTitle), "'-' names both an input and the output, which one run cannot take as "
+                                          "two streams; name a file for one of them.");
+      return true;
+    }
+    if (input == output || files.SameFile(input, output)) {
+      host.Notice(std::string(kAppTitle),
+                  "Cannot write '" + output + "': it is the input file; choose another output name.");
+      return true;
+    }
+  }
+  return false;
+}
 
 int Batch::Status(Outcome outcome, const std::function<std::string()>& whyNotWritten) {
   if (outcome != Outcome::NotWritten) return 0;

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "audio/file_system.h"
+#include "cli/standard_streams.h"
 #include "host/scripted_host.h"
 #include "program/command_table.h"
 #include "program/process.h"
@@ -20,19 +21,30 @@ class BatchHost : public ScriptedHost {
   void Notice(const std::string& caption, const std::string& text) override;
   void Play(const std::string& path) override;
 
+  // While standard output carries the file written, the texts go to standard error.
+  bool textsToStandardError = false;
+  // What the command line adds to a notice of this caption, naming the files it is about, or
+  // nothing: the window program's notices do not say which file.
+  std::function<std::string(const std::string& caption)> namesFor;
+
  private:
   std::string lastNotice_;
 };
 
 // The batch host: a process and a scripted user. Options become the user's answers.
 struct Batch {
-  Batch();
+  // `output` is the file the command writes: "-" sends the texts drawn to standard error.
+  explicit Batch(const std::string& output);
   // Runs one command of the core; what it draws and notices is printed as it happens.
   Outcome Run(int commandNumber);
+  // Refuses, with one wording however the names are spelled, an output that is one of the
+  // inputs; gives true when it did.
+  bool OutputIsAnInput(const std::vector<std::string>& inputs, const std::string& output);
   // The exit status for the outcome. A run that wrote nothing and said nothing says why.
   int Status(Outcome outcome, const std::function<std::string()>& whyNotWritten = {});
 
-  DiskFileSystem files;
+  DiskFileSystem disk;
+  StandardStreams files{disk};
   Process process{files};
   BatchHost host;
 };

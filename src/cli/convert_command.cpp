@@ -29,7 +29,8 @@ void AddConvertCommand(CLI::App& app, Action& action) {
       ->type_name("WHERE");
   command->callback([&action, options] {
     action = [options] {
-      Batch batch;
+      Batch batch(options->output);
+      if (batch.OutputIsAnInput({options->input}, options->output)) return 1;
       // INPUT is browsed for, so that it becomes the current input; OUTPUT is typed.
       batch.host.AnswerBrowse(options->input);
       batch.host.Script<CFileNamesDlg>({FormAction::Press(CFileNamesDlg::kInputFileButton),

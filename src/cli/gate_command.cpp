@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "audio/header_block.h"
+#include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "cli/batch.h"
 #include "cli/button_choice.h"
@@ -33,6 +34,21 @@ std::optional<std::uint32_t> RateOf(FileSystem& files, const std::string& name) 
   } catch (const FileError&) {
     return std::nullopt;
   }
+}
+
+// "'a.wav' has 2 channels." for each input that is not mono; nothing for one that cannot be read.
+std::string NotMono(FileSystem& files, const Options& options) {
+  std::string names;
+  for (const std::string* name : {&options.independent, &options.dependent}) {
+    try {
+      auto file = OpenSound(files, *name).stream;
+      const int channels = ChannelByte(ReadHeaderBlock(*file));
+      if (channels != 1)
+        names += (names.empty() ? "'" : " '") + *name + "' has " + std::to_string(channels) + " channels.";
+    } catch (const FileError&) {
+    }
+  }
+  return names;
 }
 
 // The runs that end with a drawn text only: a threshold that cancels, or rates that differ.
@@ -77,7 +93,11 @@ void AddGateCommand(CLI::App& app, Action& action) {
   command->callback([&action, options] {
     action = [options] {
       using Dlg = CGateParamsDlg;
-      Batch batch;
+      Batch batch(options->output);
+      if (batch.OutputIsAnInput({options->independent, options->dependent}, options->output)) return 1;
+      batch.host.namesFor = [&batch, options](const std::string& caption) {
+        return caption == "Input Error" ? NotMono(batch.files, *options) : "";
+      };
       std::vector<FormAction> params = {FormAction::Type(Dlg::kIndependentEdit, options->independent),
                                         FormAction::Type(Dlg::kDependentEdit, options->dependent),
                                         FormAction::Type(Dlg::kOutputEdit, options->output),

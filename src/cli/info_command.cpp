@@ -140,7 +140,8 @@ void AddInfoCommand(CLI::App& app, Action& action) {
       ->check(CLI::Range(std::size_t{1}, kMostBuckets));
   command->callback([&action, names, json, buckets] {
     action = [names, json, buckets] {
-      DiskFileSystem files;
+      DiskFileSystem disk;
+      StandardStreams files(disk);
       int status = 0;
       int printed = 0;
       std::vector<std::string> objects;

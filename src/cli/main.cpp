@@ -45,9 +45,11 @@ int RunCommandLine(CLI::App& app, int argc, char** argv) {
   }
   Discard discard;
   std::streambuf* const standardOutput = std::cout.rdbuf();
+  std::streambuf* const log = std::clog.rdbuf(quiet ? &discard : std::cerr.rdbuf());
   if (quiet) std::cout.rdbuf(&discard);
   const int status = action();
   std::cout.rdbuf(standardOutput);
+  std::clog.rdbuf(log);
   return status;
 }
 

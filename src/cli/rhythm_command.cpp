@@ -212,7 +212,21 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
       ->excludes(quit);
   command->callback([&action, o] {
     action = [o] {
-      Batch batch;
+      Batch batch(o->output);
+      if (o->outputKind == "two-mono" && (o->output == StandardStreams::kName || o->second == StandardStreams::kName)) {
+        batch.host.Notice(std::string(kAppTitle),
+                          "--output two-mono writes two files; '-' (standard output) can take only one.");
+        return 2;
+      }
+      if (!o->beat.empty() && batch.OutputIsAnInput({o->beat}, o->output)) return 1;
+      if (o->second && o->outputKind == "two-mono") {
+        if (batch.OutputIsAnInput({o->beat}, *o->second)) return 1;
+        if (*o->second == o->output || batch.files.SameFile(*o->second, o->output)) {
+          batch.host.Notice(std::string(kAppTitle), "Cannot write '" + *o->second +
+                                                        "': --second names the first output; choose another name.");
+          return 1;
+        }
+      }
       ScriptForms(batch.host, *o);
       batch.process.rhythm.dryRun = o->dryRun;
       const Outcome outcome = batch.Run(kCmdGenerateRhythm);

@@ -24,7 +24,7 @@ void AddSequenceCommand(CLI::App& app, Action& action) {
       ->expected(3, 21);
   command->callback([&action, names] {
     action = [names] {
-      Batch batch;
+      Batch batch(names->back());
       // "Add File" for each input, then "Create File", in one process, as a user would.
       for (auto input = names->begin(); input + 1 != names->end(); ++input) {
         batch.host.AnswerBrowse(*input);

@@ -50,7 +50,8 @@ TEST(CliConvert, RefusalsExitOneAndWrongUsageTwo) {
     std::string err;
   };
   const Case cases[] = {
-      {{"convert", "in.wav", "in.wav"}, 1, "Filename Error: Please Rename the output file before continuing.\n"},
+      {{"convert", "in.wav", "in.wav"}, 1,
+       "Beatloom: Cannot write 'in.wav': it is the input file; choose another output name.\n"},
       {{"convert", "in.wav", "./in.wav"}, 1,
        "Beatloom: Cannot write './in.wav': it is the input file; choose another output name.\n"},
       {{"convert", "gone.wav", "out.wav"}, 1, "Beatloom: Cannot open 'gone.wav': No such file or directory\n"},

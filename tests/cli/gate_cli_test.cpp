@@ -92,15 +92,19 @@ TEST(CliGate, RefusalsExitOneAndWrongUsageTwo) {
     std::string out, err;
   };
   const Case cases[] = {
-      {{"ind.wav", "dep.wav", "dep.wav"}, 1, "", "Filename Error: Please Rename the output file before continuing.\n"},
-      {{"ind.wav", "dep.wav", "ind.wav"}, 1, "", "Filename Error: Please Rename the output file before continuing.\n"},
-      {{"ind.wav", "dep.wav", "./ind.wav"}, 1, "", "Filename Error: Please Rename the output file before continuing.\n"},
+      {{"ind.wav", "dep.wav", "dep.wav"}, 1, "",
+       "Beatloom: Cannot write 'dep.wav': it is the input file; choose another output name.\n"},
+      {{"ind.wav", "dep.wav", "ind.wav"}, 1, "",
+       "Beatloom: Cannot write 'ind.wav': it is the input file; choose another output name.\n"},
+      {{"ind.wav", "dep.wav", "./ind.wav"}, 1, "",
+       "Beatloom: Cannot write './ind.wav': it is the input file; choose another output name.\n"},
       {{"ind.wav", "gone.wav", "out.wav"}, 1, "Process Cancelled.\n",
        "Beatloom: Cannot open 'gone.wav': No such file or directory\n"},
       {{"ind.wav", "fast.wav", "out.wav"}, 1, "Processing. Please wait...\nSample rates are different. Program aborted.\n",
        "Beatloom: Sample rates are different: 'ind.wav' is 8000 Hz, 'fast.wav' is 44100 Hz. Program aborted.\n"},
       {{"stereo.wav", "dep.wav", "out.wav"}, 1, "Process Cancelled.\n",
-       "Input Error: One or more files is not monophonic. Please specify mono files.\n"},
+       "Input Error: One or more files is not monophonic. Please specify mono files. 'stereo.wav' has 2 "
+       "channels.\n"},
       {{"ind.wav", "dep.wav", "out.wav", "--threshold", "32760"}, 1, "Process Cancelled.\n",
        "Beatloom: --threshold 32760: 32760 or more cancels the run.\n"},
       // A refused threshold is reported for itself alone.
