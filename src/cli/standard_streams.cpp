@@ -42,6 +42,13 @@ void WriteAll(int fd, const std::byte* bytes, std::size_t count, const std::stri
   }
 }
 
+// The folder a name is in, as it is spelled.
+std::string FolderOf(const std::string& name) {
+  const auto slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
 }  // namespace
 
 // Each stream over it keeps its own position.
@@ -168,12 +175,26 @@ std::unique_ptr<Stream> StandardStreams::OpenRead(const std::string& name) {
   return std::make_unique<InputStream>(input_);
 }
 
+// An existing file that this user may not write is left alone, as cp leaves it (root may write
+// any); a folder that cannot take the new file is named as the cause.
 std::unique_ptr<OutputFile> StandardStreams::CreateOutput(const std::string& name) {
   if (name == kName) return std::make_unique<StandardOutputFile>();
   struct stat info {};
-  if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+  const bool exists = ::stat(name.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
     throw FileError("Cannot create", name,
                     "it is not a regular file; name the output '-' to write to standard output");
+  if (exists && S_ISREG(info.st_mode) && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0)
+    throw FileError("Cannot write", name, Reason(errno));
+  std::string folder = FolderOf(name);
+  if (exists) {
+    if (char* real = ::realpath(name.c_str(), nullptr)) {
+      folder = FolderOf(real);
+      std::free(real);
+    }
+  }
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS))
+    throw FileError("Cannot create", name, "the folder '" + folder + "' cannot take a new file: " + Reason(errno));
   return disk_.CreateOutput(name);
 }
 
