@@ -32,7 +32,7 @@ void BatchHost::DrawText(int x, int y, const std::string& text) {
 void BatchHost::Notice(const std::string& caption, const std::string& text) {
   auto untold = kUntoldNotices.find(caption);
   std::string told = text.empty() && untold != kUntoldNotices.end() ? untold->second : text;
-  if (const std::string names = namesFor ? namesFor(caption) : ""; !names.empty()) told += " " + names;
+  if (retell) told = retell(caption, told);
   ScriptedHost::Notice(caption, told);
   if (Notices().back() == lastNotice_) return;
   lastNotice_ = Notices().back();

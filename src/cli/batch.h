@@ -23,9 +23,9 @@ class BatchHost : public ScriptedHost {
 
   // While standard output carries the file written, the texts go to standard error.
   bool textsToStandardError = false;
-  // What the command line adds to a notice of this caption, naming the files it is about, or
-  // nothing: the window program's notices do not say which file.
-  std::function<std::string(const std::string& caption)> namesFor;
+  // A notice as the command line tells it, naming the files or options it is about, which the
+  // window program's notices leave to what the user sees on the screen.
+  std::function<std::string(const std::string& caption, const std::string& text)> retell;
 
  private:
   std::string lastNotice_;

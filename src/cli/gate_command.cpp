@@ -95,8 +95,8 @@ void AddGateCommand(CLI::App& app, Action& action) {
       using Dlg = CGateParamsDlg;
       Batch batch(options->output);
       if (batch.OutputIsAnInput({options->independent, options->dependent}, options->output)) return 1;
-      batch.host.namesFor = [&batch, options](const std::string& caption) {
-        return caption == "Input Error" ? NotMono(batch.files, *options) : "";
+      batch.host.retell = [&batch, options](const std::string& caption, const std::string& text) {
+        return caption == "Input Error" ? text + " " + NotMono(batch.files, *options) : text;
       };
       std::vector<FormAction> params = {FormAction::Type(Dlg::kIndependentEdit, options->independent),
                                         FormAction::Type(Dlg::kDependentEdit, options->dependent),

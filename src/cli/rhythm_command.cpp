@@ -88,6 +88,25 @@ void ScriptForms(ScriptedHost& host, const Options& o) {
   host.Script<CFinalConsiderationsDlg>(final);
 }
 
+// "--a 'A' and --b 'B': " for the options given, before a form's refusal of what they typed.
+std::string Typed(const std::vector<std::pair<const char*, const std::optional<std::string>*>>& options) {
+  std::string list;
+  for (const auto& [name, value] : options)
+    if (value->has_value()) list += (list.empty() ? "" : " and ") + std::string(name) + " '" + **value + "'";
+  return list.empty() ? list : list + ": ";
+}
+
+constexpr std::string_view kClippedEnd = " samples clipped; lower the maximum amplitude.";
+
+// The refusals of a form as a whole name the options that filled it in.
+std::string Retold(const Options& o, const std::string& text) {
+  if (text == kTempoRefusal) return Typed({{"--tempo", &o.tempo}, {"--min-tempo", &o.minTempo}, {"--max-tempo", &o.maxTempo}}) + text;
+  if (text == kAmplitudeRefusal) return Typed({{"--amp-min", &o.ampMin}, {"--amp-max", &o.ampMax}}) + text;
+  if (text.ends_with(kClippedEnd))
+    return "'" + o.output + "': " + text.substr(0, text.size() - 1) + " (--amp-max" + (o.ampMax ? " '" + *o.ampMax + "'" : "") + ").";
+  return text;
+}
+
 // "--a and --b" for the options given.
 std::string Listed(const std::vector<std::pair<const char*, bool>>& options) {
   std::string list;
@@ -228,6 +247,7 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
         }
       }
       ScriptForms(batch.host, *o);
+      batch.host.retell = [o](const std::string&, const std::string& text) { return Retold(*o, text); };
       batch.process.rhythm.dryRun = o->dryRun;
       const Outcome outcome = batch.Run(kCmdGenerateRhythm);
       if (outcome != Outcome::NotWritten) WarnOfUnusedOptions(batch.host, *o);

@@ -47,6 +47,10 @@ TEST(CliReasons, EveryRefusalNamesItsCauseOnStandardError) {
       {{"rhythm", kBeat, "x.wav", "--min-tempo", "fast"}, 1, "Beatloom: --min-tempo 'fast': Please enter a number.\n"},
       {{"rhythm", kBeat, "x.wav", "--tempo", "60:"}, 1, "Beatloom: --tempo '60:': Please enter a number.\n"},
       {{"rhythm", kBeat, "x.wav", "--amp-max", "1e40"}, 1, "Beatloom: --amp-max '1e40': Please enter a number.\n"},
+      {{"rhythm", kBeat, "x.wav", "--tempo", "-5"}, 1,
+       "Beatloom: --tempo '-5': Please enter tempos above 0, the minimum not above the maximum.\n"},
+      {{"rhythm", kBeat, "x.wav", "--amp-shape", "increase-exp", "--amp-min", "-1"}, 1,
+       "Beatloom: --amp-min '-1': Please enter amplitudes above -0.01 for an exponential shape.\n"},
       {{"rhythm", kBeat, "x.wav", "--output", "stereo", "--pan", "scan-left", "--pan-seconds", "0.0001"}, 1,
        "Beatloom: --pan-seconds '0.0001': Please enter an integer between 10 and 2147483647.\n"},
       {{"rhythm", "", "x.wav"}, 1, "Beatloom: The beat's file name is empty; name the WAV file to read.\n"},
@@ -113,6 +117,8 @@ TEST(CliReasons, OptionsThatCannotChangeTheRunAreWarnedOf) {
        "Beatloom: --pan-seconds cannot change the run: the pan mode left-to-right has no pan period.\n"},
       {{"stereo.wav", "--output", "two-mono", "--pan", "scan-left"},
        "Beatloom: --output and --pan cannot change the run: the beat is stereo, and so is the output.\n"},
+      {{kBeat, "--amp-shape", "sine", "--amp-max", "5"},
+       "Beatloom: 'out.wav': 8143 samples clipped; lower the maximum amplitude (--amp-max '5').\n"},
       {{kBeat, "--tempo", "60"}, ""},
       {{kBeat, "--tempo-shape", "sine", "--min-tempo", "60", "--output", "two-mono", "--pan", "scan-left",
         "--pan-samples", "100", "--second", "b.wav"},
@@ -128,6 +134,7 @@ TEST(CliReasons, OptionsThatCannotChangeTheRunAreWarnedOf) {
       EXPECT_EQ(result.err, "");
     } else {
       EXPECT_NE(result.err.find(warning), std::string::npos) << result.err;
+      EXPECT_TRUE(result.err.starts_with("Beatloom: ")) << result.err;
     }
     EXPECT_TRUE(folder.Has("out.wav"));
     std::filesystem::remove(folder.path / "out.wav");
@@ -162,7 +169,9 @@ TEST(CliReasons, ADryRunPrintsThePlanAndWritesNothing) {
   result = RunCli({"rhythm", kBeat, "x.wav", "--min-tempo", "130", "--max-tempo", "120", "--dry-run"},
                   folder.path.string());
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "Beatloom: Please enter tempos above 0, the minimum not above the maximum.\n");
+  EXPECT_EQ(result.err,
+            "Beatloom: --min-tempo '130' and --max-tempo '120': Please enter tempos above 0, the minimum not above "
+            "the maximum.\n");
   EXPECT_TRUE(folder.Names().empty());
 }
 
