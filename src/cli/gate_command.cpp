@@ -96,7 +96,9 @@ void AddGateCommand(CLI::App& app, Action& action) {
       Batch batch(options->output);
       if (batch.OutputIsAnInput({options->independent, options->dependent}, options->output)) return 1;
       batch.host.retell = [&batch, options](const std::string& caption, const std::string& text) {
-        return caption == "Input Error" ? text + " " + NotMono(batch.files, *options) : text;
+        if (caption == "Input Error") return text + " " + NotMono(batch.files, *options);
+        if (caption == "Incomplete File Read") return "'" + options->output + "': " + text;
+        return text;
       };
       std::vector<FormAction> params = {FormAction::Type(Dlg::kIndependentEdit, options->independent),
                                         FormAction::Type(Dlg::kDependentEdit, options->dependent),

@@ -8,6 +8,7 @@
 #include "host/exchange.h"
 #include "resources/strings.h"
 #include "rhythm/rhythm_forms.h"
+#include "rhythm/rhythm_texts.h"
 
 namespace beatloom {
 namespace {
@@ -238,11 +239,16 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
         return 2;
       }
       if (!o->beat.empty() && batch.OutputIsAnInput({o->beat}, o->output)) return 1;
-      if (o->second && o->outputKind == "two-mono") {
-        if (batch.OutputIsAnInput({o->beat}, *o->second)) return 1;
-        if (*o->second == o->output || batch.files.SameFile(*o->second, o->output)) {
-          batch.host.Notice(std::string(kAppTitle), "Cannot write '" + *o->second +
-                                                        "': --second names the first output; choose another name.");
+      if (o->outputKind == "two-mono") {
+        const std::string second = o->second.value_or(DefaultSecondName(o->output));
+        if (second.empty()) {
+          batch.host.Notice(std::string(kAppTitle), "--second '': the second file of two-mono output needs a name.");
+          return 1;
+        }
+        if (batch.OutputIsAnInput({o->beat}, second)) return 1;
+        if (second == o->output || batch.files.SameFile(second, o->output)) {
+          batch.host.Notice(std::string(kAppTitle),
+                            "Cannot write '" + second + "': it is the first output too; choose another name with --second.");
           return 1;
         }
       }

@@ -75,8 +75,8 @@ TEST(CliGate, HeaderOnlyOutputIsWrittenWithAWarning) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "Processing. Please wait...\nProcess finished.\n36 bytes in file.\n1 transitions occurred.\n");
   EXPECT_EQ(result.err,
-            "Incomplete File Read: no opening of the gate was completed, so the output holds only its header (the "
-            "sizes count the frames read).\n");
+            "Incomplete File Read: 'out.wav': no opening of the gate was completed, so the output holds only its "
+            "header (the sizes count the frames read).\n");
   EXPECT_EQ(folder.Get("out.wav"), Header(1, 8000, 0));
 }
 

@@ -17,6 +17,7 @@ void PutGateInputs(const TempFolder& folder) {
   folder.Put("a.wav", Wav(1, 8000, tone));
   folder.Put("b.wav", Wav(1, 8000, tone));
   folder.Put("b48k.wav", Wav(1, 48000, tone));
+  folder.Put("a2.wav", Wav(1, 8000, tone));
 }
 
 // Every run that exits 1 or 2 says why in one line of standard error, naming the option, the
@@ -72,7 +73,11 @@ TEST(CliReasons, EveryRefusalNamesItsCauseOnStandardError) {
       {{"rhythm", "a.wav", "a.wav"}, 1,
        "Beatloom: Cannot write 'a.wav': it is the input file; choose another output name.\n"},
       {{"rhythm", "a.wav", "x.wav", "--output", "two-mono", "--second", "./x.wav"}, 1,
-       "Beatloom: Cannot write './x.wav': --second names the first output; choose another name.\n"},
+       "Beatloom: Cannot write './x.wav': it is the first output too; choose another name with --second.\n"},
+      {{"rhythm", "a.wav", "x.wav", "--output", "two-mono", "--second", ""}, 1,
+       "Beatloom: --second '': the second file of two-mono output needs a name.\n"},
+      {{"rhythm", "a2.wav", "a.wav", "--output", "two-mono"}, 1,
+       "Beatloom: Cannot write 'a2.wav': it is the input file; choose another output name.\n"},
       {{"convert", "gone.wav", "x.wav"}, 1, "Beatloom: Cannot open 'gone.wav': No such file or directory\n"},
       {{"sequence", "a.wav", "gone.wav", "x.wav"}, 1, "Beatloom: Cannot open 'gone.wav': No such file or directory\n"},
   };
