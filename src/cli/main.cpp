@@ -6,6 +6,7 @@
 
 #include "audio/signal_cleanup.h"
 #include "cli/batch.h"
+#include "cli/help_format.h"
 #include "cli/standard_output.h"
 #include "cli/usage.h"
 #include "resources/strings.h"
@@ -21,6 +22,8 @@ int RunCommandLine(CLI::App& app, int argc, char** argv) {
   using namespace beatloom;
   app.set_version_flag("--version", std::string("beatloom-cli ") + BEATLOOM_VERSION);
   app.require_subcommand(1);
+  // Every command's help in 80 columns; a command that sets its own formatter derives from it.
+  app.formatter(std::make_shared<HelpFormat>());
   // The program's options may also follow the command's.
   app.fallthrough();
   bool quiet = false;
@@ -31,6 +34,26 @@ int RunCommandLine(CLI::App& app, int argc, char** argv) {
   AddSequenceCommand(app, action);
   AddConvertCommand(app, action);
   AddInfoCommand(app, action);
+  std::string topic;
+  auto* help = app.add_subcommand("help", "Describe the commands, or the options of one COMMAND");
+  help->add_option("COMMAND", topic, "The command to describe");
+  help->callback([&] {
+    action = [&] {
+      // Through the formatters, as --help shows them: App::help would describe "help" itself.
+      if (topic.empty()) {
+        std::cout << app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
+        return 0;
+      }
+      for (const CLI::App* command : app.get_subcommands({}))
+        if (command->get_name() == topic) {
+          std::cout << command->get_formatter()->make_help(command, app.get_name() + " " + topic,
+                                                           CLI::AppFormatMode::Normal);
+          return 0;
+        }
+      std::cerr << kAppTitle << ": " << UnknownCommand(app, topic) << " See 'beatloom-cli --help'." << std::endl;
+      return 2;
+    };
+  });
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {

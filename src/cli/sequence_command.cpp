@@ -1,14 +1,15 @@
 #include "cli/batch.h"
+#include "cli/help_format.h"
 
 namespace beatloom {
 namespace {
 
 // The list of names is shown as it is typed, not as CLI11's "(3x)".
-class NamesAsTyped : public CLI::Formatter {
+class NamesAsTyped : public HelpFormat {
  public:
   std::string make_option_usage(const CLI::Option* option) const override { return option->get_name(); }
   std::string make_option_opts(const CLI::Option* option) const override {
-    return option->get_positional() ? "" : Formatter::make_option_opts(option);
+    return option->get_positional() ? "" : HelpFormat::make_option_opts(option);
   }
 };
 

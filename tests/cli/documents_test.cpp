@@ -33,16 +33,26 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The options of a command and the choices of each, as its --help lists them.
+// The options of a command and the choices of each ("one of a, b, c"), as its --help lists
+// them, its wrapped lines joined; the options of every command are left to the program's help.
 std::map<std::string, std::vector<std::string>> HelpOptions(const std::string& command) {
-  std::map<std::string, std::vector<std::string>> options;
-  static const std::regex option(R"(^\s+(?:-\w,)?(--[a-z-]+)(?:[^{]*\{([^}]*)\})?)");
+  std::vector<std::string> entries;
   for (const auto& line : Lines(RunCli({command, "--help"}).out)) {
-    std::smatch match;
-    if (!std::regex_search(line, match, option) || match[1] == "--help") continue;
+    if (line == "Options of every command:") break;
+    if (line.starts_with("   ") && !entries.empty()) entries.back() += line;
+    else entries.push_back(line);
+  }
+  std::map<std::string, std::vector<std::string>> options;
+  static const std::regex option(R"(^\s+(?:-\w,)?(--[a-z-]+))");
+  static const std::regex oneOf(R"(one of ([a-z-]+(?:, *[a-z-]+)*))");
+  for (const auto& entry : entries) {
+    std::smatch match, words;
+    if (!std::regex_search(entry, match, option) || match[1] == "--help") continue;
     std::vector<std::string> choices;
-    std::istringstream list(match[2].str());
-    for (std::string choice; std::getline(list, choice, ',');) choices.push_back(choice);
+    if (std::regex_search(entry, words, oneOf)) {
+      std::istringstream list(words[1].str());
+      for (std::string choice; std::getline(list >> std::ws, choice, ',');) choices.push_back(choice);
+    }
     options[match[1]] = choices;
   }
   return options;
@@ -75,6 +85,23 @@ TEST(CliDocuments, BashCompletesCommandsOptionsAndChoices) {
       }
     }
   }
+}
+
+// The program's help and every command's, asked either way, fit 80 columns and list -q; the
+// words an option takes are read from its wrapped lines.
+TEST(CliDocuments, EveryHelpFitsEightyColumnsAndListsQuiet) {
+  for (const std::string& command : {std::string(), std::string("rhythm"), std::string("gate"),
+                                     std::string("sequence"), std::string("convert"), std::string("info")}) {
+    SCOPED_TRACE(command);
+    const auto help = command.empty() ? RunCli({"--help"}) : RunCli({command, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(RunCli({"help", command}).out, help.out);
+    EXPECT_NE(help.out.find("\n  -q,--quiet "), std::string::npos) << help.out;
+    for (const auto& line : Lines(help.out)) EXPECT_LE(line.size(), 80u) << line;
+  }
+  EXPECT_EQ(HelpOptions("rhythm").at("--pan").size(), 8u);
+  EXPECT_EQ(HelpOptions("gate").at("--envelope"),
+            (std::vector<std::string>{"square", "triangular", "sawtooth", "reverse-sawtooth", "sine"}));
 }
 
 // zsh itself is checked for the syntax only; the options are those of --help.

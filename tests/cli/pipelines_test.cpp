@@ -33,12 +33,12 @@ TEST(CliPipelines, ParallelFailuresLeaveEveryLineWhole) {
   EXPECT_EQ(named.size(), 400u);
 }
 
-// Inputs made by sox and flac: a mono tone, a slow level for the gate, a stereo FLAC file.
+// Inputs made by sox: a mono tone, a slow level for the gate, a stereo FLAC file.
 void PutInputs(const TempFolder& folder) {
   const std::string script =
       "sox -n -r 22050 -b 16 -c 1 in.wav synth 0.5 sine 440 && "
       "sox -n -r 22050 -b 16 -c 1 level.wav synth 0.5 sine 3 && "
-      "sox -n -r 22050 -b 16 -c 2 st.wav synth 0.3 sine 300 sine 500 && flac -s st.wav -o st.flac";
+      "sox -n -r 22050 -b 16 -c 2 st.wav synth 0.3 sine 300 sine 500 && sox st.wav st.flac";
   ASSERT_EQ(RunShell(script, folder.path.string()).status, 0);
 }
 
@@ -85,6 +85,24 @@ TEST(CliPipelines, StandardInputAndOutputGiveTheBytesOfTheFiles) {
   const auto piped = RunShell("\"$CLI\" info - < st.flac", folder.path.string(), variables);
   const auto onFile = RunShell("\"$CLI\" info st.flac", folder.path.string(), variables);
   EXPECT_EQ(piped.out, "file: -\n" + onFile.out.substr(onFile.out.find('\n') + 1));
+}
+
+// A reader of info's output that goes away ends it quietly, as it ends the usual tools; a
+// reader of a file written to standard output that goes away is told, as the file was not
+// written whole. The outputs are longer than a pipe holds, so that the writes meet the closed end.
+TEST(CliPipelines, AClosedStandardOutputEndsInfoQuietly) {
+  TempFolder folder;
+  ASSERT_EQ(RunShell("sox -n -r 44100 -b 16 -c 1 long.wav synth 10 sine 440", folder.path.string()).status, 0);
+  const std::map<std::string, std::string> cli = {{"CLI", BEATLOOM_CLI}};
+  auto result = RunShell("set -o pipefail; \"$CLI\" info --peaks 100000 long.wav long.wav long.wav | head -1",
+                         folder.path.string(), cli);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "file: long.wav\n");
+  EXPECT_EQ(result.err, "");
+
+  result = RunShell("set -o pipefail; \"$CLI\" convert long.wav - | head -c 10 >/dev/null", folder.path.string(), cli);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "Beatloom: Cannot write '-': Broken pipe\n");
 }
 
 // What standard input and output cannot do is refused by name, and nothing is written.

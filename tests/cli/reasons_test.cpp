@@ -32,19 +32,26 @@ TEST(CliReasons, EveryRefusalNamesItsCauseOnStandardError) {
     std::string err;  // a line standard error must hold
   };
   const Case cases[] = {
-      {{"rythm", kBeat, "x.wav"}, 2, "Beatloom: unknown command 'rythm'; did you mean 'rhythm'?\n"},
-      {{"xyz"}, 2, "Beatloom: unknown command 'xyz'; the commands are rhythm, gate, sequence, convert, info\n"},
-      {{}, 2, "Beatloom: a command is required: rhythm, gate, sequence, convert, info\n"},
+      {{"rythm", kBeat, "x.wav"}, 2, "Beatloom: unknown command 'rythm'; did you mean 'rhythm'? See 'beatloom-cli --help'.\n"},
+      {{"xyz"}, 2, "Beatloom: unknown command 'xyz'; the commands are rhythm, gate, sequence, convert, info. See "
+       "'beatloom-cli --help'.\n"},
+      {{}, 2, "Beatloom: a command is required: rhythm, gate, sequence, convert, info. See 'beatloom-cli --help'.\n"},
       {{"rhythm", kBeat, "x.wav", "--min-temp", "60"}, 2,
-       "Beatloom: unknown option '--min-temp'; did you mean '--min-tempo'?\n"},
-      {{"--quite", "gate", "a.wav", "b.wav", "x.wav"}, 2, "Beatloom: unknown option '--quite'; did you mean '--quiet'?\n"},
+       "Beatloom: unknown option '--min-temp'; did you mean '--min-tempo'? See 'beatloom-cli rhythm --help'.\n"},
+      {{"--quite", "gate", "a.wav", "b.wav", "x.wav"}, 2, "Beatloom: unknown option '--quite'; did you mean '--quiet'? See 'beatloom-cli --help'.\n"},
       {{"gate", "a.wav", "b.wav", "x.wav", "--treshold=5"}, 2,
-       "Beatloom: unknown option '--treshold'; did you mean '--threshold'?\n"},
-      {{"rhythm", kBeat, "x.wav", "--tempo-shape", "sin"}, 2, "did you mean 'sine'?\n"},
+       "Beatloom: unknown option '--treshold'; did you mean '--threshold'? See 'beatloom-cli gate --help'.\n"},
+      {{"rhythm", kBeat, "x.wav", "--tempo-shape", "sin"}, 2, "did you mean 'sine'? See 'beatloom-cli rhythm --help'.\n"},
       {{"rhythm", kBeat, "x.wav", "--tempo", "60", "--min-tempo", "50"}, 2, "--tempo"},
       {{"rhythm", kBeat, "x.wav", "--quit", "--dry-run"}, 2, "--dry-run"},
-      {{"sequence", "a.wav", "x.wav"}, 2, "INPUT INPUT [INPUT...] OUTPUT"},
-      {{"convert", "a.wav"}, 2, "OUTPUT is required"},
+      {{"sequence", "a.wav", "x.wav"}, 2,
+       "Beatloom: sequence needs at least two inputs and an output; it was given 2 names. See 'beatloom-cli "
+       "sequence --help'.\n"},
+      {{"sequence", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "x.wav"},
+       2, "Beatloom: sequence joins at most 20 inputs; it was given 21 and an output. See 'beatloom-cli sequence "
+       "--help'.\n"},
+      {{"help", "rythm"}, 2, "Beatloom: unknown command 'rythm'; did you mean 'rhythm'? See 'beatloom-cli --help'.\n"},
+      {{"convert", "a.wav"}, 2, "Beatloom: OUTPUT is required. See 'beatloom-cli convert --help'.\n"},
       {{"rhythm", kBeat, "x.wav", "--min-tempo", "fast"}, 1, "Beatloom: --min-tempo 'fast': Please enter a number.\n"},
       {{"rhythm", kBeat, "x.wav", "--tempo", "60:"}, 1, "Beatloom: --tempo '60:': Please enter a number.\n"},
       {{"rhythm", kBeat, "x.wav", "--amp-max", "1e40"}, 1, "Beatloom: --amp-max '1e40': Please enter a number.\n"},
