@@ -73,7 +73,10 @@ std::vector<std::string> Complete(const std::string& words) {
 TEST(CliDocuments, BashCompletesCommandsOptionsAndChoices) {
   EXPECT_EQ(Complete("beatloom-cli rh"), std::vector<std::string>{"rhythm"});
   EXPECT_EQ(Complete("beatloom-cli rhythm examples/beat.wav --tempo-sh"), std::vector<std::string>{"--tempo-shape"});
-  EXPECT_EQ(Complete("beatloom-cli -q ''"), kCommands);
+  std::vector<std::string> commands = kCommands;
+  commands.push_back("help");
+  EXPECT_EQ(Complete("beatloom-cli -q ''"), commands);
+  EXPECT_EQ(Complete("beatloom-cli help ''"), commands);
   // Every option that --help lists, with exactly its choices.
   for (const auto& command : kCommands) {
     SCOPED_TRACE(command);
@@ -102,6 +105,59 @@ TEST(CliDocuments, EveryHelpFitsEightyColumnsAndListsQuiet) {
   EXPECT_EQ(HelpOptions("rhythm").at("--pan").size(), 8u);
   EXPECT_EQ(HelpOptions("gate").at("--envelope"),
             (std::vector<std::string>{"square", "triangular", "sawtooth", "reverse-sawtooth", "sine"}));
+}
+
+// A script that types each line of its standard input into an interactive bash on a
+// pseudo-terminal, with the completion loaded, and prints what the terminal showed after it.
+constexpr const char* kTerminal = R"(import os, pty, select, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.environ.update({"PS1": "$ ", "TERM": "dumb", "INPUTRC": "/dev/null"})
+    os.execvp("bash", ["bash", "--norc", "--noprofile", "-i"])
+def typed(keys, wait):
+    os.write(fd, keys.encode())
+    out, end = b"", time.time() + wait
+    while time.time() < end:
+        if select.select([fd], [], [], 0.05)[0]:
+            try:
+                out += os.read(fd, 4096)
+            except OSError:
+                break
+    return out.decode(errors="replace").replace("\r", "")
+typed("bind 'set show-all-if-ambiguous on'; source \"$COMPLETION\"\n", 1.0)
+for line in sys.stdin.read().splitlines():
+    print("=== " + line + "\n" + typed(line.replace("TAB", "\t"), 1.0))
+    typed("\x15", 0.2)
+typed("exit\n", 0.2)
+)";
+
+// Completion as a user meets it: typed into an interactive bash, where an error of the script
+// would be printed into the line, and after "--option=" as after "--option ".
+TEST(CliDocuments, BashCompletesInATerminalAfterABlankOrAnEqualsSign) {
+  if (RunShell("command -v python3", "").status != 0) GTEST_SKIP() << "python3 is not installed";
+  TempFolder folder;
+  folder.Put("beat-one.wav", Wav(1, 8000, {1}));
+  std::ofstream(folder.path / "terminal.py") << kTerminal;
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"beatloom-cli --TAB", {"--quiet", "--version"}},
+      {"beatloom-cli convert a.wav --channels=TAB", {"both", "left", "mix", "right"}},
+      {"beatloom-cli gate a.wav b.wav c.wav --envelope=sTAB", {"sawtooth", "sine", "square"}},
+      {"beatloom-cli rhythm b.wav o.wav --second=beat-oTAB", {"--second=beat-one.wav"}},
+      {"beatloom-cli help coTAB", {"help convert"}},
+  };
+  std::string lines;
+  for (const auto& [line, shown] : cases) lines += line + "\n";
+  const auto result = RunShell("python3 terminal.py <<'EOF'\n" + lines + "EOF\n", folder.path.string(),
+                               {{"COMPLETION", (kCompletion / "beatloom-cli.bash").string()}});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.find("bad array subscript"), std::string::npos) << result.out;
+  for (const auto& [line, shown] : cases) {
+    SCOPED_TRACE(line);
+    const auto from = result.out.find("=== " + line + "\n");
+    ASSERT_NE(from, std::string::npos) << result.out;
+    const std::string screen = result.out.substr(from, result.out.find("=== ", from + 4) - from);
+    for (const auto& word : shown) EXPECT_NE(screen.find(word), std::string::npos) << screen;
+  }
 }
 
 // zsh itself is checked for the syntax only; the options are those of --help.
