@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "host/exchange.h"
 #include "resources/strings.h"
 #include "rhythm/rhythm_forms.h"
+#include "rhythm/rhythm_state.h"
 #include "rhythm/rhythm_texts.h"
 
 namespace beatloom {
@@ -128,6 +130,9 @@ void WarnOfUnusedOptions(BatchHost& host, const Options& o) {
                  {"--max-tempo", o.maxTempo.has_value()}}),
          "the constant tempo shape puts the beats back to back; --tempo BPM gives a steady tempo.");
   warn(Listed({{"--repetitions", o.repetitions.has_value()}}), "there are always five beats.");
+  if (const auto* final = host.LastClosed<CFinalConsiderationsDlg>(); final && kAmpShapes.CheckedIn(final->checks) == "constant")
+    warn(Listed({{"--amp-min", o.ampMin.has_value()}, {"--amp-max", o.ampMax.has_value()}}),
+         "the constant amplitude shape keeps the beat's own values; --amp-shape names another shape.");
   const auto* kind = host.LastClosed<CStereoOrMonoDlg>();
   if (!kind) {
     warn(Listed({{"--output", o.outputKind.has_value()}, {"--second", o.second.has_value()},
@@ -148,6 +153,34 @@ void WarnOfUnusedOptions(BatchHost& host, const Options& o) {
          "the pan mode " + kPanModes.CheckedIn(placement->checks) + " has no pan period.");
 }
 
+// Beats faster than the beat's own length are cut short: said of the tempos typed, or of the
+// form's presets.
+void WarnOfCutBeats(BatchHost& host, const Options& o, const RhythmState& run) {
+  if (!run.beatsCutShort) return;
+  const std::string typed = Typed({{"--tempo", &o.tempo}, {"--min-tempo", &o.minTempo}, {"--max-tempo", &o.maxTempo}});
+  const std::string line = MaxTempoLine(run.maxTempo);
+  host.Notice(std::string(kAppTitle), (typed.empty() ? "the preset tempos: " : typed) + "beats are cut short above " +
+                                          line.substr(0, line.find(' ')) + " BPM, the maximum without truncation.");
+}
+
+// Minimum above maximum makes no sense to a shape that runs between them; the constant shape
+// does not use them at all (and says so).
+std::string RefusedAmplitudes(const ScriptedHost& host, const Options& o) {
+  const auto* final = host.LastClosed<CFinalConsiderationsDlg>();
+  if (kAmpShapes.CheckedIn(final->checks) == "constant") return {};
+  const auto value = [&](int edit) { return static_cast<float>(ParseReal(final->texts.at(edit)).value_or(0)); };
+  if (value(CFinalConsiderationsDlg::kMinEdit) <= value(CFinalConsiderationsDlg::kMaxEdit)) return {};
+  return Typed({{"--amp-min", &o.ampMin}, {"--amp-max", &o.ampMax}}) +
+         "Please enter amplitudes with the minimum not above the maximum.";
+}
+
+// The projected time as the form shows it, M:SS, with tenths of a second below a minute.
+std::string ProjectedTime(double seconds) {
+  if (seconds >= 60) return ProjectedTimeText(seconds);
+  const auto tenths = static_cast<std::int64_t>(seconds * 10);
+  return "0:" + std::string(tenths < 100 ? "0" : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
 // A number as its field holds it: a double, or the single-precision value of a float field.
 std::string DoubleIn(const ScriptedHost::ShownForm& form, int edit) {
   return FormatReal(ParseReal(form.texts.at(edit)).value_or(0), 15);
@@ -157,11 +190,10 @@ std::string FloatIn(const ScriptedHost::ShownForm& form, int edit) {
 }
 
 // The plan of a dry run, from the forms as they were left: `name: value` a line.
-void PrintPlan(const ScriptedHost& host) {
-  const auto* projected = host.LastClosed<CProjectedTimeDlg>();
+void PrintPlan(const ScriptedHost& host, double projectedSeconds) {
   const auto* time = host.LastClosed<CTimeParametersDlg>();
   const auto* final = host.LastClosed<CFinalConsiderationsDlg>();
-  std::cout << "projected time: " << projected->texts.at(CProjectedTimeDlg::kTimeEdit) << '\n'
+  std::cout << "projected time: " << ProjectedTime(projectedSeconds) << '\n'
             << "tempo shape: " << kTempoShapes.CheckedIn(time->checks) << '\n'
             << "minimum tempo: " << DoubleIn(*time, CTimeParametersDlg::kMinTempoEdit) << '\n'
             << "maximum tempo: " << DoubleIn(*time, CTimeParametersDlg::kMaxTempoEdit) << '\n';
@@ -255,9 +287,15 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
       ScriptForms(batch.host, *o);
       batch.host.retell = [o](const std::string&, const std::string& text) { return Retold(*o, text); };
       batch.process.rhythm.dryRun = o->dryRun;
+      batch.host.refusal = [&batch, o](int form) {
+        return form == CFinalConsiderationsDlg::kForm ? RefusedAmplitudes(batch.host, *o) : "";
+      };
       const Outcome outcome = batch.Run(kCmdGenerateRhythm);
-      if (outcome != Outcome::NotWritten) WarnOfUnusedOptions(batch.host, *o);
-      if (outcome == Outcome::Checked) PrintPlan(batch.host);
+      if (outcome != Outcome::NotWritten) {
+        WarnOfUnusedOptions(batch.host, *o);
+        WarnOfCutBeats(batch.host, *o, batch.process.rhythm);
+      }
+      if (outcome == Outcome::Checked) PrintPlan(batch.host, batch.process.rhythm.projectedSeconds);
       return batch.Status(outcome, [o] {
         return o->beat.empty() ? "The beat's file name is empty; name the WAV file to read."
                                : "The command ended without writing " + o->output + ".";

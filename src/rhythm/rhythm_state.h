@@ -13,6 +13,11 @@ struct RhythmState {
   CTimeParametersDlg timeParameters;
   // Stop once every form and check has passed, before the first sample: nothing is committed.
   bool dryRun = false;
+  // What the last run found, for the command line: the fastest tempo at which the beats do not
+  // overlap, whether a beat is shorter than its own length, and the projected length in seconds.
+  double maxTempo = 0;
+  bool beatsCutShort = false;
+  double projectedSeconds = 0;
 };
 
 }  // namespace beatloom

@@ -55,6 +55,8 @@ TEST(CliReasons, EveryRefusalNamesItsCauseOnStandardError) {
       {{"rhythm", kBeat, "x.wav", "--min-tempo", "fast"}, 1, "Beatloom: --min-tempo 'fast': Please enter a number.\n"},
       {{"rhythm", kBeat, "x.wav", "--tempo", "60:"}, 1, "Beatloom: --tempo '60:': Please enter a number.\n"},
       {{"rhythm", kBeat, "x.wav", "--amp-max", "1e40"}, 1, "Beatloom: --amp-max '1e40': Please enter a number.\n"},
+      {{"rhythm", kBeat, "x.wav", "--amp-shape", "sine", "--amp-min", "3"}, 1,
+       "Beatloom: --amp-min '3': Please enter amplitudes with the minimum not above the maximum.\n"},
       {{"rhythm", kBeat, "x.wav", "--tempo", "-5"}, 1,
        "Beatloom: --tempo '-5': Please enter tempos above 0, the minimum not above the maximum.\n"},
       {{"rhythm", kBeat, "x.wav", "--amp-shape", "increase-exp", "--amp-min", "-1"}, 1,
@@ -131,6 +133,11 @@ TEST(CliReasons, OptionsThatCannotChangeTheRunAreWarnedOf) {
        "Beatloom: --output and --pan cannot change the run: the beat is stereo, and so is the output.\n"},
       {{kBeat, "--amp-shape", "sine", "--amp-max", "5"},
        "Beatloom: 'out.wav': 8143 samples clipped; lower the maximum amplitude (--amp-max '5').\n"},
+      {{kBeat, "--tempo", "1000"},
+       "Beatloom: --tempo '1000': beats are cut short above 200.0 BPM, the maximum without truncation.\n"},
+      {{kBeat, "--amp-min", "0.5"},
+       "Beatloom: --amp-min cannot change the run: the constant amplitude shape keeps the beat's own values; "
+       "--amp-shape names another shape.\n"},
       {{kBeat, "--tempo", "60"}, ""},
       {{kBeat, "--tempo-shape", "sine", "--min-tempo", "60", "--output", "two-mono", "--pan", "scan-left",
         "--pan-samples", "100", "--second", "b.wav"},
@@ -167,6 +174,14 @@ TEST(CliReasons, ADryRunPrintsThePlanAndWritesNothing) {
             "tempo shape: sine\nminimum tempo: 0.01\nmaximum tempo: 0.02\n"
             "amplitude shape: constant\nminimum amplitude: 0.1\nmaximum amplitude: 1.23799\n");
   EXPECT_EQ(result.err, "");
+
+  // Below a minute the projected time has its tenths; beats closer than their length are said to
+  // be cut short.
+  result = RunCli({"rhythm", kBeat, "x.wav", "--tempo", "1000", "--dry-run"}, folder.path.string());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\nprojected time: 0:00.3\n"), std::string::npos) << result.out;
+  EXPECT_EQ(result.err, "Beatloom: --tempo '1000': beats are cut short above 200.0 BPM, the maximum without "
+                        "truncation.\n");
 
   result = RunCli({"rhythm", kBeat, "x.wav", "--output", "two-mono", "--pan", "scan-center", "--pan-seconds", "0.05",
                    "--tempo", "90", "--amp-max", "0.5 ", "--play", "--dry-run"},
