@@ -13,8 +13,8 @@
 namespace beatloom {
 
 // The scripted user of the command line. Each text drawn is printed at once as one line of
-// standard output, each notice as one line of standard error. Playing asks the system's `play`
-// to sound the file in the background; without it nothing plays and nothing is said.
+// standard output, each notice as one line of standard error. Playing sounds the file with the
+// first player found and waits for its end; a missing or failing player is a warning.
 class BatchHost : public ScriptedHost {
  public:
   void DrawText(int x, int y, const std::string& text) override;

@@ -39,7 +39,7 @@ TEST(CliGate, WritesFilesThatSoxReads) {
       {{"ind.wav", "dep.wav", "rev.wav", "--envelope", "reverse-sawtooth", "--reverse", "--threshold", "500",
         "--stereo", "independent-integrator"},
        "2 44100 10000"},
-      {{"ind.wav", "dep.wav", "saw.wav", "--envelope", "sawtooth", "--play"}, "1 44100 10000"},
+      {{"ind.wav", "dep.wav", "saw.wav", "--envelope", "sawtooth"}, "1 44100 10000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[2]);
