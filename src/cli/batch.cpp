@@ -127,9 +127,9 @@ void BatchHost::Play(const std::string& path) {
                                        "': " + failure + ".");
 }
 
-Batch::Batch(const std::string& output) {
+Batch::Batch(const std::string& output, const DryRun& dryRun) : files(disk, dryRun.on) {
   process.shared.SetConstants();
-  host.textsToStandardError = output == StandardStreams::kName;
+  host.textsToStandardError = output == StandardStreams::kName || dryRun.json;
 }
 
 Outcome Batch::Run(int commandNumber) { return FindCoreCommand(commandNumber)->run(host, process); }

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "audio/file_system.h"
+#include "cli/dry_run.h"
 #include "cli/standard_streams.h"
 #include "host/scripted_host.h"
 #include "program/command_table.h"
@@ -37,8 +38,9 @@ class BatchHost : public ScriptedHost {
 
 // The batch host: a process and a scripted user. Options become the user's answers.
 struct Batch {
-  // `output` is the file the command writes: "-" sends the texts drawn to standard error.
-  explicit Batch(const std::string& output);
+  // `output` is the file the command writes: "-" sends the texts drawn to standard error, as
+  // does a dry run printed as JSON; a dry run writes nothing.
+  explicit Batch(const std::string& output, const DryRun& dryRun = {});
   // Runs one command of the core; what it draws and notices is printed as it happens.
   Outcome Run(int commandNumber);
   // Refuses, with one wording however the names are spelled, an output that is one of the
@@ -48,7 +50,7 @@ struct Batch {
   int Status(Outcome outcome, const std::function<std::string()>& whyNotWritten = {});
 
   DiskFileSystem disk;
-  StandardStreams files{disk};
+  StandardStreams files;
   Process process{files};
   BatchHost host;
 };

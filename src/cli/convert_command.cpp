@@ -41,6 +41,7 @@ void AddConvertCommand(CLI::App& app, Action& action) {
   struct Options {
     std::string input, output;
     std::optional<std::string> channels;
+    DryRun dryRun;
   };
   auto options = std::make_shared<Options>();
   command->add_option("INPUT", options->input, "The WAV file to read")->required();
@@ -51,9 +52,10 @@ void AddConvertCommand(CLI::App& app, Action& action) {
                    "the mono output keeps of a stereo input (left, right or mix, their mean; default left)")
       ->check(kAllChoices.Validator())
       ->type_name("WHICH");
+  options->dryRun.AddTo(*command);
   command->callback([&action, options] {
     action = [options] {
-      Batch batch(options->output);
+      Batch batch(options->output, options->dryRun);
       if (batch.OutputIsAnInput({options->input}, options->output)) return 1;
       const std::optional<int> channels = ChannelsOf(batch.files, options->input);
       const std::string& chosen = options->channels.value_or(channels == 1 ? "both" : "left");
@@ -73,7 +75,9 @@ void AddConvertCommand(CLI::App& app, Action& action) {
                                         FormAction::Type(CFileNamesDlg::kOutputEdit, options->output)});
       if (chosen != "mix") batch.host.Script<CMonoOrStereoDlg>({FormAction::Check(kMonoChoices.ButtonFor(chosen))});
       if (chosen != "both") batch.host.Script<CStereoToMonoDlg>({FormAction::Check(kStereoChoices.ButtonFor(chosen))});
-      return batch.Status(batch.Run(kCmdConversion));
+      const Outcome outcome = batch.Run(kCmdConversion);
+      if (options->dryRun.on && outcome == Outcome::Written) PrintPlanned(batch.files.Planned(), options->dryRun.json);
+      return batch.Status(outcome);
     };
   });
 }

@@ -24,6 +24,7 @@ struct Options {
   bool reverse = false;
   std::optional<std::string> stereo;
   bool play = false;
+  DryRun dryRun;
 };
 
 // Sample rate of a file as the gate reads it, or nothing if it cannot be read now.
@@ -90,10 +91,11 @@ void AddGateCommand(CLI::App& app, Action& action) {
       ->check(kLayouts.Validator())
       ->type_name("LAYOUT");
   command->add_flag("--play", options->play, "Play the output when it is written");
+  options->dryRun.AddTo(*command);
   command->callback([&action, options] {
     action = [options] {
       using Dlg = CGateParamsDlg;
-      Batch batch(options->output);
+      Batch batch(options->output, options->dryRun);
       if (batch.OutputIsAnInput({options->independent, options->dependent}, options->output)) return 1;
       batch.host.retell = [&batch, options](const std::string& caption, const std::string& text) {
         if (caption == "Input Error") return text + " " + NotMono(batch.files, *options);
@@ -109,11 +111,12 @@ void AddGateCommand(CLI::App& app, Action& action) {
       if (options->threshold)
         params.push_back(TypedFrom("--threshold", Dlg::kThresholdEdit, *options->threshold));
       if (options->reverse) params.push_back(FormAction::Check(Dlg::kReverseGateCheck));
-      if (options->play) params.push_back(FormAction::Check(Dlg::kPlayBackCheck));
+      if (options->play && !options->dryRun.on) params.push_back(FormAction::Check(Dlg::kPlayBackCheck));
       batch.host.Script<CGateParamsDlg>(std::move(params));
       if (options->stereo)
         batch.host.Script<CStereoOutputDlg>({FormAction::Check(kLayouts.ButtonFor(*options->stereo))});
       const Outcome outcome = batch.Run(kCmdGate);
+      if (options->dryRun.on && outcome == Outcome::Written) PrintPlanned(batch.files.Planned(), options->dryRun.json);
       return batch.Status(outcome, [&] { return WhyNotWritten(batch, *options); });
     };
   });

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -32,7 +33,7 @@ struct Options {
   std::optional<std::string> pan, panSamples, panSeconds;
   std::optional<std::string> ampShape, ampMin, ampMax;
   bool play = false;
-  bool dryRun = false;
+  DryRun dryRun;
 };
 
 // --tempo BPM is a steady tempo: the linear increase with both ends at BPM, unless a shape is
@@ -174,10 +175,10 @@ std::string RefusedAmplitudes(const ScriptedHost& host, const Options& o) {
          "Please enter amplitudes with the minimum not above the maximum.";
 }
 
-// The projected time as the form shows it, M:SS, with tenths of a second below a minute.
+// The projected time as the form shows it, M:SS, with tenths of a second (rounded) below a minute.
 std::string ProjectedTime(double seconds) {
-  if (seconds >= 60) return ProjectedTimeText(seconds);
-  const auto tenths = static_cast<std::int64_t>(seconds * 10);
+  const auto tenths = static_cast<std::int64_t>(std::llround(seconds * 10));
+  if (tenths >= 600) return ProjectedTimeText(seconds);
   return "0:" + std::string(tenths < 100 ? "0" : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
@@ -257,14 +258,14 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
   command->add_option("--amp-max", o->ampMax, "Maximum amplitude factor (default: brings the beat's peak to full scale)")
       ->type_name("X");
   command->add_flag("--play", o->play, "Play the file when it is written");
-  command
-      ->add_flag("--dry-run", o->dryRun,
-                 "Answer every form and run every check, print the projected time and the values in effect, "
-                 "write nothing")
+  o->dryRun.AddTo(*command);
+  command->get_option("--dry-run")
+      ->description("Answer every form and run every check, print the projected time, the values in effect and "
+                    "what would be written, write nothing")
       ->excludes(quit);
   command->callback([&action, o] {
     action = [o] {
-      Batch batch(o->output);
+      Batch batch(o->output, o->dryRun);
       if (o->outputKind == "two-mono" && (o->output == StandardStreams::kName || o->second == StandardStreams::kName)) {
         batch.host.Notice(std::string(kAppTitle),
                           "--output two-mono writes two files; '-' (standard output) can take only one.");
@@ -286,7 +287,7 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
       }
       ScriptForms(batch.host, *o);
       batch.host.retell = [o](const std::string&, const std::string& text) { return Retold(*o, text); };
-      batch.process.rhythm.dryRun = o->dryRun;
+      batch.process.rhythm.dryRun = o->dryRun.on;
       batch.host.refusal = [&batch, o](int form) {
         return form == CFinalConsiderationsDlg::kForm ? RefusedAmplitudes(batch.host, *o) : "";
       };
@@ -295,7 +296,13 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
         WarnOfUnusedOptions(batch.host, *o);
         WarnOfCutBeats(batch.host, *o, batch.process.rhythm);
       }
-      if (outcome == Outcome::Checked) PrintPlan(batch.host, batch.process.rhythm.projectedSeconds);
+      if (outcome == Outcome::Checked) {
+        if (!o->dryRun.json) {
+          PrintPlan(batch.host, batch.process.rhythm.projectedSeconds);
+          std::cout << '\n';
+        }
+        PrintPlanned(batch.process.rhythm.planned, o->dryRun.json);
+      }
       return batch.Status(outcome, [o] {
         return o->beat.empty() ? "The beat's file name is empty; name the WAV file to read."
                                : "The command ended without writing " + o->output + ".";

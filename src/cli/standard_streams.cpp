@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/wav_info.h"
+
 namespace beatloom {
 namespace {
 
@@ -163,6 +165,28 @@ class StandardOutputFile : public OutputFile {
   } stream_;
 };
 
+// A dry run's output: made in an unnamed temporary file, and at its commit described, not written.
+class PlannedOutput : public OutputFile {
+ public:
+  PlannedOutput(std::string name, std::vector<PlannedFile>& planned)
+      : stream_(std::make_shared<StandardStreams::Spool>("Cannot create", name)), planned_(planned) {}
+  std::size_t Read(std::span<std::byte> into) override { return stream_.Read(into); }
+  void Write(std::span<const std::byte> bytes) override { stream_.Write(bytes); }
+  void Seek(std::uint64_t offset) override { stream_.Seek(offset); }
+  std::uint64_t Tell() override { return stream_.Tell(); }
+  std::uint64_t Size() override { return stream_.Size(); }
+  const std::string& Name() const override { return stream_.Name(); }
+  void Commit() override {
+    stream_.Seek(0);
+    const WavInfo info = WalkWavChunks(stream_);
+    planned_.push_back({Name(), info.channels, info.sampleRate, info.frames, stream_.Size()});
+  }
+
+ private:
+  SpoolStream stream_;
+  std::vector<PlannedFile>& planned_;
+};
+
 }  // namespace
 
 std::unique_ptr<Stream> StandardStreams::OpenRead(const std::string& name) {
@@ -176,9 +200,9 @@ std::unique_ptr<Stream> StandardStreams::OpenRead(const std::string& name) {
 }
 
 // An existing file that this user may not write is left alone, as cp leaves it (root may write
-// any); a folder that cannot take the new file is named as the cause.
-std::unique_ptr<OutputFile> StandardStreams::CreateOutput(const std::string& name) {
-  if (name == kName) return std::make_unique<StandardOutputFile>();
+// any); a folder that cannot take the new file is named as the cause. A dry run, which makes
+// nothing there, also refuses what making the file would meet: a folder, a missing folder.
+void StandardStreams::CheckOutput(const std::string& name) const {
   struct stat info {};
   const bool exists = ::stat(name.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
@@ -186,6 +210,8 @@ std::unique_ptr<OutputFile> StandardStreams::CreateOutput(const std::string& nam
                     "it is not a regular file; name the output '-' to write to standard output");
   if (exists && S_ISREG(info.st_mode) && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0)
     throw FileError("Cannot write", name, Reason(errno));
+  if (dryRun_ && (name.empty() || (exists && S_ISDIR(info.st_mode))))
+    throw FileError("Cannot create", name, Reason(name.empty() ? ENOENT : EISDIR));
   std::string folder = FolderOf(name);
   if (exists) {
     if (char* real = ::realpath(name.c_str(), nullptr)) {
@@ -193,8 +219,16 @@ std::unique_ptr<OutputFile> StandardStreams::CreateOutput(const std::string& nam
       std::free(real);
     }
   }
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS))
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return;
+  if (errno == EACCES || errno == EROFS)
     throw FileError("Cannot create", name, "the folder '" + folder + "' cannot take a new file: " + Reason(errno));
+  if (dryRun_) throw FileError("Cannot create", name, Reason(errno));
+}
+
+std::unique_ptr<OutputFile> StandardStreams::CreateOutput(const std::string& name) {
+  if (name != kName) CheckOutput(name);
+  if (dryRun_) return std::make_unique<PlannedOutput>(name, planned_);
+  if (name == kName) return std::make_unique<StandardOutputFile>();
   return disk_.CreateOutput(name);
 }
 

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/file_system.h"
+#include "audio/planned_file.h"
 
 namespace beatloom {
 
@@ -21,9 +23,12 @@ namespace beatloom {
 //
 // Any other name whose file exists and is not a regular file (a device, FIFO or socket,
 // /dev/stdout among them) is refused as an output, with "-" offered in its place.
+//
+// In a dry run every output is refused as the run would refuse it, then made in an unnamed
+// temporary file, and its commit only notes what the file would be: nothing is written.
 class StandardStreams : public FileSystem {
  public:
-  explicit StandardStreams(FileSystem& disk) : disk_(disk) {}
+  explicit StandardStreams(FileSystem& disk, bool dryRun = false) : disk_(disk), dryRun_(dryRun) {}
 
   std::unique_ptr<Stream> OpenRead(const std::string& name) override;
   std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override;
@@ -31,13 +36,20 @@ class StandardStreams : public FileSystem {
   // another.
   bool SameFile(const std::string& a, const std::string& b) override;
 
+  // The files a dry run would have written, in the order of their commits.
+  const std::vector<PlannedFile>& Planned() const { return planned_; }
+
   static constexpr const char* kName = "-";
   // An unnamed temporary file, shared by the streams over it.
   class Spool;
 
  private:
+  void CheckOutput(const std::string& name) const;
+
   FileSystem& disk_;
+  bool dryRun_;
   std::shared_ptr<Spool> input_;
+  std::vector<PlannedFile> planned_;
 };
 
 }  // namespace beatloom

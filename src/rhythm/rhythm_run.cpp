@@ -195,7 +195,13 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
                                     [&](std::int64_t interval) { return interval < sampleCount; });
   const std::uint64_t values = PlannedValues(intervals, sampleCount, valuesPerFrame, silences);
   OutputFields(header, outputKind, 2 * values).Check(outputName);
-  if (state.dryRun) return Outcome::Checked;
+  if (state.dryRun) {
+    const std::uint64_t bytes = DataStart(header) + 2 * values;
+    const auto rate = static_cast<std::uint32_t>(sampleRate);
+    state.planned = {{outputName, valuesPerFrame, rate, values / static_cast<std::uint64_t>(valuesPerFrame), bytes}};
+    if (second) state.planned.push_back({second->Name(), 1, rate, values, bytes});
+    return Outcome::Checked;
+  }
 
   // Five beats, each followed by its silence when the tempo leaves room for one.
   BeatShaper shaper(beat, header.channels, amplitude, std::move(pan), outputKind == OutputKind::Stereo);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "audio/planned_file.h"
 #include "host/shared_state.h"
 #include "rhythm/rhythm_forms.h"
 
@@ -18,6 +21,8 @@ struct RhythmState {
   double maxTempo = 0;
   bool beatsCutShort = false;
   double projectedSeconds = 0;
+  // What a dry run would have written.
+  std::vector<PlannedFile> planned;
 };
 
 }  // namespace beatloom

@@ -44,7 +44,7 @@ std::map<std::string, std::vector<std::string>> HelpOptions(const std::string& c
   }
   std::map<std::string, std::vector<std::string>> options;
   static const std::regex option(R"(^\s+(?:-\w,)?(--[a-z-]+))");
-  static const std::regex oneOf(R"(one of ([a-z-]+(?:, *[a-z-]+)*))");
+  static const std::regex oneOf(R"(one of ([a-z_-]+(?:, *[a-z_-]+)*))");
   for (const auto& entry : entries) {
     std::smatch match, words;
     if (!std::regex_search(entry, match, option) || match[1] == "--help") continue;

@@ -172,7 +172,9 @@ TEST(CliReasons, ADryRunPrintsThePlanAndWritesNothing) {
             "200.0 is maximum BPM without truncation.\n"
             "projected time: 328:28\n"
             "tempo shape: sine\nminimum tempo: 0.01\nmaximum tempo: 0.02\n"
-            "amplitude shape: constant\nminimum amplitude: 0.1\nmaximum amplitude: 1.23799\n");
+            "amplitude shape: constant\nminimum amplitude: 0.1\nmaximum amplitude: 1.23799\n\n"
+            "file: x.wav\nchannels: 1\nsample rate: 44100\nframes: 869132098\nduration: 19708.210839\n"
+            "bytes: 1738264240\n");
   EXPECT_EQ(result.err, "");
 
   // Below a minute the projected time has its tenths; beats closer than their length are said to

@@ -14,11 +14,11 @@ _beatloom_cli() {
   local shapes='constant increase-linear decrease-linear increase-exp decrease-exp sine cosine triangular'
   local -A options=(
     [rhythm]='--output --second --tempo-shape --min-tempo --max-tempo --tempo --repetitions --quit --pan
-              --pan-samples --pan-seconds --amp-shape --amp-min --amp-max --play --dry-run'
-    [gate]='--threshold --envelope --reverse --stereo --play'
-    [sequence]=''
-    [convert]='--channels'
-    [info]='--json --peaks'
+              --pan-samples --pan-seconds --amp-shape --amp-min --amp-max --play --dry-run --json'
+    [gate]='--threshold --envelope --reverse --stereo --play --dry-run --json'
+    [sequence]='--dry-run --json'
+    [convert]='--channels --dry-run --json'
+    [info]='--json --peaks --field'
     [help]=''
   )
   local -A choices=(
@@ -30,6 +30,8 @@ _beatloom_cli() {
     [--envelope]='square triangular sawtooth reverse-sawtooth sine'
     [--stereo]='independent-processed independent-integrator processed-integrator'
     [--channels]='both left right mix'
+    [--field]='file format channels sample_rate frames duration peak read_as data_size_stated data_size_held
+               data_sizes_agree'
   )
   # Options whose value is a number: nothing to offer.
   local numbers=' --min-tempo --max-tempo --tempo --repetitions --pan-samples --pan-seconds --amp-min --amp-max
