@@ -268,7 +268,8 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
       Batch batch(o->output, o->dryRun);
       if (o->outputKind == "two-mono" && (o->output == StandardStreams::kName || o->second == StandardStreams::kName)) {
         batch.host.Notice(std::string(kAppTitle),
-                          "--output two-mono writes two files; '-' (standard output) can take only one.");
+                          "--output two-mono writes two files; '-' (standard output) can take only one. See "
+                          "'beatloom-cli rhythm --help'.");
         return 2;
       }
       if (!o->beat.empty() && batch.OutputIsAnInput({o->beat}, o->output)) return 1;

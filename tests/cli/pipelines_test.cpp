@@ -121,7 +121,8 @@ TEST(CliPipelines, WhatTheStandardStreamsCannotTakeIsRefused) {
        "Beatloom: '-' names both an input and the output, which one run cannot take as two streams; name a file "
        "for one of them.\n"},
       {"\"$CLI\" rhythm \"$BEAT\" - --output two-mono",
-       "Beatloom: --output two-mono writes two files; '-' (standard output) can take only one.\n"},
+       "Beatloom: --output two-mono writes two files; '-' (standard output) can take only one. See "
+       "'beatloom-cli rhythm --help'.\n"},
   };
   for (const auto& [script, err] : cases) {
     SCOPED_TRACE(script);
