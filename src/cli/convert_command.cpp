@@ -19,9 +19,6 @@ const ButtonChoice kMonoChoices({"both", "left", "right"},
 const ButtonChoice kStereoChoices({"left", "right", "mix"},
                                   std::array{CStereoToMonoDlg::kLeftOnly, CStereoToMonoDlg::kRightOnly,
                                              CStereoToMonoDlg::kMix});
-// The words --channels takes; which form they answer depends on the input, so only the words
-// are used here.
-const ButtonChoice kAllChoices({"both", "left", "right", "mix"}, std::array{0, 0, 0, 0});
 
 // The channel count the conversion will read, or nothing when the input cannot be read now (the
 // run then says why).
@@ -50,7 +47,7 @@ void AddConvertCommand(CLI::App& app, Action& action) {
       ->add_option("--channels", options->channels,
                    "Where a mono input goes in the stereo output (both, left or right; default both), or what "
                    "the mono output keeps of a stereo input (left, right or mix, their mean; default left)")
-      ->check(kAllChoices.Validator())
+      ->check(OneOf({"both", "left", "right", "mix"}))
       ->type_name("WHICH");
   options->dryRun.AddTo(*command);
   command->callback([&action, options] {

@@ -162,7 +162,7 @@ void AddInfoCommand(CLI::App& app, Action& action) {
                    "Print only the value of KEY (its JSON key), for each file a line, the values of several a "
                    "tab apart; may be repeated")
       ->type_name("KEY")
-      ->check(ButtonChoice(FieldKeys(), std::vector<int>(FieldKeys().size())).Validator())
+      ->check(OneOf(FieldKeys()))
       ->excludes(jsonFlag);
   command->add_option("--peaks", *buckets,
                       "The least and greatest value of each channel in N buckets of equal length, "
