@@ -1,20 +1,10 @@
 #include "cli/batch.h"
 
-#include <fcntl.h>
-#ifndef _WIN32
-#include <spawn.h>
-#endif
-
 #include <iostream>
 #include <map>
 
+#include "cli/player.h"
 #include "resources/strings.h"
-
-#ifdef _WIN32
-#include "cli/console.h"
-#else
-extern char** environ;
-#endif
 
 namespace beatloom {
 namespace {
@@ -30,39 +20,61 @@ const std::map<std::string, std::string, std::less<>> kUntoldNotices = {
 
 void BatchHost::DrawText(int x, int y, const std::string& text) {
   ScriptedHost::DrawText(x, y, text);
-  std::cout << text.substr(0, text.find_last_not_of(' ') + 1) << std::endl;
+  // std::clog is standard error, or nothing in a quiet run.
+  (textsToStandardError ? std::clog : std::cout) << text.substr(0, text.find_last_not_of(' ') + 1) << std::endl;
 }
 
 // One line per cause: a refusal shown again for the same answer is not printed twice.
 void BatchHost::Notice(const std::string& caption, const std::string& text) {
   auto untold = kUntoldNotices.find(caption);
-  ScriptedHost::Notice(caption, text.empty() && untold != kUntoldNotices.end() ? untold->second : text);
+  std::string told = text.empty() && untold != kUntoldNotices.end() ? untold->second : text;
+  if (retell) told = retell(caption, told);
+  ScriptedHost::Notice(caption, told);
   if (Notices().back() == lastNotice_) return;
   lastNotice_ = Notices().back();
   std::cerr << lastNotice_ << std::endl;
 }
 
-void BatchHost::Play(const std::string& path) {
-  ScriptedHost::Play(path);
-#ifdef _WIN32
-  PlayWave(path);
-#else
-  posix_spawn_file_actions_t quiet;
-  if (posix_spawn_file_actions_init(&quiet) != 0) return;
-  for (int fd = 0; fd <= 2; ++fd)
-    posix_spawn_file_actions_addopen(&quiet, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-  // A name that begins with '-' is given as "./-x.wav", never as an option.
-  std::string program = "play", quietFlag = "-q", file = path.starts_with('-') ? "./" + path : path;
-  char* argv[] = {program.data(), quietFlag.data(), file.data(), nullptr};
-  pid_t child;
-  posix_spawnp(&child, "play", &quiet, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&quiet);
-#endif
+ModalResult BatchHost::ShowModal(Form& form) {
+  const ModalResult result = ScriptedHost::ShowModal(form);
+  if (const std::string refused = refusal ? refusal(form.Id()) : ""; !refused.empty()) {
+    Notice(std::string(kAppTitle), refused);
+    throw CommandAbandoned(refused);
+  }
+  return result;
 }
 
-Batch::Batch() { process.shared.SetConstants(); }
+void BatchHost::Play(const std::string& path) {
+  ScriptedHost::Play(path);
+  if (path == StandardStreams::kName) {
+    Notice(std::string(kAppTitle), "--play: the output went to standard output; there is no file to play.");
+    return;
+  }
+  if (const std::string warning = PlayToTheEnd(path); !warning.empty()) Notice(std::string(kAppTitle), warning);
+}
+
+Batch::Batch(const std::string& output, const DryRun& dryRun) : files(disk, dryRun.on) {
+  process.shared.SetConstants();
+  host.textsToStandardError = output == StandardStreams::kName || dryRun.json;
+}
 
 Outcome Batch::Run(int commandNumber) { return FindCoreCommand(commandNumber)->run(host, process); }
+
+bool Batch::OutputIsAnInput(const std::vector<std::string>& inputs, const std::string& output) {
+  for (const std::string& input : inputs) {
+    if (input == StandardStreams::kName && output == StandardStreams::kName) {
+      host.Notice(std::string(kAppTitle), "'-' names both an input and the output, which one run cannot take as "
+                                          "two streams; name a file for one of them.");
+      return true;
+    }
+    if (input == output || files.SameFile(input, output)) {
+      host.Notice(std::string(kAppTitle),
+                  "Cannot write '" + output + "': it is the input file; choose another output name.");
+      return true;
+    }
+  }
+  return false;
+}
 
 int Batch::Status(Outcome outcome, const std::function<std::string()>& whyNotWritten) {
   if (outcome != Outcome::NotWritten) return 0;

@@ -5,6 +5,8 @@
 #include <CLI/CLI.hpp>
 
 #include "audio/file_system.h"
+#include "cli/dry_run.h"
+#include "cli/standard_streams.h"
 #include "host/scripted_host.h"
 #include "program/command_table.h"
 #include "program/process.h"
@@ -12,13 +14,23 @@
 namespace beatloom {
 
 // The scripted user of the command line. Each text drawn is printed at once as one line of
-// standard output, each notice as one line of standard error. Playing asks the system's `play`
-// to sound the file in the background; without it nothing plays and nothing is said.
+// standard output, each notice as one line of standard error. Playing sounds the file with the
+// first player found and waits for its end; a missing or failing player is a warning.
 class BatchHost : public ScriptedHost {
  public:
   void DrawText(int x, int y, const std::string& text) override;
   void Notice(const std::string& caption, const std::string& text) override;
   void Play(const std::string& path) override;
+  // A form that its script left as the form accepts it, but the command line refuses: the
+  // refusal's text from `refusal`, told as a notice, abandons the command.
+  ModalResult ShowModal(Form& form) override;
+  std::function<std::string(int formId)> refusal;
+
+  // While standard output carries the file written, the texts go to standard error.
+  bool textsToStandardError = false;
+  // A notice as the command line tells it, naming the files or options it is about, which the
+  // window program's notices leave to what the user sees on the screen.
+  std::function<std::string(const std::string& caption, const std::string& text)> retell;
 
  private:
   std::string lastNotice_;
@@ -26,13 +38,19 @@ class BatchHost : public ScriptedHost {
 
 // The batch host: a process and a scripted user. Options become the user's answers.
 struct Batch {
-  Batch();
+  // `output` is the file the command writes: "-" sends the texts drawn to standard error, as
+  // does a dry run printed as JSON; a dry run writes nothing.
+  explicit Batch(const std::string& output, const DryRun& dryRun = {});
   // Runs one command of the core; what it draws and notices is printed as it happens.
   Outcome Run(int commandNumber);
+  // Refuses, with one wording however the names are spelled, an output that is one of the
+  // inputs; gives true when it did.
+  bool OutputIsAnInput(const std::vector<std::string>& inputs, const std::string& output);
   // The exit status for the outcome. A run that wrote nothing and said nothing says why.
   int Status(Outcome outcome, const std::function<std::string()>& whyNotWritten = {});
 
-  DiskFileSystem files;
+  DiskFileSystem disk;
+  StandardStreams files;
   Process process{files};
   BatchHost host;
 };

@@ -12,6 +12,18 @@
 
 namespace beatloom {
 
+// Refuses any word but `names` while the command line is parsed, offering the nearest one, and
+// lists the words in --help.
+inline CLI::Validator OneOf(const std::vector<std::string>& names) {
+  const std::string list = CLI::detail::join(names, ", ");
+  return CLI::Validator(
+      [names, list](std::string& word) -> std::string {
+        if (std::find(names.begin(), names.end(), word) != names.end()) return {};
+        return "'" + word + "' is not one of " + list + DidYouMean(word, names);
+      },
+      "{" + CLI::detail::join(names, ",") + "}");
+}
+
 // The words an option of the command line accepts, each standing for one radio button of a
 // form's group: the names in the order of the buttons.
 class ButtonChoice {
@@ -21,15 +33,7 @@ class ButtonChoice {
 
   // Refuses any other word while the command line is parsed, offering the nearest one, and
   // lists the words in --help.
-  CLI::Validator Validator() const {
-    const std::string list = CLI::detail::join(names_, ", ");
-    return CLI::Validator(
-        [names = names_, list](std::string& word) -> std::string {
-          if (std::find(names.begin(), names.end(), word) != names.end()) return {};
-          return "'" + word + "' is not one of " + list + DidYouMean(word, names);
-        },
-        "{" + CLI::detail::join(names_, ",") + "}");
-  }
+  CLI::Validator Validator() const { return OneOf(names_); }
   // The word of the button checked in a form's controls; the first one's when none is, as a
   // group left empty counts as its first button.
   const std::string& CheckedIn(const std::map<int, int>& checks) const {

@@ -23,8 +23,4 @@ class WideArguments {
 // The standard streams carry the bytes as they are: no line end is changed either way.
 void BinaryStandardStreams();
 
-// Sounds a WAV file with the system's own player and returns once it has played; without a
-// sound device nothing plays and nothing is said.
-void PlayWave(const std::string& path);
-
 }  // namespace beatloom

@@ -4,7 +4,6 @@
 #include <io.h>
 #include <windows.h>
 // After windows.h, which it needs.
-#include <mmsystem.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -26,10 +25,6 @@ void BinaryStandardStreams() {
   ::_setmode(::_fileno(stdin), _O_BINARY);
   ::_setmode(::_fileno(stdout), _O_BINARY);
   ::_setmode(::_fileno(stderr), _O_BINARY);
-}
-
-void PlayWave(const std::string& path) {
-  ::PlaySoundW(SystemPath(path).c_str(), nullptr, SND_FILENAME | SND_SYNC | SND_NODEFAULT);
 }
 
 }  // namespace beatloom

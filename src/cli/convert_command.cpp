@@ -1,41 +1,80 @@
 #include <array>
+#include <optional>
 
+#include "audio/header_block.h"
+#include "audio/sound_reader.h"
 #include "cli/batch.h"
 #include "cli/button_choice.h"
 #include "convert/mono_or_stereo_dlg.h"
+#include "convert/stereo_to_mono_dlg.h"
+#include "resources/strings.h"
 
 namespace beatloom {
 namespace {
 
-const ButtonChoice kChannels({"both", "left", "right"},
-                             std::array{CMonoOrStereoDlg::kBothChannels, CMonoOrStereoDlg::kLeftOnly,
-                                        CMonoOrStereoDlg::kRightOnly});
+// The answers of "Mono or Stereo?" for a mono input and of "Stereo to Mono?" for a stereo one.
+const ButtonChoice kMonoChoices({"both", "left", "right"},
+                                std::array{CMonoOrStereoDlg::kBothChannels, CMonoOrStereoDlg::kLeftOnly,
+                                           CMonoOrStereoDlg::kRightOnly});
+const ButtonChoice kStereoChoices({"left", "right", "mix"},
+                                  std::array{CStereoToMonoDlg::kLeftOnly, CStereoToMonoDlg::kRightOnly,
+                                             CStereoToMonoDlg::kMix});
+
+// The channel count the conversion will read, or nothing when the input cannot be read now (the
+// run then says why).
+std::optional<int> ChannelsOf(FileSystem& files, const std::string& name) {
+  try {
+    auto file = OpenSound(files, name).stream;
+    return ChannelByte(ReadHeaderBlock(*file));
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
 
 }  // namespace
 
 void AddConvertCommand(CLI::App& app, Action& action) {
   auto* command = app.add_subcommand("convert", "Turn a mono file into a stereo one, or a stereo file into mono.");
   struct Options {
-    std::string input, output, channels = "both";
+    std::string input, output;
+    std::optional<std::string> channels;
+    DryRun dryRun;
   };
   auto options = std::make_shared<Options>();
   command->add_option("INPUT", options->input, "The WAV file to read")->required();
   command->add_option("OUTPUT", options->output, "The WAV file to write")->required();
   command
       ->add_option("--channels", options->channels,
-                   "Where a mono input goes in the stereo output (ignored for a stereo input)")
-      ->check(kChannels.Validator())
-      ->default_str("both")
-      ->type_name("WHERE");
+                   "Where a mono input goes in the stereo output (both, left or right; default both), or what "
+                   "the mono output keeps of a stereo input (left, right or mix, their mean; default left)")
+      ->check(OneOf({"both", "left", "right", "mix"}))
+      ->type_name("WHICH");
+  options->dryRun.AddTo(*command);
   command->callback([&action, options] {
     action = [options] {
-      Batch batch;
+      Batch batch(options->output, options->dryRun);
+      if (batch.OutputIsAnInput({options->input}, options->output)) return 1;
+      const std::optional<int> channels = ChannelsOf(batch.files, options->input);
+      const std::string& chosen = options->channels.value_or(channels == 1 ? "both" : "left");
+      if (channels == 1 && chosen == "mix") {
+        batch.host.Notice(std::string(kAppTitle), "--channels mix: '" + options->input +
+                                                      "' is mono; a mono input takes both, left or right. See "
+                                                      "'beatloom-cli convert --help'.");
+        return 2;
+      }
+      if (channels && channels != 1 && chosen == "both")
+        batch.host.Notice(std::string(kAppTitle), "--channels both cannot change the run: '" + options->input +
+                                                      "' is stereo, and its mono output keeps the left channel; "
+                                                      "choose left, right or mix.");
       // INPUT is browsed for, so that it becomes the current input; OUTPUT is typed.
       batch.host.AnswerBrowse(options->input);
       batch.host.Script<CFileNamesDlg>({FormAction::Press(CFileNamesDlg::kInputFileButton),
                                         FormAction::Type(CFileNamesDlg::kOutputEdit, options->output)});
-      batch.host.Script<CMonoOrStereoDlg>({FormAction::Check(kChannels.ButtonFor(options->channels))});
-      return batch.Status(batch.Run(kCmdConversion));
+      if (chosen != "mix") batch.host.Script<CMonoOrStereoDlg>({FormAction::Check(kMonoChoices.ButtonFor(chosen))});
+      if (chosen != "both") batch.host.Script<CStereoToMonoDlg>({FormAction::Check(kStereoChoices.ButtonFor(chosen))});
+      const Outcome outcome = batch.Run(kCmdConversion);
+      if (options->dryRun.on && outcome == Outcome::Written) PrintPlanned(batch.files.Planned(), options->dryRun.json);
+      return batch.Status(outcome);
     };
   });
 }

@@ -24,6 +24,7 @@ struct Options {
   bool reverse = false;
   std::optional<std::string> stereo;
   bool play = false;
+  DryRun dryRun;
 };
 
 // Sample rate of a file as the gate reads it, or nothing if it cannot be read now.
@@ -33,6 +34,21 @@ std::optional<std::uint32_t> RateOf(FileSystem& files, const std::string& name) 
   } catch (const FileError&) {
     return std::nullopt;
   }
+}
+
+// "'a.wav' has 2 channels." for each input that is not mono; nothing for one that cannot be read.
+std::string NotMono(FileSystem& files, const Options& options) {
+  std::string names;
+  for (const std::string* name : {&options.independent, &options.dependent}) {
+    try {
+      auto file = OpenSound(files, *name).stream;
+      const int channels = ChannelByte(ReadHeaderBlock(*file));
+      if (channels != 1)
+        names += (names.empty() ? "'" : " '") + *name + "' has " + std::to_string(channels) + " channels.";
+    } catch (const FileError&) {
+    }
+  }
+  return names;
 }
 
 // The runs that end with a drawn text only: a threshold that cancels, or rates that differ.
@@ -74,10 +90,17 @@ void AddGateCommand(CLI::App& app, Action& action) {
       ->check(kLayouts.Validator())
       ->type_name("LAYOUT");
   command->add_flag("--play", options->play, "Play the output when it is written");
+  options->dryRun.AddTo(*command);
   command->callback([&action, options] {
     action = [options] {
       using Dlg = CGateParamsDlg;
-      Batch batch;
+      Batch batch(options->output, options->dryRun);
+      if (batch.OutputIsAnInput({options->independent, options->dependent}, options->output)) return 1;
+      batch.host.retell = [&batch, options](const std::string& caption, const std::string& text) {
+        if (caption == "Input Error") return text + " " + NotMono(batch.files, *options);
+        if (caption == "Incomplete File Read") return "'" + options->output + "': " + text;
+        return text;
+      };
       std::vector<FormAction> params = {FormAction::Type(Dlg::kIndependentEdit, options->independent),
                                         FormAction::Type(Dlg::kDependentEdit, options->dependent),
                                         FormAction::Type(Dlg::kOutputEdit, options->output),
@@ -87,11 +110,12 @@ void AddGateCommand(CLI::App& app, Action& action) {
       if (options->threshold)
         params.push_back(TypedFrom("--threshold", Dlg::kThresholdEdit, *options->threshold));
       if (options->reverse) params.push_back(FormAction::Check(Dlg::kReverseGateCheck));
-      if (options->play) params.push_back(FormAction::Check(Dlg::kPlayBackCheck));
+      if (options->play && !options->dryRun.on) params.push_back(FormAction::Check(Dlg::kPlayBackCheck));
       batch.host.Script<CGateParamsDlg>(std::move(params));
       if (options->stereo)
         batch.host.Script<CStereoOutputDlg>({FormAction::Check(kLayouts.ButtonFor(*options->stereo))});
       const Outcome outcome = batch.Run(kCmdGate);
+      if (options->dryRun.on && outcome == Outcome::Written) PrintPlanned(batch.files.Planned(), options->dryRun.json);
       return batch.Status(outcome, [&] { return WhyNotWritten(batch, *options); });
     };
   });

@@ -10,6 +10,7 @@
 
 #include "audio/sound_info.h"
 #include "cli/batch.h"
+#include "cli/button_choice.h"
 #include "view/overview.h"
 #include "view/overview_reader.h"
 
@@ -167,6 +168,28 @@ std::string Json(const std::string& name, const SoundInfo& info, const Overview*
   return object + "}";
 }
 
+// The values of the fields named by their JSON keys, in that order, a tab between them, for
+// scripts; a value that does not exist is empty.
+std::string FieldsLine(const std::string& name, const SoundInfo& info, const std::vector<std::string>& keys) {
+  std::string line;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) line += '\t';
+    if (keys[i] == "file") {
+      line += name;
+      continue;
+    }
+    for (const Field& field : kFields)
+      if (keys[i] == field.jsonKey) line += field.value(info).text.value_or("");
+  }
+  return line;
+}
+
+std::vector<std::string> FieldKeys() {
+  std::vector<std::string> keys = {"file"};
+  for (const Field& field : kFields) keys.emplace_back(field.jsonKey);
+  return keys;
+}
+
 }  // namespace
 
 void AddInfoCommand(CLI::App& app, Action& action) {
@@ -175,15 +198,24 @@ void AddInfoCommand(CLI::App& app, Action& action) {
   auto json = std::make_shared<bool>(false);
   auto buckets = std::make_shared<std::size_t>(0);
   command->add_option("FILE", *names, "The sound files to read")->required();
-  command->add_flag("--json", *json, "One JSON array of objects");
+  auto fields = std::make_shared<std::vector<std::string>>();
+  auto* jsonFlag = command->add_flag("--json", *json, "One JSON array of objects");
+  command
+      ->add_option("--field", *fields,
+                   "Print only the value of KEY (its JSON key), for each file a line, the values of several a "
+                   "tab apart; may be repeated")
+      ->type_name("KEY")
+      ->check(OneOf(FieldKeys()))
+      ->excludes(jsonFlag);
   command->add_option("--peaks", *buckets,
                       "The least and greatest value of each channel in N buckets of equal length, "
                       "as a document window draws them")
       ->type_name("N")
       ->check(CLI::Range(std::size_t{1}, kMostBuckets));
-  command->callback([&action, names, json, buckets] {
-    action = [names, json, buckets] {
-      DiskFileSystem files;
+  command->callback([&action, names, json, buckets, fields] {
+    action = [names, json, buckets, fields] {
+      DiskFileSystem disk;
+      StandardStreams files(disk);
       int status = 0;
       int printed = 0;
       std::vector<std::string> objects;
@@ -197,7 +229,9 @@ void AddInfoCommand(CLI::App& app, Action& action) {
           if (info.announcedFrames)
             std::cerr << "Beatloom: '" << Printable(name) << "': its header announces " << *info.announcedFrames
                       << " frames; " << info.frames << " decode\n";
-          if (*json) {
+          if (!fields->empty()) {
+            std::cout << FieldsLine(name, info, *fields) << '\n';
+          } else if (*json) {
             objects.push_back(Json(name, info, peaks.get()));
           } else {
             if (printed++ > 0) std::cout << '\n';

@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <iostream>
 #include <streambuf>
 
 #include "audio/signal_cleanup.h"
 #include "cli/batch.h"
+#include "cli/help_format.h"
 #include "cli/standard_output.h"
 #include "cli/usage.h"
 #include "resources/strings.h"
@@ -25,6 +27,8 @@ int RunCommandLine(CLI::App& app, int argc, char** argv) {
   app.require_subcommand(1);
   // A name that begins with '/' is a file on every system, never a Windows-style option.
   app.allow_windows_style_options(false);
+  // Every command's help in 80 columns; a command that sets its own formatter derives from it.
+  app.formatter(std::make_shared<HelpFormat>());
   // The program's options may also follow the command's.
   app.fallthrough();
   bool quiet = false;
@@ -35,6 +39,26 @@ int RunCommandLine(CLI::App& app, int argc, char** argv) {
   AddSequenceCommand(app, action);
   AddConvertCommand(app, action);
   AddInfoCommand(app, action);
+  std::string topic;
+  auto* help = app.add_subcommand("help", "Describe the commands, or the options of one COMMAND");
+  help->add_option("COMMAND", topic, "The command to describe");
+  help->callback([&] {
+    action = [&] {
+      // Through the formatters, as --help shows them: App::help would describe "help" itself.
+      if (topic.empty()) {
+        std::cout << app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
+        return 0;
+      }
+      for (const CLI::App* command : app.get_subcommands({}))
+        if (command->get_name() == topic) {
+          std::cout << command->get_formatter()->make_help(command, app.get_name() + " " + topic,
+                                                           CLI::AppFormatMode::Normal);
+          return 0;
+        }
+      std::cerr << kAppTitle << ": " << UnknownCommand(app, topic) << " See 'beatloom-cli --help'." << std::endl;
+      return 2;
+    };
+  });
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -49,9 +73,11 @@ int RunCommandLine(CLI::App& app, int argc, char** argv) {
   }
   Discard discard;
   std::streambuf* const standardOutput = std::cout.rdbuf();
+  std::streambuf* const log = std::clog.rdbuf(quiet ? &discard : std::cerr.rdbuf());
   if (quiet) std::cout.rdbuf(&discard);
   const int status = action();
   std::cout.rdbuf(standardOutput);
+  std::clog.rdbuf(log);
   return status;
 }
 
@@ -69,12 +95,15 @@ int main(int argc, char** argv) {
   // A reader of standard output that went away must not end a run that is writing its file.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+  StandardOutput err(STDERR_FILENO, std::cerr);
   StandardOutput out;
   CLI::App app{"Beatloom: rhythms, gates, joins and channel conversion of 16-bit WAV files.",
                "beatloom-cli"};
   int status = RunCommandLine(app, argc, argv);
   // The exit status tells whether the output file was written; for `info`, what it prints is
-  // its output.
-  if (!out.Finish() && app.got_subcommand("info")) status = std::max(status, 1);
+  // its output, and a reader that went away ends it quietly, as it ends the usual tools.
+  const bool info = app.got_subcommand("info");
+  if (info && out.Error() == EPIPE) return status;
+  if (!out.Finish() && info) status = std::max(status, 1);
   return status;
 }

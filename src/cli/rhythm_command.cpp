@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -8,6 +10,8 @@
 #include "host/exchange.h"
 #include "resources/strings.h"
 #include "rhythm/rhythm_forms.h"
+#include "rhythm/rhythm_state.h"
+#include "rhythm/rhythm_texts.h"
 
 namespace beatloom {
 namespace {
@@ -29,7 +33,7 @@ struct Options {
   std::optional<std::string> pan, panSamples, panSeconds;
   std::optional<std::string> ampShape, ampMin, ampMax;
   bool play = false;
-  bool dryRun = false;
+  DryRun dryRun;
 };
 
 // --tempo BPM is a steady tempo: the linear increase with both ends at BPM, unless a shape is
@@ -88,6 +92,25 @@ void ScriptForms(ScriptedHost& host, const Options& o) {
   host.Script<CFinalConsiderationsDlg>(final);
 }
 
+// "--a 'A' and --b 'B': " for the options given, before a form's refusal of what they typed.
+std::string Typed(const std::vector<std::pair<const char*, const std::optional<std::string>*>>& options) {
+  std::string list;
+  for (const auto& [name, value] : options)
+    if (value->has_value()) list += (list.empty() ? "" : " and ") + std::string(name) + " '" + **value + "'";
+  return list.empty() ? list : list + ": ";
+}
+
+constexpr std::string_view kClippedEnd = " samples clipped; lower the maximum amplitude.";
+
+// The refusals of a form as a whole name the options that filled it in.
+std::string Retold(const Options& o, const std::string& text) {
+  if (text == kTempoRefusal) return Typed({{"--tempo", &o.tempo}, {"--min-tempo", &o.minTempo}, {"--max-tempo", &o.maxTempo}}) + text;
+  if (text == kAmplitudeRefusal) return Typed({{"--amp-min", &o.ampMin}, {"--amp-max", &o.ampMax}}) + text;
+  if (text.ends_with(kClippedEnd))
+    return "'" + o.output + "': " + text.substr(0, text.size() - 1) + " (--amp-max" + (o.ampMax ? " '" + *o.ampMax + "'" : "") + ").";
+  return text;
+}
+
 // "--a and --b" for the options given.
 std::string Listed(const std::vector<std::pair<const char*, bool>>& options) {
   std::string list;
@@ -108,6 +131,9 @@ void WarnOfUnusedOptions(BatchHost& host, const Options& o) {
                  {"--max-tempo", o.maxTempo.has_value()}}),
          "the constant tempo shape puts the beats back to back; --tempo BPM gives a steady tempo.");
   warn(Listed({{"--repetitions", o.repetitions.has_value()}}), "there are always five beats.");
+  if (const auto* final = host.LastClosed<CFinalConsiderationsDlg>(); final && kAmpShapes.CheckedIn(final->checks) == "constant")
+    warn(Listed({{"--amp-min", o.ampMin.has_value()}, {"--amp-max", o.ampMax.has_value()}}),
+         "the constant amplitude shape keeps the beat's own values; --amp-shape names another shape.");
   const auto* kind = host.LastClosed<CStereoOrMonoDlg>();
   if (!kind) {
     warn(Listed({{"--output", o.outputKind.has_value()}, {"--second", o.second.has_value()},
@@ -128,6 +154,34 @@ void WarnOfUnusedOptions(BatchHost& host, const Options& o) {
          "the pan mode " + kPanModes.CheckedIn(placement->checks) + " has no pan period.");
 }
 
+// Beats faster than the beat's own length are cut short: said of the tempos typed, or of the
+// form's presets.
+void WarnOfCutBeats(BatchHost& host, const Options& o, const RhythmState& run) {
+  if (!run.beatsCutShort) return;
+  const std::string typed = Typed({{"--tempo", &o.tempo}, {"--min-tempo", &o.minTempo}, {"--max-tempo", &o.maxTempo}});
+  const std::string line = MaxTempoLine(run.maxTempo);
+  host.Notice(std::string(kAppTitle), (typed.empty() ? "the preset tempos: " : typed) + "beats are cut short above " +
+                                          line.substr(0, line.find(' ')) + " BPM, the maximum without truncation.");
+}
+
+// Minimum above maximum makes no sense to a shape that runs between them; the constant shape
+// does not use them at all (and says so).
+std::string RefusedAmplitudes(const ScriptedHost& host, const Options& o) {
+  const auto* final = host.LastClosed<CFinalConsiderationsDlg>();
+  if (kAmpShapes.CheckedIn(final->checks) == "constant") return {};
+  const auto value = [&](int edit) { return static_cast<float>(ParseReal(final->texts.at(edit)).value_or(0)); };
+  if (value(CFinalConsiderationsDlg::kMinEdit) <= value(CFinalConsiderationsDlg::kMaxEdit)) return {};
+  return Typed({{"--amp-min", &o.ampMin}, {"--amp-max", &o.ampMax}}) +
+         "Please enter amplitudes with the minimum not above the maximum.";
+}
+
+// The projected time as the form shows it, M:SS, with tenths of a second (rounded) below a minute.
+std::string ProjectedTime(double seconds) {
+  const auto tenths = static_cast<std::int64_t>(std::llround(seconds * 10));
+  if (tenths >= 600) return ProjectedTimeText(seconds);
+  return "0:" + std::string(tenths < 100 ? "0" : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
 // A number as its field holds it: a double, or the single-precision value of a float field.
 std::string DoubleIn(const ScriptedHost::ShownForm& form, int edit) {
   return FormatReal(ParseReal(form.texts.at(edit)).value_or(0), 15);
@@ -137,11 +191,10 @@ std::string FloatIn(const ScriptedHost::ShownForm& form, int edit) {
 }
 
 // The plan of a dry run, from the forms as they were left: `name: value` a line.
-void PrintPlan(const ScriptedHost& host) {
-  const auto* projected = host.LastClosed<CProjectedTimeDlg>();
+void PrintPlan(const ScriptedHost& host, double projectedSeconds) {
   const auto* time = host.LastClosed<CTimeParametersDlg>();
   const auto* final = host.LastClosed<CFinalConsiderationsDlg>();
-  std::cout << "projected time: " << projected->texts.at(CProjectedTimeDlg::kTimeEdit) << '\n'
+  std::cout << "projected time: " << ProjectedTime(projectedSeconds) << '\n'
             << "tempo shape: " << kTempoShapes.CheckedIn(time->checks) << '\n'
             << "minimum tempo: " << DoubleIn(*time, CTimeParametersDlg::kMinTempoEdit) << '\n'
             << "maximum tempo: " << DoubleIn(*time, CTimeParametersDlg::kMaxTempoEdit) << '\n';
@@ -205,19 +258,52 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
   command->add_option("--amp-max", o->ampMax, "Maximum amplitude factor (default: brings the beat's peak to full scale)")
       ->type_name("X");
   command->add_flag("--play", o->play, "Play the file when it is written");
-  command
-      ->add_flag("--dry-run", o->dryRun,
-                 "Answer every form and run every check, print the projected time and the values in effect, "
-                 "write nothing")
+  o->dryRun.AddTo(*command);
+  command->get_option("--dry-run")
+      ->description("Answer every form and run every check, print the projected time, the values in effect and "
+                    "what would be written, write nothing")
       ->excludes(quit);
   command->callback([&action, o] {
     action = [o] {
-      Batch batch;
+      Batch batch(o->output, o->dryRun);
+      if (o->outputKind == "two-mono" && (o->output == StandardStreams::kName || o->second == StandardStreams::kName)) {
+        batch.host.Notice(std::string(kAppTitle),
+                          "--output two-mono writes two files; '-' (standard output) can take only one. See "
+                          "'beatloom-cli rhythm --help'.");
+        return 2;
+      }
+      if (!o->beat.empty() && batch.OutputIsAnInput({o->beat}, o->output)) return 1;
+      if (o->outputKind == "two-mono") {
+        const std::string second = o->second.value_or(DefaultSecondName(o->output));
+        if (second.empty()) {
+          batch.host.Notice(std::string(kAppTitle), "--second '': the second file of two-mono output needs a name.");
+          return 1;
+        }
+        if (batch.OutputIsAnInput({o->beat}, second)) return 1;
+        if (second == o->output || batch.files.SameFile(second, o->output)) {
+          batch.host.Notice(std::string(kAppTitle),
+                            "Cannot write '" + second + "': it is the first output too; choose another name with --second.");
+          return 1;
+        }
+      }
       ScriptForms(batch.host, *o);
-      batch.process.rhythm.dryRun = o->dryRun;
+      batch.host.retell = [o](const std::string&, const std::string& text) { return Retold(*o, text); };
+      batch.process.rhythm.dryRun = o->dryRun.on;
+      batch.host.refusal = [&batch, o](int form) {
+        return form == CFinalConsiderationsDlg::kForm ? RefusedAmplitudes(batch.host, *o) : "";
+      };
       const Outcome outcome = batch.Run(kCmdGenerateRhythm);
-      if (outcome != Outcome::NotWritten) WarnOfUnusedOptions(batch.host, *o);
-      if (outcome == Outcome::Checked) PrintPlan(batch.host);
+      if (outcome != Outcome::NotWritten) {
+        WarnOfUnusedOptions(batch.host, *o);
+        WarnOfCutBeats(batch.host, *o, batch.process.rhythm);
+      }
+      if (outcome == Outcome::Checked) {
+        if (!o->dryRun.json) {
+          PrintPlan(batch.host, batch.process.rhythm.projectedSeconds);
+          std::cout << '\n';
+        }
+        PrintPlanned(batch.process.rhythm.planned, o->dryRun.json);
+      }
       return batch.Status(outcome, [o] {
         return o->beat.empty() ? "The beat's file name is empty; name the WAV file to read."
                                : "The command ended without writing " + o->output + ".";

@@ -1,14 +1,15 @@
 #include "cli/batch.h"
+#include "cli/help_format.h"
 
 namespace beatloom {
 namespace {
 
 // The list of names is shown as it is typed, not as CLI11's "(3x)".
-class NamesAsTyped : public CLI::Formatter {
+class NamesAsTyped : public HelpFormat {
  public:
   std::string make_option_usage(const CLI::Option* option) const override { return option->get_name(); }
   std::string make_option_opts(const CLI::Option* option) const override {
-    return option->get_positional() ? "" : Formatter::make_option_opts(option);
+    return option->get_positional() ? "" : HelpFormat::make_option_opts(option);
   }
 };
 
@@ -18,20 +19,24 @@ void AddSequenceCommand(CLI::App& app, Action& action) {
   auto* command = app.add_subcommand("sequence", "Join 2 to 20 WAV files, in order, under the first one's header.");
   // The output comes last, as for every other command: one list, split after parsing.
   auto names = std::make_shared<std::vector<std::string>>();
+  auto dryRun = std::make_shared<DryRun>();
   command->formatter(std::make_shared<NamesAsTyped>());
   command->add_option("INPUT INPUT [INPUT...] OUTPUT", *names, "The files to join, 2 to 20 in order, then the WAV file to write")
       ->required()
       ->expected(3, 21);
-  command->callback([&action, names] {
-    action = [names] {
-      Batch batch;
+  dryRun->AddTo(*command);
+  command->callback([&action, names, dryRun] {
+    action = [names, dryRun] {
+      Batch batch(names->back(), *dryRun);
       // "Add File" for each input, then "Create File", in one process, as a user would.
       for (auto input = names->begin(); input + 1 != names->end(); ++input) {
         batch.host.AnswerBrowse(*input);
         batch.Run(kCmdAddFile);
       }
       batch.host.AnswerBrowse(names->back());
-      return batch.Status(batch.Run(kCmdCreateFile));
+      const Outcome outcome = batch.Run(kCmdCreateFile);
+      if (dryRun->on && outcome == Outcome::Written) PrintPlanned(batch.files.Planned(), dryRun->json);
+      return batch.Status(outcome);
     };
   });
 }

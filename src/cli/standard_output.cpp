@@ -11,20 +11,23 @@
 
 namespace beatloom {
 
-StandardOutput::StandardOutput() {
+StandardOutput::StandardOutput(int fd, std::ostream& stream) : fd_(fd), stream_(stream) {
 #ifndef _WIN32
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
-    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  for (int standard = STDIN_FILENO; standard <= STDERR_FILENO; ++standard)
+    if (::fcntl(standard, F_GETFD) < 0 && errno == EBADF) ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 #endif
-  previous_ = std::cout.rdbuf(this);
+  previous_ = stream_.rdbuf(this);
 }
 
-StandardOutput::~StandardOutput() { std::cout.rdbuf(previous_); }
+StandardOutput::~StandardOutput() {
+  WriteLines(true);
+  stream_.rdbuf(previous_);
+}
 
 bool StandardOutput::Finish() {
   WriteLines(true);
   if (error_ == 0) return true;
-  std::cerr << kAppTitle << ": Cannot write standard output: " << std::strerror(error_) << '\n';
+  std::cerr << kAppTitle << ": Cannot write standard output: " << std::strerror(error_) << std::endl;
   return false;
 }
 
@@ -41,8 +44,9 @@ std::streamsize StandardOutput::xsputn(const char* text, std::streamsize count) 
   return count;
 }
 
+// A flush writes the complete lines only: std::cerr flushes after every part of a line.
 int StandardOutput::sync() {
-  WriteLines(true);
+  WriteLines(false);
   return 0;
 }
 
@@ -51,7 +55,7 @@ void StandardOutput::WriteLines(bool all) {
   const std::size_t end = all ? pending_.size() : pending_.rfind('\n') + 1;
   std::size_t done = 0;
   while (error_ == 0 && done < end) {
-    const ssize_t put = ::write(STDOUT_FILENO, pending_.data() + done, end - done);
+    const ssize_t put = ::write(fd_, pending_.data() + done, end - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) error_ = put < 0 ? errno : EIO;
     else done += static_cast<std::size_t>(put);

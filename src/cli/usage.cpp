@@ -34,22 +34,58 @@ std::string UnknownOption(CLI::App& app, CLI::App* command, std::vector<std::str
   return {};
 }
 
+
+// The commands that run, as the list of commands names them: "help" only describes them.
+std::vector<std::string> CommandNames(const CLI::App& app) {
+  std::vector<std::string> commands;
+  for (const CLI::App* command : app.get_subcommands({}))
+    if (command->get_name() != "help") commands.push_back(command->get_name());
+  return commands;
+}
+
+// What sequence was given, in plain words: it takes 2 to 20 inputs and then its output.
+std::string SequenceCount(std::vector<std::string>::const_iterator from, std::vector<std::string>::const_iterator to) {
+  const auto names = std::count_if(from, to, [](const std::string& arg) { return !LooksLikeOption(arg); });
+  if (names < 3)
+    return "sequence needs at least two inputs and an output; it was given " + std::to_string(names) +
+           (names == 1 ? " name" : " names");
+  return "sequence joins at most 20 inputs; it was given " + std::to_string(names - 1) + " and an output";
+}
+
+// A reason as a sentence: with its full stop, unless it asks.
+std::string Sentence(std::string reason) {
+  if (!reason.ends_with('.') && !reason.ends_with('?')) reason += '.';
+  return reason;
+}
+
 }  // namespace
 
+std::string UnknownCommand(const CLI::App& app, const std::string& name) {
+  std::vector<std::string> all;
+  for (const CLI::App* command : app.get_subcommands({})) all.push_back(command->get_name());
+  return Sentence("unknown command '" + name + "'" +
+                  (Nearest(name, all) ? DidYouMean(name, all)
+                                      : "; the commands are " + CLI::detail::join(CommandNames(app), ", ")));
+}
+
 std::string UsageError(CLI::App& app, const CLI::ParseError& error, const std::vector<std::string>& args) {
-  std::vector<std::string> commands;
-  for (const CLI::App* command : app.get_subcommands({})) commands.push_back(command->get_name());
+  const std::vector<std::string> commands = CommandNames(app);
+  const std::string seeProgram = " See 'beatloom-cli --help'.";
 
   auto named = args.begin();
   while (named != args.end() && LooksLikeOption(*named)) ++named;
-  if (auto unknown = UnknownOption(app, nullptr, args.begin(), named); !unknown.empty()) return unknown;
-  if (named == args.end()) return "a command is required: " + CLI::detail::join(commands, ", ");
-  if (std::find(commands.begin(), commands.end(), *named) == commands.end())
-    return "unknown command '" + *named + "'" +
-           (Nearest(*named, commands) ? DidYouMean(*named, commands)
-                                      : "; the commands are " + CLI::detail::join(commands, ", "));
-  if (auto unknown = UnknownOption(app, app.get_subcommand(*named), named + 1, args.end()); !unknown.empty()) return unknown;
-  return error.what();
+  if (auto unknown = UnknownOption(app, nullptr, args.begin(), named); !unknown.empty())
+    return Sentence(unknown) + seeProgram;
+  if (named == args.end()) return "a command is required: " + CLI::detail::join(commands, ", ") + "." + seeProgram;
+  const auto all = app.get_subcommands({});
+  if (std::none_of(all.begin(), all.end(), [&](const CLI::App* command) { return command->get_name() == *named; }))
+    return UnknownCommand(app, *named) + seeProgram;
+  const std::string seeCommand = " See 'beatloom-cli " + *named + " --help'.";
+  if (auto unknown = UnknownOption(app, app.get_subcommand(*named), named + 1, args.end()); !unknown.empty())
+    return Sentence(unknown) + seeCommand;
+  if (*named == "sequence" && dynamic_cast<const CLI::ArgumentMismatch*>(&error))
+    return SequenceCount(named + 1, args.end()) + "." + seeCommand;
+  return Sentence(error.what()) + seeCommand;
 }
 
 }  // namespace beatloom

@@ -9,6 +9,7 @@
 #include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "convert/mono_or_stereo_dlg.h"
+#include "convert/stereo_to_mono_dlg.h"
 #include "resources/strings.h"
 
 namespace beatloom {
@@ -37,8 +38,24 @@ void SpreadToStereo(std::span<const std::int16_t> mono, MonoPlacement placement,
   }
 }
 
-void KeepLeft(std::span<const std::int16_t> stereo, std::span<std::int16_t> mono) {
-  for (std::size_t k = 0; k < mono.size(); ++k) mono[k] = stereo[2 * k];
+StereoReduction StereoReductionFromIndex(int index) {
+  switch (index) {
+    case 1: return StereoReduction::Right;
+    case 2: return StereoReduction::Mix;
+    default: return StereoReduction::Left;
+  }
+}
+
+void ReduceToMono(std::span<const std::int16_t> stereo, StereoReduction reduction, std::span<std::int16_t> mono) {
+  if (reduction == StereoReduction::Mix) {
+    for (std::size_t k = 0; k < mono.size(); ++k) {
+      const int sum = stereo[2 * k] + stereo[2 * k + 1];
+      mono[k] = static_cast<std::int16_t>(sum >= 0 ? (sum + 1) / 2 : -((1 - sum) / 2));
+    }
+    return;
+  }
+  const std::size_t channel = reduction == StereoReduction::Right ? 1 : 0;
+  for (std::size_t k = 0; k < mono.size(); ++k) mono[k] = stereo[2 * k + channel];
 }
 
 namespace {
@@ -71,12 +88,17 @@ Outcome Convert(CommandContext& context) {
   const std::uint32_t sampleRate = SampleRateOf(header);
 
   // The new layout: mono becomes stereo in the chosen one; anything else is taken as stereo
-  // and keeps the left value of each whole frame.
+  // and keeps the chosen value of each whole frame.
   MonoPlacement placement = MonoPlacement::Both;
+  StereoReduction reduction = StereoReduction::Left;
   if (mono) {
     CMonoOrStereoDlg form;
     host.ShowModal(form);
     placement = MonoPlacementFromIndex(form.m_channelChoice);
+  } else {
+    CStereoToMonoDlg form;
+    host.ShowModal(form);
+    reduction = StereoReductionFromIndex(form.m_channelChoice);
   }
   const std::uint64_t valuesRead = mono ? n : n / 2 * 2;
   const std::uint64_t dataSize = mono ? n * 4 : n / 2 * 2;
@@ -101,7 +123,7 @@ Outcome Convert(CommandContext& context) {
     if (mono) {
       SpreadToStereo(block, placement, written);
     } else {
-      KeepLeft(block, written);
+      ReduceToMono(block, reduction, written);
     }
     WriteSamples(*output, written);
     left -= got;

@@ -139,6 +139,13 @@ std::vector<FormTemplate> MakeTemplates() {
         Radio(MonoOrStereoIds::kBothChannels, "Both Channels", 18, 37, 90, 13, true),
         Radio(MonoOrStereoIds::kLeftOnly, "Left Channel Only", 18, 51, 90, 13),
         Radio(MonoOrStereoIds::kRightOnly, "Right Channel Only", 18, 65, 90, 13)}},
+      // The question of "Mono or Stereo?" asked the other way, in its style.
+      {StereoToMonoIds::kForm, "Stereo to Mono?", 155, 98,
+       {{K::DefaultButton, kIdOk, "OK", 98, 7, 50, 14},
+        {K::GroupBox, kNoId, "Output", 14, 25, 104, 59},
+        Radio(StereoToMonoIds::kLeftOnly, "Left Channel Only", 18, 37, 90, 13, true),
+        Radio(StereoToMonoIds::kRightOnly, "Right Channel Only", 18, 51, 90, 13),
+        Radio(StereoToMonoIds::kMix, "Mix of Both", 18, 65, 90, 13)}},
       {InputErrorIds::kForm, "Input Error", 209, 70,
        {{K::DefaultButton, kIdOk, "OK", 152, 7, 50, 14},
         {K::Static, kNoId, "One or more files is not monophonic.", 28, 26, 120, 8},

@@ -117,6 +117,13 @@ struct InputErrorIds {
   static constexpr int kForm = 126;
 };
 
+struct StereoToMonoIds {
+  static constexpr int kForm = 127;
+  static constexpr int kLeftOnly = 1038;
+  static constexpr int kRightOnly = 1039;
+  static constexpr int kMix = 1040;
+};
+
 // The commands of the menu bar and of the shortcuts.
 enum CommandNumber : int {
   kCmdAddFile = 124,

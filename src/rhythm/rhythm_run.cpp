@@ -125,7 +125,8 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
 
   // The highest tempo at which the beats do not overlap.
   const double duration = static_cast<double>(sampleCount) / sampleRate;
-  host.DrawText(20, 70, MaxTempoLine(60 / duration));
+  state.maxTempo = 60 / duration;
+  host.DrawText(20, 70, MaxTempoLine(state.maxTempo));
 
   // Time parameters, preset from the beat's length.
   CTimeParametersDlg& time = state.timeParameters;
@@ -139,6 +140,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
 
   // Projected length, and the length the amplitude curve and the sweeps run over.
   const double totalTime = curve.TotalTime();
+  state.projectedSeconds = totalTime;
   const std::int64_t curveLength =
       curve.Shape() == CurveShape::Constant ? kBeats * sampleCount : Trunc64(sampleRate * totalTime);
 
@@ -188,9 +190,18 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const int valuesPerFrame = stereoBeat || outputKind == OutputKind::Stereo ? 2 : 1;
   const bool silences = curve.Shape() != CurveShape::Constant && SilenceLength(sampleRate, curve.Min(), sampleCount) > 0;
   const std::vector<std::int64_t> intervals = BeatIntervals(curve, sampleRate);
+  state.beatsCutShort = curve.Shape() != CurveShape::Constant &&
+                        std::any_of(intervals.begin(), intervals.end(),
+                                    [&](std::int64_t interval) { return interval < sampleCount; });
   const std::uint64_t values = PlannedValues(intervals, sampleCount, valuesPerFrame, silences);
   OutputFields(header, outputKind, 2 * values).Check(outputName);
-  if (state.dryRun) return Outcome::Checked;
+  if (state.dryRun) {
+    const std::uint64_t bytes = DataStart(header) + 2 * values;
+    const auto rate = static_cast<std::uint32_t>(sampleRate);
+    state.planned = {{outputName, valuesPerFrame, rate, values / static_cast<std::uint64_t>(valuesPerFrame), bytes}};
+    if (second) state.planned.push_back({second->Name(), 1, rate, values, bytes});
+    return Outcome::Checked;
+  }
 
   // Five beats, each followed by its silence when the tempo leaves room for one.
   BeatShaper shaper(beat, header.channels, amplitude, std::move(pan), outputKind == OutputKind::Stereo);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "audio/planned_file.h"
 #include "host/shared_state.h"
 #include "rhythm/rhythm_forms.h"
 
@@ -13,6 +16,13 @@ struct RhythmState {
   CTimeParametersDlg timeParameters;
   // Stop once every form and check has passed, before the first sample: nothing is committed.
   bool dryRun = false;
+  // What the last run found, for the command line: the fastest tempo at which the beats do not
+  // overlap, whether a beat is shorter than its own length, and the projected length in seconds.
+  double maxTempo = 0;
+  bool beatsCutShort = false;
+  double projectedSeconds = 0;
+  // What a dry run would have written.
+  std::vector<PlannedFile> planned;
 };
 
 }  // namespace beatloom

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/run_cli.h"
+#include "support/run_shell.h"
 #include "support/sox_reader.h"
 #include "support/temp_folder.h"
 #include "support/wav_bytes.h"
@@ -41,6 +42,41 @@ TEST(CliConvert, WritesTheOtherLayoutThatSoxReadsBack) {
   if (!SoxiInstalled()) GTEST_SKIP() << "soxi is not installed: the outputs were not read back by sox";
 }
 
+// A stereo file made by sox, reduced to its left channel, its right one or their mix, as sox
+// makes each of them from it.
+TEST(CliConvert, StereoToMonoKeepsTheChannelAskedForAsSoxDoes) {
+  TempFolder folder;
+  ASSERT_EQ(RunShell("sox -n -r 8000 -b 16 -c 2 st.wav synth 0.05 sine 300 sine 500", folder.path.string()).status, 0);
+  const std::map<std::string, std::string> cli = {{"CLI", BEATLOOM_CLI}};
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "remix 1"}, {"--channels left", "remix 1"}, {"--channels right", "remix 2"}};
+  for (const auto& [channels, remix] : cases) {
+    SCOPED_TRACE(channels);
+    auto result = RunShell("\"$CLI\" convert st.wav ours.wav " + channels + " && sox st.wav theirs.wav " + remix +
+                               " && cmp ours.wav theirs.wav",
+                           folder.path.string(), cli);
+    EXPECT_EQ(result.status, 0) << result.err << result.out;
+    EXPECT_EQ(result.err, "");
+  }
+  // The mean of each frame, rounded half away from zero, beside both values.
+  const Bytes stereo = folder.Get("st.wav");
+  auto result = RunCli({"convert", "st.wav", "mix.wav", "--channels", "mix"}, folder.path.string());
+  EXPECT_EQ(result.status, 0) << result.err;
+  const auto values = Values(stereo), mixed = Values(folder.Get("mix.wav"));
+  ASSERT_EQ(mixed.size(), values.size() / 2);
+  for (std::size_t k = 0; k < mixed.size(); ++k) {
+    const int sum = values[2 * k] + values[2 * k + 1];
+    EXPECT_EQ(mixed[k], sum >= 0 ? (sum + 1) / 2 : -((1 - sum) / 2)) << k;
+  }
+
+  result = RunCli({"convert", "st.wav", "both.wav", "--channels", "both"}, folder.path.string());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "Beatloom: --channels both cannot change the run: 'st.wav' is stereo, and its mono output "
+                        "keeps the left channel; choose left, right or mix.\n");
+  ASSERT_EQ(RunShell("sox st.wav left.wav remix 1", folder.path.string()).status, 0);
+  EXPECT_EQ(folder.Get("both.wav"), folder.Get("left.wav"));
+}
+
 TEST(CliConvert, RefusalsExitOneAndWrongUsageTwo) {
   TempFolder folder;
   folder.Put("in.wav", Wav(1, 8000, {1, 2}));
@@ -50,11 +86,15 @@ TEST(CliConvert, RefusalsExitOneAndWrongUsageTwo) {
     std::string err;
   };
   const Case cases[] = {
-      {{"convert", "in.wav", "in.wav"}, 1, "Filename Error: Please Rename the output file before continuing.\n"},
+      {{"convert", "in.wav", "in.wav"}, 1,
+       "Beatloom: Cannot write 'in.wav': it is the input file; choose another output name.\n"},
       {{"convert", "in.wav", "./in.wav"}, 1,
        "Beatloom: Cannot write './in.wav': it is the input file; choose another output name.\n"},
       {{"convert", "gone.wav", "out.wav"}, 1, "Beatloom: Cannot open 'gone.wav': No such file or directory\n"},
       {{"convert", "in.wav", "out.wav", "--channels", "centre"}, 2, ""},
+      {{"convert", "in.wav", "out.wav", "--channels", "mix"}, 2,
+       "Beatloom: --channels mix: 'in.wav' is mono; a mono input takes both, left or right. See 'beatloom-cli "
+       "convert --help'.\n"},
       {{"convert", "in.wav"}, 2, ""},
   };
   for (const auto& c : cases) {

@@ -33,16 +33,26 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The options of a command and the choices of each, as its --help lists them.
+// The options of a command and the choices of each ("one of a, b, c"), as its --help lists
+// them, its wrapped lines joined; the options of every command are left to the program's help.
 std::map<std::string, std::vector<std::string>> HelpOptions(const std::string& command) {
-  std::map<std::string, std::vector<std::string>> options;
-  static const std::regex option(R"(^\s+(?:-\w,)?(--[a-z-]+)(?:[^{]*\{([^}]*)\})?)");
+  std::vector<std::string> entries;
   for (const auto& line : Lines(RunCli({command, "--help"}).out)) {
-    std::smatch match;
-    if (!std::regex_search(line, match, option) || match[1] == "--help") continue;
+    if (line == "Options of every command:") break;
+    if (line.starts_with("   ") && !entries.empty()) entries.back() += line;
+    else entries.push_back(line);
+  }
+  std::map<std::string, std::vector<std::string>> options;
+  static const std::regex option(R"(^\s+(?:-\w,)?(--[a-z-]+))");
+  static const std::regex oneOf(R"(one of ([a-z_-]+(?:, *[a-z_-]+)*))");
+  for (const auto& entry : entries) {
+    std::smatch match, words;
+    if (!std::regex_search(entry, match, option) || match[1] == "--help") continue;
     std::vector<std::string> choices;
-    std::istringstream list(match[2].str());
-    for (std::string choice; std::getline(list, choice, ',');) choices.push_back(choice);
+    if (std::regex_search(entry, words, oneOf)) {
+      std::istringstream list(words[1].str());
+      for (std::string choice; std::getline(list >> std::ws, choice, ',');) choices.push_back(choice);
+    }
     options[match[1]] = choices;
   }
   return options;
@@ -63,7 +73,10 @@ std::vector<std::string> Complete(const std::string& words) {
 TEST(CliDocuments, BashCompletesCommandsOptionsAndChoices) {
   EXPECT_EQ(Complete("beatloom-cli rh"), std::vector<std::string>{"rhythm"});
   EXPECT_EQ(Complete("beatloom-cli rhythm examples/beat.wav --tempo-sh"), std::vector<std::string>{"--tempo-shape"});
-  EXPECT_EQ(Complete("beatloom-cli -q ''"), kCommands);
+  std::vector<std::string> commands = kCommands;
+  commands.push_back("help");
+  EXPECT_EQ(Complete("beatloom-cli -q ''"), commands);
+  EXPECT_EQ(Complete("beatloom-cli help ''"), commands);
   // Every option that --help lists, with exactly its choices.
   for (const auto& command : kCommands) {
     SCOPED_TRACE(command);
@@ -74,6 +87,76 @@ TEST(CliDocuments, BashCompletesCommandsOptionsAndChoices) {
         EXPECT_EQ(Complete("beatloom-cli " + command + " " + option + " ''"), choices) << option;
       }
     }
+  }
+}
+
+// The program's help and every command's, asked either way, fit 80 columns and list -q; the
+// words an option takes are read from its wrapped lines.
+TEST(CliDocuments, EveryHelpFitsEightyColumnsAndListsQuiet) {
+  for (const std::string& command : {std::string(), std::string("rhythm"), std::string("gate"),
+                                     std::string("sequence"), std::string("convert"), std::string("info")}) {
+    SCOPED_TRACE(command);
+    const auto help = command.empty() ? RunCli({"--help"}) : RunCli({command, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(RunCli({"help", command}).out, help.out);
+    EXPECT_NE(help.out.find("\n  -q,--quiet "), std::string::npos) << help.out;
+    for (const auto& line : Lines(help.out)) EXPECT_LE(line.size(), 80u) << line;
+  }
+  EXPECT_EQ(HelpOptions("rhythm").at("--pan").size(), 8u);
+  EXPECT_EQ(HelpOptions("gate").at("--envelope"),
+            (std::vector<std::string>{"square", "triangular", "sawtooth", "reverse-sawtooth", "sine"}));
+}
+
+// A script that types each line of its standard input into an interactive bash on a
+// pseudo-terminal, with the completion loaded, and prints what the terminal showed after it.
+constexpr const char* kTerminal = R"(import os, pty, select, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.environ.update({"PS1": "$ ", "TERM": "dumb", "INPUTRC": "/dev/null"})
+    os.execvp("bash", ["bash", "--norc", "--noprofile", "-i"])
+def typed(keys, wait):
+    os.write(fd, keys.encode())
+    out, end = b"", time.time() + wait
+    while time.time() < end:
+        if select.select([fd], [], [], 0.05)[0]:
+            try:
+                out += os.read(fd, 4096)
+            except OSError:
+                break
+    return out.decode(errors="replace").replace("\r", "")
+typed("bind 'set show-all-if-ambiguous on'; source \"$COMPLETION\"\n", 1.0)
+for line in sys.stdin.read().splitlines():
+    print("=== " + line + "\n" + typed(line.replace("TAB", "\t"), 1.0))
+    typed("\x15", 0.2)
+typed("exit\n", 0.2)
+)";
+
+// Completion as a user meets it: typed into an interactive bash, where an error of the script
+// would be printed into the line, and after "--option=" as after "--option ".
+TEST(CliDocuments, BashCompletesInATerminalAfterABlankOrAnEqualsSign) {
+  if (RunShell("command -v python3", "").status != 0) GTEST_SKIP() << "python3 is not installed";
+  TempFolder folder;
+  folder.Put("beat-one.wav", Wav(1, 8000, {1}));
+  std::ofstream(folder.path / "terminal.py") << kTerminal;
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"beatloom-cli --TAB", {"--quiet", "--version"}},
+      {"beatloom-cli convert a.wav --channels=TAB", {"both", "left", "mix", "right"}},
+      {"beatloom-cli gate a.wav b.wav c.wav --envelope=sTAB", {"sawtooth", "sine", "square"}},
+      {"beatloom-cli rhythm b.wav o.wav --second=beat-oTAB", {"--second=beat-one.wav"}},
+      {"beatloom-cli help coTAB", {"help convert"}},
+  };
+  std::string lines;
+  for (const auto& [line, shown] : cases) lines += line + "\n";
+  const auto result = RunShell("python3 terminal.py <<'EOF'\n" + lines + "EOF\n", folder.path.string(),
+                               {{"COMPLETION", (kCompletion / "beatloom-cli.bash").string()}});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.find("bad array subscript"), std::string::npos) << result.out;
+  for (const auto& [line, shown] : cases) {
+    SCOPED_TRACE(line);
+    const auto from = result.out.find("=== " + line + "\n");
+    ASSERT_NE(from, std::string::npos) << result.out;
+    const std::string screen = result.out.substr(from, result.out.find("=== ", from + 4) - from);
+    for (const auto& word : shown) EXPECT_NE(screen.find(word), std::string::npos) << screen;
   }
 }
 

@@ -39,7 +39,7 @@ TEST(CliGate, WritesFilesThatSoxReads) {
       {{"ind.wav", "dep.wav", "rev.wav", "--envelope", "reverse-sawtooth", "--reverse", "--threshold", "500",
         "--stereo", "independent-integrator"},
        "2 44100 10000"},
-      {{"ind.wav", "dep.wav", "saw.wav", "--envelope", "sawtooth", "--play"}, "1 44100 10000"},
+      {{"ind.wav", "dep.wav", "saw.wav", "--envelope", "sawtooth"}, "1 44100 10000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[2]);
@@ -75,8 +75,8 @@ TEST(CliGate, HeaderOnlyOutputIsWrittenWithAWarning) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "Processing. Please wait...\nProcess finished.\n36 bytes in file.\n1 transitions occurred.\n");
   EXPECT_EQ(result.err,
-            "Incomplete File Read: no opening of the gate was completed, so the output holds only its header (the "
-            "sizes count the frames read).\n");
+            "Incomplete File Read: 'out.wav': no opening of the gate was completed, so the output holds only its "
+            "header (the sizes count the frames read).\n");
   EXPECT_EQ(folder.Get("out.wav"), Header(1, 8000, 0));
 }
 
@@ -98,9 +98,12 @@ TEST(CliGate, RefusalsExitOneAndWrongUsageTwo) {
     std::string out, err;
   };
   const Case cases[] = {
-      {{"ind.wav", "dep.wav", "dep.wav"}, 1, "", "Filename Error: Please Rename the output file before continuing.\n"},
-      {{"ind.wav", "dep.wav", "ind.wav"}, 1, "", "Filename Error: Please Rename the output file before continuing.\n"},
-      {{"ind.wav", "dep.wav", "./ind.wav"}, 1, "", "Filename Error: Please Rename the output file before continuing.\n"},
+      {{"ind.wav", "dep.wav", "dep.wav"}, 1, "",
+       "Beatloom: Cannot write 'dep.wav': it is the input file; choose another output name.\n"},
+      {{"ind.wav", "dep.wav", "ind.wav"}, 1, "",
+       "Beatloom: Cannot write 'ind.wav': it is the input file; choose another output name.\n"},
+      {{"ind.wav", "dep.wav", "./ind.wav"}, 1, "",
+       "Beatloom: Cannot write './ind.wav': it is the input file; choose another output name.\n"},
       {{"ind.wav", "gone.wav", "out.wav"}, 1, "Process Cancelled.\n",
        "Beatloom: Cannot open 'gone.wav': No such file or directory\n"},
       {{"ind.wav", "fast.wav", "out.wav"}, 1, "Processing. Please wait...\nSample rates are different. Program aborted.\n",
@@ -108,7 +111,8 @@ TEST(CliGate, RefusalsExitOneAndWrongUsageTwo) {
       {{"ind.wav", "list.wav", "out.wav"}, 1, "Processing. Please wait...\nSample rates are different. Program aborted.\n",
        "Beatloom: Sample rates are different: 'ind.wav' is 8000 Hz, 'list.wav' is 44100 Hz. Program aborted.\n"},
       {{"stereo.wav", "dep.wav", "out.wav"}, 1, "Process Cancelled.\n",
-       "Input Error: One or more files is not monophonic. Please specify mono files.\n"},
+       "Input Error: One or more files is not monophonic. Please specify mono files. 'stereo.wav' has 2 "
+       "channels.\n"},
       {{"ind.wav", "dep.wav", "out.wav", "--threshold", "32760"}, 1, "Process Cancelled.\n",
        "Beatloom: --threshold 32760: 32760 or more cancels the run.\n"},
       // A refused threshold is reported for itself alone.

@@ -17,6 +17,7 @@ void PutGateInputs(const TempFolder& folder) {
   folder.Put("a.wav", Wav(1, 8000, tone));
   folder.Put("b.wav", Wav(1, 8000, tone));
   folder.Put("b48k.wav", Wav(1, 48000, tone));
+  folder.Put("a2.wav", Wav(1, 8000, tone));
 }
 
 // Every run that exits 1 or 2 says why in one line of standard error, naming the option, the
@@ -31,22 +32,35 @@ TEST(CliReasons, EveryRefusalNamesItsCauseOnStandardError) {
     std::string err;  // a line standard error must hold
   };
   const Case cases[] = {
-      {{"rythm", kBeat, "x.wav"}, 2, "Beatloom: unknown command 'rythm'; did you mean 'rhythm'?\n"},
-      {{"xyz"}, 2, "Beatloom: unknown command 'xyz'; the commands are rhythm, gate, sequence, convert, info\n"},
-      {{}, 2, "Beatloom: a command is required: rhythm, gate, sequence, convert, info\n"},
+      {{"rythm", kBeat, "x.wav"}, 2, "Beatloom: unknown command 'rythm'; did you mean 'rhythm'? See 'beatloom-cli --help'.\n"},
+      {{"xyz"}, 2, "Beatloom: unknown command 'xyz'; the commands are rhythm, gate, sequence, convert, info. See "
+       "'beatloom-cli --help'.\n"},
+      {{}, 2, "Beatloom: a command is required: rhythm, gate, sequence, convert, info. See 'beatloom-cli --help'.\n"},
       {{"rhythm", kBeat, "x.wav", "--min-temp", "60"}, 2,
-       "Beatloom: unknown option '--min-temp'; did you mean '--min-tempo'?\n"},
-      {{"--quite", "gate", "a.wav", "b.wav", "x.wav"}, 2, "Beatloom: unknown option '--quite'; did you mean '--quiet'?\n"},
+       "Beatloom: unknown option '--min-temp'; did you mean '--min-tempo'? See 'beatloom-cli rhythm --help'.\n"},
+      {{"--quite", "gate", "a.wav", "b.wav", "x.wav"}, 2, "Beatloom: unknown option '--quite'; did you mean '--quiet'? See 'beatloom-cli --help'.\n"},
       {{"gate", "a.wav", "b.wav", "x.wav", "--treshold=5"}, 2,
-       "Beatloom: unknown option '--treshold'; did you mean '--threshold'?\n"},
-      {{"rhythm", kBeat, "x.wav", "--tempo-shape", "sin"}, 2, "did you mean 'sine'?\n"},
+       "Beatloom: unknown option '--treshold'; did you mean '--threshold'? See 'beatloom-cli gate --help'.\n"},
+      {{"rhythm", kBeat, "x.wav", "--tempo-shape", "sin"}, 2, "did you mean 'sine'? See 'beatloom-cli rhythm --help'.\n"},
       {{"rhythm", kBeat, "x.wav", "--tempo", "60", "--min-tempo", "50"}, 2, "--tempo"},
       {{"rhythm", kBeat, "x.wav", "--quit", "--dry-run"}, 2, "--dry-run"},
-      {{"sequence", "a.wav", "x.wav"}, 2, "INPUT INPUT [INPUT...] OUTPUT"},
-      {{"convert", "a.wav"}, 2, "OUTPUT is required"},
+      {{"sequence", "a.wav", "x.wav"}, 2,
+       "Beatloom: sequence needs at least two inputs and an output; it was given 2 names. See 'beatloom-cli "
+       "sequence --help'.\n"},
+      {{"sequence", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "x.wav"},
+       2, "Beatloom: sequence joins at most 20 inputs; it was given 21 and an output. See 'beatloom-cli sequence "
+       "--help'.\n"},
+      {{"help", "rythm"}, 2, "Beatloom: unknown command 'rythm'; did you mean 'rhythm'? See 'beatloom-cli --help'.\n"},
+      {{"convert", "a.wav"}, 2, "Beatloom: OUTPUT is required. See 'beatloom-cli convert --help'.\n"},
       {{"rhythm", kBeat, "x.wav", "--min-tempo", "fast"}, 1, "Beatloom: --min-tempo 'fast': Please enter a number.\n"},
       {{"rhythm", kBeat, "x.wav", "--tempo", "60:"}, 1, "Beatloom: --tempo '60:': Please enter a number.\n"},
       {{"rhythm", kBeat, "x.wav", "--amp-max", "1e40"}, 1, "Beatloom: --amp-max '1e40': Please enter a number.\n"},
+      {{"rhythm", kBeat, "x.wav", "--amp-shape", "sine", "--amp-min", "3"}, 1,
+       "Beatloom: --amp-min '3': Please enter amplitudes with the minimum not above the maximum.\n"},
+      {{"rhythm", kBeat, "x.wav", "--tempo", "-5"}, 1,
+       "Beatloom: --tempo '-5': Please enter tempos above 0, the minimum not above the maximum.\n"},
+      {{"rhythm", kBeat, "x.wav", "--amp-shape", "increase-exp", "--amp-min", "-1"}, 1,
+       "Beatloom: --amp-min '-1': Please enter amplitudes above -0.01 for an exponential shape.\n"},
       {{"rhythm", kBeat, "x.wav", "--output", "stereo", "--pan", "scan-left", "--pan-seconds", "0.0001"}, 1,
        "Beatloom: --pan-seconds '0.0001': Please enter an integer between 10 and 2147483647.\n"},
       {{"rhythm", "", "x.wav"}, 1, "Beatloom: The beat's file name is empty; name the WAV file to read.\n"},
@@ -59,7 +73,20 @@ TEST(CliReasons, EveryRefusalNamesItsCauseOnStandardError) {
       {{"gate", "a.wav", "b.wav", "x.wav", "--threshold", ""}, 1, "Beatloom: --threshold '': Please enter an integer.\n"},
       {{"gate", "a.wav", "b48k.wav", "x.wav"}, 1,
        "Beatloom: Sample rates are different: 'a.wav' is 8000 Hz, 'b48k.wav' is 48000 Hz. Program aborted.\n"},
-      {{"gate", "a.wav", "b.wav", "b.wav"}, 1, "Filename Error: Please Rename the output file before continuing.\n"},
+      {{"gate", "a.wav", "b.wav", "b.wav"}, 1,
+       "Beatloom: Cannot write 'b.wav': it is the input file; choose another output name.\n"},
+      {{"convert", "a.wav", "a.wav"}, 1,
+       "Beatloom: Cannot write 'a.wav': it is the input file; choose another output name.\n"},
+      {{"convert", "a.wav", "./a.wav"}, 1,
+       "Beatloom: Cannot write './a.wav': it is the input file; choose another output name.\n"},
+      {{"rhythm", "a.wav", "a.wav"}, 1,
+       "Beatloom: Cannot write 'a.wav': it is the input file; choose another output name.\n"},
+      {{"rhythm", "a.wav", "x.wav", "--output", "two-mono", "--second", "./x.wav"}, 1,
+       "Beatloom: Cannot write './x.wav': it is the first output too; choose another name with --second.\n"},
+      {{"rhythm", "a.wav", "x.wav", "--output", "two-mono", "--second", ""}, 1,
+       "Beatloom: --second '': the second file of two-mono output needs a name.\n"},
+      {{"rhythm", "a2.wav", "a.wav", "--output", "two-mono"}, 1,
+       "Beatloom: Cannot write 'a2.wav': it is the input file; choose another output name.\n"},
       {{"convert", "gone.wav", "x.wav"}, 1, "Beatloom: Cannot open 'gone.wav': No such file or directory\n"},
       {{"sequence", "a.wav", "gone.wav", "x.wav"}, 1, "Beatloom: Cannot open 'gone.wav': No such file or directory\n"},
   };
@@ -104,6 +131,13 @@ TEST(CliReasons, OptionsThatCannotChangeTheRunAreWarnedOf) {
        "Beatloom: --pan-seconds cannot change the run: the pan mode left-to-right has no pan period.\n"},
       {{"stereo.wav", "--output", "two-mono", "--pan", "scan-left"},
        "Beatloom: --output and --pan cannot change the run: the beat is stereo, and so is the output.\n"},
+      {{kBeat, "--amp-shape", "sine", "--amp-max", "5"},
+       "Beatloom: 'out.wav': 8143 samples clipped; lower the maximum amplitude (--amp-max '5').\n"},
+      {{kBeat, "--tempo", "1000"},
+       "Beatloom: --tempo '1000': beats are cut short above 200.0 BPM, the maximum without truncation.\n"},
+      {{kBeat, "--amp-min", "0.5"},
+       "Beatloom: --amp-min cannot change the run: the constant amplitude shape keeps the beat's own values; "
+       "--amp-shape names another shape.\n"},
       {{kBeat, "--tempo", "60"}, ""},
       {{kBeat, "--tempo-shape", "sine", "--min-tempo", "60", "--output", "two-mono", "--pan", "scan-left",
         "--pan-samples", "100", "--second", "b.wav"},
@@ -119,6 +153,7 @@ TEST(CliReasons, OptionsThatCannotChangeTheRunAreWarnedOf) {
       EXPECT_EQ(result.err, "");
     } else {
       EXPECT_NE(result.err.find(warning), std::string::npos) << result.err;
+      EXPECT_TRUE(result.err.starts_with("Beatloom: ")) << result.err;
     }
     EXPECT_TRUE(folder.Has("out.wav"));
     std::filesystem::remove(folder.path / "out.wav");
@@ -137,8 +172,18 @@ TEST(CliReasons, ADryRunPrintsThePlanAndWritesNothing) {
             "200.0 is maximum BPM without truncation.\n"
             "projected time: 328:28\n"
             "tempo shape: sine\nminimum tempo: 0.01\nmaximum tempo: 0.02\n"
-            "amplitude shape: constant\nminimum amplitude: 0.1\nmaximum amplitude: 1.23799\n");
+            "amplitude shape: constant\nminimum amplitude: 0.1\nmaximum amplitude: 1.23799\n\n"
+            "file: x.wav\nchannels: 1\nsample rate: 44100\nframes: 869132098\nduration: 19708.210839\n"
+            "bytes: 1738264240\n");
   EXPECT_EQ(result.err, "");
+
+  // Below a minute the projected time has its tenths; beats closer than their length are said to
+  // be cut short.
+  result = RunCli({"rhythm", kBeat, "x.wav", "--tempo", "1000", "--dry-run"}, folder.path.string());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\nprojected time: 0:00.3\n"), std::string::npos) << result.out;
+  EXPECT_EQ(result.err, "Beatloom: --tempo '1000': beats are cut short above 200.0 BPM, the maximum without "
+                        "truncation.\n");
 
   result = RunCli({"rhythm", kBeat, "x.wav", "--output", "two-mono", "--pan", "scan-center", "--pan-seconds", "0.05",
                    "--tempo", "90", "--amp-max", "0.5 ", "--play", "--dry-run"},
@@ -153,7 +198,9 @@ TEST(CliReasons, ADryRunPrintsThePlanAndWritesNothing) {
   result = RunCli({"rhythm", kBeat, "x.wav", "--min-tempo", "130", "--max-tempo", "120", "--dry-run"},
                   folder.path.string());
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "Beatloom: Please enter tempos above 0, the minimum not above the maximum.\n");
+  EXPECT_EQ(result.err,
+            "Beatloom: --min-tempo '130' and --max-tempo '120': Please enter tempos above 0, the minimum not above "
+            "the maximum.\n");
   EXPECT_TRUE(folder.Names().empty());
 }
 

@@ -125,7 +125,9 @@ TEST(CliRhythm, NumbersGoThroughTheFormsOwnExchange) {
 
   result = RunCli({"rhythm", kBeat, "out.wav", "--min-tempo", "130", "--max-tempo", "120"}, folder.path.string());
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "Beatloom: Please enter tempos above 0, the minimum not above the maximum.\n");
+  EXPECT_EQ(result.err,
+            "Beatloom: --min-tempo '130' and --max-tempo '120': Please enter tempos above 0, the minimum not above "
+            "the maximum.\n");
   EXPECT_FALSE(folder.Has("out.wav"));
 
   result = RunCli({"rhythm", kBeat, "out.wav", "--output", "stereo", "--pan", "scan-left", "--pan-samples", "9"},

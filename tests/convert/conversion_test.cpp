@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "convert/mono_or_stereo_dlg.h"
+#include "convert/stereo_to_mono_dlg.h"
 #include "host/scripted_host.h"
 #include "program/process.h"
 #include "sequence/sequence.h"
@@ -27,10 +29,12 @@ struct Conversion : ::testing::Test {
   Conversion() { process.shared.SetConstants(); }
 
   // The user browses for `input`, types out.wav as the output and answers "Mono or Stereo?".
-  Outcome Convert(const std::string& input, std::optional<std::vector<FormAction>> monoOrStereo = {}) {
+  Outcome Convert(const std::string& input, std::optional<std::vector<FormAction>> monoOrStereo = {},
+                  std::optional<std::vector<FormAction>> stereoToMono = {}) {
     host.AnswerBrowse(input);
     host.Script<CFileNamesDlg>({A::Press(kBrowse), A::Type(kOut, "out.wav")});
     if (monoOrStereo) host.Script<CMonoOrStereoDlg>(*monoOrStereo);
+    if (stereoToMono) host.Script<CStereoToMonoDlg>(*stereoToMono);
     return Run();
   }
   Outcome Run() {
@@ -89,10 +93,29 @@ TEST_F(Conversion, WritesTheOtherLayoutFromTheCopiedHeader) {
     EXPECT_EQ(files.Get("out.wav"), c.expected);
     EXPECT_EQ(files.Get("in.wav"), c.input);
     const bool mono = c.input[22] == 1;
-    EXPECT_EQ(host.ShownIds(), (mono ? std::vector<int>{103, 125} : std::vector<int>{103}));
+    EXPECT_EQ(host.ShownIds(), (mono ? std::vector<int>{103, 125} : std::vector<int>{103, 127}));
     EXPECT_TRUE(host.Notices().empty());
     EXPECT_TRUE(host.Texts().empty());
     EXPECT_TRUE(host.Played().empty());
+  }
+}
+
+// "Stereo to Mono?" keeps the left value, the right one, or their mean rounded half away from zero.
+TEST_F(Conversion, StereoToMonoKeepsTheChosenChannelOrTheirMix) {
+  const Bytes stereo = Wav(2, kRate, {1, 2, -1, -2, 3, -4, 32767, 32767, -32768, -32768, -32768, 32767, 7});
+  const std::pair<std::vector<FormAction>, Bytes> cases[] = {
+      {{}, Wav(1, kRate, {1, -1, 3, 32767, -32768, -32768})},
+      {{A::Check(CStereoToMonoDlg::kLeftOnly)}, Wav(1, kRate, {1, -1, 3, 32767, -32768, -32768})},
+      {{A::Check(CStereoToMonoDlg::kRightOnly)}, Wav(1, kRate, {2, -2, -4, 32767, -32768, 32767})},
+      {{A::Check(CStereoToMonoDlg::kMix)}, Wav(1, kRate, {2, -2, -1, 32767, -32768, -1})},
+      {{A::Check(CStereoToMonoDlg::kMix), A::Escape()}, Wav(1, kRate, {1, -1, 3, 32767, -32768, -32768})},
+  };
+  for (const auto& [answers, expected] : cases) {
+    SCOPED_TRACE(testing::PrintToString(expected));
+    host = ScriptedHost{};
+    files.Put("in.wav", stereo);
+    EXPECT_EQ(Convert("in.wav", {}, answers), Outcome::Written);
+    EXPECT_EQ(files.Get("out.wav"), expected);
   }
 }
 
@@ -133,9 +156,12 @@ TEST_F(Conversion, AFileAddedWithAddFileIsTheNextInputAndTheFormShowsItsLastName
   EXPECT_EQ(Run(), Outcome::Written);
   EXPECT_EQ(files.Get("second.wav"), Wav(1, kRate, {5}));
   // The second showing keeps the first one's output and shows the file last chosen as its input.
-  const auto& second = host.Shown().back();
-  EXPECT_EQ(second.texts.at(kIn), "added.wav");
-  EXPECT_EQ(second.texts.at(kOut), "out.wav");
+  const auto& shown = host.Shown();
+  const auto second = std::find_if(shown.rbegin(), shown.rend(),
+                                   [](const ScriptedHost::ShownForm& form) { return form.id == CFileNamesDlg::kForm; });
+  ASSERT_NE(second, shown.rend());
+  EXPECT_EQ(second->texts.at(kIn), "added.wav");
+  EXPECT_EQ(second->texts.at(kOut), "out.wav");
 }
 
 TEST_F(Conversion, RefusesWithANoticeAndWritesNothing) {

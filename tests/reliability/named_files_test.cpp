@@ -201,10 +201,12 @@ std::vector<Case> Cases() {
       {"info on a FIFO with no writer", {"info", "fifo.wav"}, fifo, 0, StandardOut::Pipe, 1,
        "Beatloom: Cannot open 'fifo.wav': it is not a regular file\n", {}},
       {"an output FIFO", {"convert", "in.wav", "fifo.wav"}, fifo, 0, StandardOut::Pipe, 1,
-       "Beatloom: Cannot create 'fifo.wav': it is not a regular file\n", {},
+       "Beatloom: Cannot create 'fifo.wav': it is not a regular file; name the output '-' to write to standard "
+       "output\n", {},
        [](const TempFolder& f) { EXPECT_TRUE(fs::is_fifo(f.path / "fifo.wav")); }},
       {"an output device", {"convert", "in.wav", "null"}, device, 0, StandardOut::Pipe, 1,
-       "Beatloom: Cannot create 'null': it is not a regular file\n", {}, stillTheDevice},
+       "Beatloom: Cannot create 'null': it is not a regular file; name the output '-' to write to standard "
+       "output\n", {}, stillTheDevice},
       {"an input device", {"convert", "null", "out.wav"}, device, 0, StandardOut::Pipe, 1,
        "Beatloom: Cannot open 'null': it is not a regular file\n", {}, stillTheDevice},
       {"an output folder", {"convert", "in.wav", "sub"}, [](const TempFolder& f) { return fs::create_directory(f.path / "sub"); },

@@ -1,18 +1,25 @@
 # bash completion for beatloom-cli: its commands, each command's options, and the choices of
-# the options that have them. Files are completed everywhere else.
+# the options that have them, after a blank or an "=". Files are completed everywhere else.
 
 _beatloom_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands='rhythm gate sequence convert info'
+  # bash splits "--option=value" into "--option", "=" and "value".
+  if [[ $cur == = ]]; then
+    cur=
+  elif [[ $prev == = ]]; then
+    prev=${COMP_WORDS[COMP_CWORD - 2]}
+  fi
+  local commands='rhythm gate sequence convert info help'
   local general='-q --quiet -h --help --version'
   local shapes='constant increase-linear decrease-linear increase-exp decrease-exp sine cosine triangular'
   local -A options=(
     [rhythm]='--output --second --tempo-shape --min-tempo --max-tempo --tempo --repetitions --quit --pan
-              --pan-samples --pan-seconds --amp-shape --amp-min --amp-max --play --dry-run'
-    [gate]='--threshold --envelope --reverse --stereo --play'
-    [sequence]=''
-    [convert]='--channels'
-    [info]='--json --peaks'
+              --pan-samples --pan-seconds --amp-shape --amp-min --amp-max --play --dry-run --json'
+    [gate]='--threshold --envelope --reverse --stereo --play --dry-run --json'
+    [sequence]='--dry-run --json'
+    [convert]='--channels --dry-run --json'
+    [info]='--json --peaks --field'
+    [help]=''
   )
   local -A choices=(
     [--output]='mono stereo two-mono'
@@ -22,7 +29,9 @@ _beatloom_cli() {
              scan-center'
     [--envelope]='square triangular sawtooth reverse-sawtooth sine'
     [--stereo]='independent-processed independent-integrator processed-integrator'
-    [--channels]='both left right'
+    [--channels]='both left right mix'
+    [--field]='file format channels sample_rate frames duration peak read_as data_size_stated data_size_held
+               data_sizes_agree'
   )
   # Options whose value is a number: nothing to offer.
   local numbers=' --min-tempo --max-tempo --tempo --repetitions --pan-samples --pan-seconds --amp-min --amp-max
@@ -36,7 +45,7 @@ _beatloom_cli() {
     fi
   done
 
-  if [[ -n $command && -n ${choices[$prev]+set} ]]; then
+  if [[ -n $command && -n $prev && -n ${choices[$prev]+set} ]]; then
     mapfile -t COMPREPLY < <(compgen -W "${choices[$prev]}" -- "$cur")
     return
   fi
@@ -46,8 +55,9 @@ _beatloom_cli() {
     return
   fi
   if [[ $cur == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "$general ${options[$command]}" -- "$cur")
-  elif [[ -z $command ]]; then
+    # No command yet, no key: an empty subscript is an error in bash.
+    mapfile -t COMPREPLY < <(compgen -W "$general ${command:+${options[$command]}}" -- "$cur")
+  elif [[ -z $command || $command == help ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
   else
     COMPREPLY=()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace beatloom {
+
+// A file that a run would write, as a dry run tells it.
+struct PlannedFile {
+  std::string name;
+  int channels = 0;
+  std::uint32_t sampleRate = 0;
+  std::uint64_t frames = 0;
+  std::uint64_t bytes = 0;  // the whole file, header included
+};
+
+}  // namespace beatloom

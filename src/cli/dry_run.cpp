@@ -1,0 +1,63 @@
+#include "cli/dry_run.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace beatloom {
+namespace {
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// Seconds with six decimals, as info gives a duration; none for a rate of 0.
+std::string Duration(const PlannedFile& file, const char* none) {
+  if (file.sampleRate == 0) return none;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f", static_cast<double>(file.frames) / file.sampleRate);
+  return text;
+}
+
+}  // namespace
+
+void DryRun::AddTo(CLI::App& command) {
+  auto* dryRun = command.add_flag("--dry-run", on,
+                                  "Read and check every input and answer, print what would be written, write nothing");
+  command.add_flag("--json", json, "With --dry-run: print it as one JSON array of objects")->needs(dryRun);
+}
+
+void PrintPlanned(const std::vector<PlannedFile>& files, bool json) {
+  if (json) {
+    std::cout << "[";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const PlannedFile& file = files[i];
+      std::cout << (i ? ",\n " : "") << "{\"file\": " << JsonString(file.name) << ", \"channels\": " << file.channels
+                << ", \"sample_rate\": " << file.sampleRate << ", \"frames\": " << file.frames
+                << ", \"duration\": " << Duration(file, "null") << ", \"bytes\": " << file.bytes << "}";
+    }
+    std::cout << "]" << std::endl;
+    return;
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const PlannedFile& file = files[i];
+    std::cout << (i ? "\n" : "") << "file: " << file.name << "\nchannels: " << file.channels
+              << "\nsample rate: " << file.sampleRate << "\nframes: " << file.frames;
+    if (file.sampleRate != 0) std::cout << "\nduration: " << Duration(file, "");
+    std::cout << "\nbytes: " << file.bytes << std::endl;
+  }
+}
+
+}  // namespace beatloom

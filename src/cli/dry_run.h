@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "audio/planned_file.h"
+
+namespace beatloom {
+
+// The options of a dry run, which every command takes: --dry-run, and --json beside it.
+struct DryRun {
+  bool on = false;
+  bool json = false;
+
+  void AddTo(CLI::App& command);
+};
+
+// What a dry run would have written: for each file `name: value` a line (file, channels,
+// sample rate, frames, duration, bytes), a blank line between files; or one JSON array of one
+// object a file.
+void PrintPlanned(const std::vector<PlannedFile>& files, bool json);
+
+}  // namespace beatloom

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace beatloom {
+
+// Plays a written file with the system's player and returns once it has played: a warning that
+// says what went wrong (no player, a player that failed), or nothing.
+std::string PlayToTheEnd(const std::string& path);
+
+}  // namespace beatloom

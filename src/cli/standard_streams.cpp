@@ -1,0 +1,240 @@
+#include "cli/standard_streams.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "audio/wav_info.h"
+
+namespace beatloom {
+namespace {
+
+std::string Reason(int error) { return std::strerror(error); }
+
+std::string TemporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder && *folder ? folder : "/tmp";
+}
+
+// A file that has no name, so that nothing is left behind however the process ends.
+int UnnamedFile(const std::string& action, const std::string& forName) {
+  const std::string folder = TemporaryFolder();
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    std::string pattern = folder + "/beatloom-XXXXXX";
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(pattern.c_str());
+  }
+  if (fd < 0) throw FileError(action, forName, "no temporary file can be made in " + folder + ": " + Reason(errno));
+  return fd;
+}
+
+void WriteAll(int fd, const std::byte* bytes, std::size_t count, const std::string& name) {
+  while (count > 0) {
+    const ssize_t put = ::write(fd, bytes, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) throw FileError("Cannot write", name, Reason(errno));
+    bytes += put;
+    count -= static_cast<std::size_t>(put);
+  }
+}
+
+// The folder a name is in, as it is spelled.
+std::string FolderOf(const std::string& name) {
+  const auto slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+}  // namespace
+
+// Each stream over it keeps its own position.
+class StandardStreams::Spool {
+ public:
+  Spool(const std::string& action, const std::string& name) : fd_(UnnamedFile(action, name)), name_(name) {}
+  ~Spool() { ::close(fd_); }
+  Spool(const Spool&) = delete;
+  Spool& operator=(const Spool&) = delete;
+
+  std::size_t ReadAt(std::span<std::byte> into, std::uint64_t at) const {
+    for (;;) {
+      const ssize_t got = ::pread(fd_, into.data(), into.size(), static_cast<off_t>(at));
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) throw FileError("Cannot read", name_, Reason(errno));
+    }
+  }
+  void WriteAt(std::span<const std::byte> bytes, std::uint64_t at) const {
+    while (!bytes.empty()) {
+      const ssize_t put = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(at));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) throw FileError("Cannot write", name_, Reason(errno));
+      bytes = bytes.subspan(static_cast<std::size_t>(put));
+      at += static_cast<std::uint64_t>(put);
+    }
+  }
+  std::uint64_t Size() const {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) throw FileError("Cannot read", name_, Reason(errno));
+    return static_cast<std::uint64_t>(info.st_size);
+  }
+  // Everything that `from` holds, to its end.
+  void Fill(int from) const {
+    std::vector<std::byte> buffer(1 << 20);
+    std::uint64_t at = 0;
+    for (;;) {
+      const ssize_t got = ::read(from, buffer.data(), buffer.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw FileError("Cannot read", name_, Reason(errno));
+      if (got == 0) return;
+      WriteAt(std::span(buffer).first(static_cast<std::size_t>(got)), at);
+      at += static_cast<std::uint64_t>(got);
+    }
+  }
+  // Everything it holds, to `to`.
+  void Drain(int to) const {
+    std::vector<std::byte> buffer(1 << 20);
+    for (std::uint64_t at = 0;;) {
+      const std::size_t got = ReadAt(buffer, at);
+      if (got == 0) return;
+      WriteAll(to, buffer.data(), got, name_);
+      at += got;
+    }
+  }
+  const std::string& Name() const { return name_; }
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+namespace {
+
+class SpoolStream : public Stream {
+ public:
+  explicit SpoolStream(std::shared_ptr<StandardStreams::Spool> spool) : spool_(std::move(spool)) {}
+  std::size_t Read(std::span<std::byte> into) override {
+    const std::size_t got = spool_->ReadAt(into, position_);
+    position_ += got;
+    return got;
+  }
+  void Write(std::span<const std::byte> bytes) override {
+    spool_->WriteAt(bytes, position_);
+    position_ += bytes.size();
+  }
+  void Seek(std::uint64_t offset) override { position_ = offset; }
+  std::uint64_t Tell() override { return position_; }
+  std::uint64_t Size() override { return spool_->Size(); }
+  const std::string& Name() const override { return spool_->Name(); }
+
+ protected:
+  std::shared_ptr<StandardStreams::Spool> spool_;
+
+ private:
+  std::uint64_t position_ = 0;
+};
+
+// Reading only: standard input's copy is the same for every reader.
+class InputStream : public SpoolStream {
+ public:
+  using SpoolStream::SpoolStream;
+  void Write(std::span<const std::byte>) override {
+    throw FileError("Cannot write", Name(), Reason(EBADF));
+  }
+};
+
+class StandardOutputFile : public OutputFile {
+ public:
+  StandardOutputFile() : stream_(std::make_shared<StandardStreams::Spool>("Cannot create", StandardStreams::kName)) {}
+  std::size_t Read(std::span<std::byte> into) override { return stream_.Read(into); }
+  void Write(std::span<const std::byte> bytes) override { stream_.Write(bytes); }
+  void Seek(std::uint64_t offset) override { stream_.Seek(offset); }
+  std::uint64_t Tell() override { return stream_.Tell(); }
+  std::uint64_t Size() override { return stream_.Size(); }
+  const std::string& Name() const override { return stream_.Name(); }
+  void Commit() override { stream_.Drain(STDOUT_FILENO); }
+
+ private:
+  struct Drained : SpoolStream {
+    using SpoolStream::SpoolStream;
+    void Drain(int to) const { spool_->Drain(to); }
+  } stream_;
+};
+
+// A dry run's output: made in an unnamed temporary file, and at its commit described, not written.
+class PlannedOutput : public OutputFile {
+ public:
+  PlannedOutput(std::string name, std::vector<PlannedFile>& planned)
+      : stream_(std::make_shared<StandardStreams::Spool>("Cannot create", name)), planned_(planned) {}
+  std::size_t Read(std::span<std::byte> into) override { return stream_.Read(into); }
+  void Write(std::span<const std::byte> bytes) override { stream_.Write(bytes); }
+  void Seek(std::uint64_t offset) override { stream_.Seek(offset); }
+  std::uint64_t Tell() override { return stream_.Tell(); }
+  std::uint64_t Size() override { return stream_.Size(); }
+  const std::string& Name() const override { return stream_.Name(); }
+  void Commit() override {
+    stream_.Seek(0);
+    const WavInfo info = WalkWavChunks(stream_);
+    planned_.push_back({Name(), info.channels, info.sampleRate, info.frames, stream_.Size()});
+  }
+
+ private:
+  SpoolStream stream_;
+  std::vector<PlannedFile>& planned_;
+};
+
+}  // namespace
+
+std::unique_ptr<Stream> StandardStreams::OpenRead(const std::string& name) {
+  if (name != kName) return disk_.OpenRead(name);
+  if (!input_) {
+    auto spool = std::make_shared<Spool>("Cannot read", name);
+    spool->Fill(STDIN_FILENO);
+    input_ = std::move(spool);
+  }
+  return std::make_unique<InputStream>(input_);
+}
+
+// An existing file that this user may not write is left alone, as cp leaves it (root may write
+// any); a folder that cannot take the new file is named as the cause. A dry run, which makes
+// nothing there, also refuses what making the file would meet: a folder, a missing folder.
+void StandardStreams::CheckOutput(const std::string& name) const {
+  struct stat info {};
+  const bool exists = ::stat(name.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+    throw FileError("Cannot create", name,
+                    "it is not a regular file; name the output '-' to write to standard output");
+  if (exists && S_ISREG(info.st_mode) && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0)
+    throw FileError("Cannot write", name, Reason(errno));
+  if (dryRun_ && (name.empty() || (exists && S_ISDIR(info.st_mode))))
+    throw FileError("Cannot create", name, Reason(name.empty() ? ENOENT : EISDIR));
+  std::string folder = FolderOf(name);
+  if (exists) {
+    if (char* real = ::realpath(name.c_str(), nullptr)) {
+      folder = FolderOf(real);
+      std::free(real);
+    }
+  }
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return;
+  if (errno == EACCES || errno == EROFS)
+    throw FileError("Cannot create", name, "the folder '" + folder + "' cannot take a new file: " + Reason(errno));
+  if (dryRun_) throw FileError("Cannot create", name, Reason(errno));
+}
+
+std::unique_ptr<OutputFile> StandardStreams::CreateOutput(const std::string& name) {
+  if (name != kName) CheckOutput(name);
+  if (dryRun_) return std::make_unique<PlannedOutput>(name, planned_);
+  if (name == kName) return std::make_unique<StandardOutputFile>();
+  return disk_.CreateOutput(name);
+}
+
+bool StandardStreams::SameFile(const std::string& a, const std::string& b) {
+  if (a == kName || b == kName) return false;
+  return disk_.SameFile(a, b);
+}
+
+}  // namespace beatloom

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/file_system.h"
+#include "audio/planned_file.h"
+
+namespace beatloom {
+
+// The command line's files: those of `disk`, where the name "-" is standard input to read and
+// standard output to write.
+//
+// Standard input is read once, to its end, into an unnamed temporary file in $TMPDIR (or /tmp),
+// and every opening of "-" reads that copy: the readers seek (a header is read twice, a gate
+// makes two passes, a decoder looks around), which a pipe cannot.
+//
+// An output to standard output is written to an unnamed temporary file in the same way, and its
+// commit copies that file to standard output whole: the commands write their headers before the
+// sizes are known and fix them at the end, which standard output cannot take back. So a run that
+// fails writes nothing there.
+//
+// Any other name whose file exists and is not a regular file (a device, FIFO or socket,
+// /dev/stdout among them) is refused as an output, with "-" offered in its place.
+//
+// In a dry run every output is refused as the run would refuse it, then made in an unnamed
+// temporary file, and its commit only notes what the file would be: nothing is written.
+class StandardStreams : public FileSystem {
+ public:
+  explicit StandardStreams(FileSystem& disk, bool dryRun = false) : disk_(disk), dryRun_(dryRun) {}
+
+  std::unique_ptr<Stream> OpenRead(const std::string& name) override;
+  std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override;
+  // "-" is never the same file as another name, nor as itself: it reads one stream and writes
+  // another.
+  bool SameFile(const std::string& a, const std::string& b) override;
+
+  // The files a dry run would have written, in the order of their commits.
+  const std::vector<PlannedFile>& Planned() const { return planned_; }
+
+  static constexpr const char* kName = "-";
+  // An unnamed temporary file, shared by the streams over it.
+  class Spool;
+
+ private:
+  void CheckOutput(const std::string& name) const;
+
+  FileSystem& disk_;
+  bool dryRun_;
+  std::shared_ptr<Spool> input_;
+  std::vector<PlannedFile> planned_;
+};
+
+}  // namespace beatloom

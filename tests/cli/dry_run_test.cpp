@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "support/run_shell.h"
+#include "support/temp_folder.h"
+
+namespace beatloom::test {
+namespace {
+
+// The fields that info gives of a written file, in the dry run's JSON words.
+std::string Described(const std::string& infoJson, std::uint64_t bytes) {
+  std::smatch match;
+  static const std::regex fields(
+      R"re(\{"file": ("[^"]*"), "format": "[^"]*", "channels": (\d+), "sample_rate": (\d+), "frames": (\d+), "duration": ([0-9.]+))re");
+  if (!std::regex_search(infoJson, match, fields)) return "unreadable: " + infoJson;
+  return "{\"file\": " + match[1].str() + ", \"channels\": " + match[2].str() + ", \"sample_rate\": " + match[3].str() +
+         ", \"frames\": " + match[4].str() + ", \"duration\": " + match[5].str() + ", \"bytes\": " +
+         std::to_string(bytes) + "}";
+}
+
+// Every command's dry run reads and checks as the run does and writes nothing; what it says it
+// would write is what the run then writes, as info reads it.
+TEST(CliDryRun, EveryCommandTellsWhatItWouldWriteAndWritesNothing) {
+  TempFolder folder;
+  const std::string inputs =
+      "sox -n -r 22050 -b 16 -c 1 in.wav synth 0.5 sine 440 && sox -n -r 22050 -b 16 -c 1 level.wav synth 0.5 sine 3 "
+      "&& sox -n -r 22050 -b 16 -c 2 st.wav synth 0.3 sine 300 sine 500 && cp \"$BEAT\" beat.wav";
+  const std::map<std::string, std::string> variables = {
+      {"CLI", BEATLOOM_CLI}, {"BEAT", std::string(BEATLOOM_EXAMPLES_DIR) + "/beat.wav"}};
+  ASSERT_EQ(RunShell(inputs, folder.path.string(), variables).status, 0);
+  const std::vector<std::string> commands = {
+      "convert st.wav out.wav --channels mix", "convert in.wav out.wav", "gate in.wav level.wav out.wav --stereo "
+      "independent-integrator", "sequence in.wav level.wav in.wav out.wav", "rhythm beat.wav out.wav --tempo 90 --output stereo"};
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command);
+    const auto before = folder.Names();
+    const auto dry = RunShell("\"$CLI\" " + command + " --dry-run --json", folder.path.string(), variables);
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(folder.Names(), before);
+
+    const auto run = RunShell("\"$CLI\" -q " + command + " && \"$CLI\" info --json out.wav", folder.path.string(), variables);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dry.out, "[" + Described(run.out, folder.Get("out.wav").size()) + "]\n");
+    std::filesystem::remove(folder.path / "out.wav");
+  }
+
+  // In words, a file after a file; refused as the run refuses; --json only beside --dry-run.
+  auto result = RunShell("\"$CLI\" rhythm beat.wav out.wav --output two-mono --dry-run | tail -n 13",
+                         folder.path.string(), variables);
+  EXPECT_EQ(result.out,
+            "file: out.wav\nchannels: 1\nsample rate: 44100\nframes: 66150\nduration: 1.500000\nbytes: 132344\n\n"
+            "file: out2.wav\nchannels: 1\nsample rate: 44100\nframes: 66150\nduration: 1.500000\nbytes: 132344\n");
+  result = RunShell("\"$CLI\" convert st.wav gone/out.wav --dry-run", folder.path.string(), variables);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "Beatloom: Cannot create 'gone/out.wav': No such file or directory\n");
+  result = RunShell("\"$CLI\" gate in.wav level.wav out.wav --json", folder.path.string(), variables);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "Beatloom: --json requires --dry-run. See 'beatloom-cli gate --help'.\n");
+  EXPECT_FALSE(folder.Has("out.wav"));
+}
+
+}  // namespace
+}  // namespace beatloom::test
