@@ -3,25 +3,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/names_as_text.h"
+
 namespace beatloom {
 namespace {
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 // Seconds with six decimals, as info gives a duration; none for a rate of 0.
 std::string Duration(const PlannedFile& file, const char* none) {
