@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QApplication>
 
 #include "app/beatloom_app.h"
@@ -15,7 +17,13 @@ std::unique_ptr<beatloom::Host> MakeWindowHost(QWidget& frame, beatloom::StatusO
 
 int main(int argc, char** argv) {
   beatloom::HandleFileSignals();
+  // The threads that the toolkit and the application start here inherit the cleanup signals
+  // blocked, so only this thread takes them: the one that holds them back while it makes a
+  // temporary file.
+  std::optional<beatloom::SignalsHeld> held;
+  held.emplace();
   QApplication application(argc, argv);
   beatloom::CBeatloomApp app(MakeWindowHost);
+  held.reset();
   return app.Main(QApplication::arguments().mid(1));
 }
