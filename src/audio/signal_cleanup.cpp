@@ -102,10 +102,11 @@ SignalCleanup::SignalCleanup(int folder, const std::string& name, const std::str
   }
 }
 
-SignalCleanup::~SignalCleanup() {
+void SignalCleanup::End() {
   if (entry_ < 0) return;
   entries[entry_].folder.store(-1);
   entries[entry_].taken.store(false);
+  entry_ = -1;
 }
 
 SignalsHeld::SignalsHeld() {

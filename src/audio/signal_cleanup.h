@@ -15,11 +15,13 @@ void HandleFileSignals();
 // A temporary output file's entry in the table that the signal handler empties: the file `name`
 // in the open folder `folder`, standing for the output `output`. Everything the handler needs is
 // copied in here, so that it only unlinks and writes. Without room in the table (more outputs
-// open at once than any command makes) the file is removed by its owner alone.
+// open at once than any command makes) the file is removed by its owner alone. The entry ends
+// with its owner, or earlier at End(), once the file is no longer a temporary one.
 class SignalCleanup {
  public:
   SignalCleanup(int folder, const std::string& name, const std::string& output);
-  ~SignalCleanup();
+  ~SignalCleanup() { End(); }
+  void End();
   SignalCleanup(const SignalCleanup&) = delete;
   SignalCleanup& operator=(const SignalCleanup&) = delete;
 
