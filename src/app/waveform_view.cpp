@@ -1,10 +1,15 @@
 #include "app/waveform_view.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSocketNotifier>
 #include <QWheelEvent>
 
 #include "app/beatloom_doc.h"
@@ -29,7 +34,10 @@ WaveformView::WaveformView(const CBeatloom2Doc& document, OverviewThreads& readi
       files_(document.Files()),
       name_(document.Name()),
       sound_(document.Sound()),
-      reading_(reading) {
+      reading_(reading),
+      reports_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      reported_(new QSocketNotifier(reports_, QSocketNotifier::Read, this)) {
+  connect(reported_, &QSocketNotifier::activated, this, &WaveformView::Progressed);
   span_ = sound_.frames;
   whole_ = StartJob({0, sound_.frames}, std::min(sound_.frames, kWholeColumns));
   setBackgroundRole(QPalette::Base);
@@ -42,12 +50,15 @@ WaveformView::~WaveformView() {
   // The jobs may read on; they no longer report to this view.
   whole_->Cancel();
   if (detail_) detail_->Cancel();
+  delete reported_;
+  ::close(reports_);
 }
 
-// A job that reports by a queued call on this view's thread.
+// A job that reports through the view's event counter, which wakes this thread's loop.
 std::shared_ptr<OverviewJob> WaveformView::StartJob(FrameSpan span, std::size_t columns) {
-  auto job = std::make_shared<OverviewJob>(files_, name_, sound_.channels, span, columns, [this] {
-    QMetaObject::invokeMethod(this, &WaveformView::Progressed, Qt::QueuedConnection);
+  auto job = std::make_shared<OverviewJob>(files_, name_, sound_.channels, span, columns, [reports = reports_] {
+    const std::uint64_t one = 1;
+    (void)!::write(reports, &one, sizeof one);
   });
   reading_.Start(job);
   return job;
@@ -112,6 +123,8 @@ void WaveformView::DropDetail() {
 
 // A job has more to show, or has finished.
 void WaveformView::Progressed() {
+  std::uint64_t count = 0;
+  (void)!::read(reports_, &count, sizeof count);
   whole_->TakeReport();
   if (detail_) detail_->TakeReport();
   update();

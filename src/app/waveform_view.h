@@ -9,6 +9,8 @@
 #include "audio/sound_info.h"
 #include "view/overview_job.h"
 
+class QSocketNotifier;
+
 namespace beatloom {
 
 class CBeatloom2Doc;
@@ -71,6 +73,10 @@ class WaveformView : public QWidget {
   std::uint64_t first_ = 0;
   std::uint64_t span_ = 0;
   std::optional<std::uint64_t> playhead_;
+  // Written by the reading threads, read by this view's: a report that the toolkit never sees
+  // from another thread.
+  int reports_;
+  QSocketNotifier* reported_;
   bool wholeReported_ = false;
 };
 
