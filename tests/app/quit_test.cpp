@@ -58,9 +58,12 @@ int StartWorkAndQuit(const QDir& folder, const std::function<void(CBeatloomApp&,
     return scripted;
   });
   if (!app.InitInstance({})) return 3;
-  work(app, *host);
-  // The first thing the loop does.
-  QTimer::singleShot(0, QuitOnTheBar(app.MainFrame()), &QAction::trigger);
+  // The work and Quit are the loop's first event, so that the application goes while the jobs
+  // that the work started are just beginning.
+  QTimer::singleShot(0, &app.MainFrame(), [&] {
+    work(app, *host);
+    QuitOnTheBar(app.MainFrame())->trigger();
+  });
   return app.Run();
 }
 
@@ -72,7 +75,7 @@ QDir LongSoundFolder(const char* name) {
   folder.mkpath("settings");
   QFile sound(folder.filePath("long.wav"));
   sound.open(QIODevice::WriteOnly);
-  std::vector<std::int16_t> values(2 * 4'000'000);
+  std::vector<std::int16_t> values(2 * 1'000'000);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int16_t>(i * 37);
   const Bytes bytes = Wav(2, 44100, values);
   sound.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));

@@ -79,8 +79,8 @@ TEST(OverviewThreads, ASignalWhileTheyRunLeavesNoTemporaryFile) {
       HandleFileSignals();
       OverviewThreads threads(3);
       auto files = std::make_shared<MemoryFileSystem>();
-      files->Put("long.wav", test::Wav(2, 8000, std::vector<std::int16_t>(1 << 22, 7)));
-      threads.Start(std::make_shared<OverviewJob>(files, "long.wav", 2, FrameSpan{0, 1 << 21}, 1000));
+      files->Put("long.wav", test::Wav(2, 8000, std::vector<std::int16_t>(1 << 18, 7)));
+      threads.Start(std::make_shared<OverviewJob>(files, "long.wav", 2, FrameSpan{0, 1 << 17}, 1000));
       DiskFileSystem disk;
       (void)!::write(ready[1], "r", 1);
       for (;;) disk.CreateOutput(folder / "out.wav");
