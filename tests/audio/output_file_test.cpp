@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "audio/file_system.h"
 #include "audio/signal_cleanup.h"
 #include "support/run_cli.h"
+#include "support/signal_rounds.h"
 #include "support/temp_folder.h"
 
 namespace beatloom {
@@ -164,6 +166,16 @@ TEST(OutputFile, ASignalAfterTheCommitLeavesTheFileAndSaysNothingOfIt) {
   EXPECT_EQ(text, "Beatloom: Cannot write '" + folder / "under.wav" + "': stopped by SIGINT\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"done.wav"});
   EXPECT_EQ(Slurp(folder / "done.wav"), "whole");
+}
+
+// A thread started with the signals open (as the toolkit starts some) hands a signal on to the
+// thread that makes the files, where it waits while that thread holds them back.
+TEST(OutputFile, ASignalThatAnotherThreadTakesLeavesNoTemporaryFile) {
+  test::ExpectNoTemporaryFileAfterSignals([] {
+    std::thread([] {
+      for (;;) ::pause();
+    }).detach();
+  });
 }
 
 TEST(OutputFile, AnUnwritableFolderIsReportedWithItsReason) {
