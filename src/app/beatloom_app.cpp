@@ -82,7 +82,7 @@ bool CBeatloomApp::OpenDocumentFile(const QString& path) {
 bool CBeatloomApp::OpenDocument(const QString& path) {
   auto document = std::make_unique<CBeatloom2Doc>();
   try {
-    document->OnOpenDocument(frame_->State().files, path);
+    document->OnOpenDocument(frame_->Disk(), path);
   } catch (const FileError& error) {
     frame_->WindowHost().Notice(std::string(kAppTitle), error.what());
     return false;
@@ -95,7 +95,7 @@ void CBeatloomApp::OnFileNew() { AddDocumentWindow(std::make_unique<CBeatloom2Do
 
 void CBeatloomApp::AddDocumentWindow(std::unique_ptr<CBeatloom2Doc> document) {
   const bool sound = document->HasSound();
-  auto* window = new CChildFrame(std::move(document), frame_->WindowHost());
+  auto* window = new CChildFrame(std::move(document), frame_->WindowHost(), reading_);
   frame_->Documents().addSubWindow(window);
   if (sound) Cascade(*window);
   window->show();

@@ -6,6 +6,7 @@
 
 #include "app/main_frame.h"
 #include "app/recent_file_list.h"
+#include "view/overview_threads.h"
 
 class QSettings;
 
@@ -44,6 +45,8 @@ class CBeatloomApp {
   void ExitInstance();
 
   CMainFrame::HostFactory makeHost_;
+  // Made before the frame and stopped after it, so after every document window.
+  OverviewThreads reading_;
   std::unique_ptr<QSettings> settings_;
   RecentFileList recent_;
   std::unique_ptr<CMainFrame> frame_;

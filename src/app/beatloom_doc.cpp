@@ -6,13 +6,13 @@
 
 namespace beatloom {
 
-void CBeatloom2Doc::OnOpenDocument(FileSystem& files, const QString& path) {
+void CBeatloom2Doc::OnOpenDocument(std::shared_ptr<FileSystem> files, const QString& path) {
   const std::string name = QFile::encodeName(path).toStdString();
-  SoundFile sound = OpenSound(files, name);
+  SoundFile sound = OpenSound(*files, name);
   sound_ = DescribeLayout(sound);
   path_ = path;
   name_ = name;
-  files_ = &files;
+  files_ = std::move(files);
 }
 
 }  // namespace beatloom

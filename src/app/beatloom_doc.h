@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <QString>
@@ -15,20 +16,20 @@ class FileSystem;
 class CBeatloom2Doc {
  public:
   // Opens the sound at `path` and reads what it is from its header; throws FileError when the
-  // reader cannot open it.
-  void OnOpenDocument(FileSystem& files, const QString& path);
+  // reader cannot open it. The document shares `files`, to read the sound again.
+  void OnOpenDocument(std::shared_ptr<FileSystem> files, const QString& path);
 
   const QString& PathName() const { return path_; }
   bool HasSound() const { return files_ != nullptr; }
   // Only for a document with a sound: where and by what name to read it again, and what it is.
-  FileSystem& Files() const { return *files_; }
+  const std::shared_ptr<FileSystem>& Files() const { return files_; }
   const std::string& Name() const { return name_; }
   const SoundInfo& Sound() const { return sound_; }
 
  private:
   QString path_;
   std::string name_;
-  FileSystem* files_ = nullptr;
+  std::shared_ptr<FileSystem> files_;
   SoundInfo sound_;
 };
 

@@ -34,13 +34,13 @@ std::optional<int> PeakOf(const Overview& whole) {
 
 }  // namespace
 
-CChildFrame::CChildFrame(std::unique_ptr<CBeatloom2Doc> document, Host& host)
+CChildFrame::CChildFrame(std::unique_ptr<CBeatloom2Doc> document, Host& host, OverviewThreads& reading)
     : document_(std::move(document)), host_(host) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowIcon(QApplication::windowIcon());
   if (document_->HasSound()) {
     setWindowTitle(QFileInfo(document_->PathName()).fileName());
-    BuildSoundView();
+    BuildSoundView(reading);
     return;
   }
   setWindowTitle(QString());
@@ -53,7 +53,7 @@ CChildFrame::CChildFrame(std::unique_ptr<CBeatloom2Doc> document, Host& host)
 
 CChildFrame::~CChildFrame() = default;
 
-void CChildFrame::BuildSoundView() {
+void CChildFrame::BuildSoundView(OverviewThreads& reading) {
   auto* client = new QWidget;
   client->setBackgroundRole(QPalette::Base);
   client->setAutoFillBackground(true);
@@ -64,7 +64,7 @@ void CChildFrame::BuildSoundView() {
   for (QPushButton* button : {play, stop}) button->setFocusPolicy(Qt::NoFocus);
   auto* hint = new QLabel(tr("Zoom: Ctrl+wheel, + and -"));
   hint->setEnabled(false);
-  waveform_ = new WaveformView(*document_);
+  waveform_ = new WaveformView(*document_, reading);
   scroll_ = new QScrollBar(Qt::Horizontal);
 
   auto* buttons = new QHBoxLayout;
@@ -134,7 +134,6 @@ void CChildFrame::OnPlay() {
       if (auto* other = qobject_cast<CChildFrame*>(window); other && other != this && other->waveform_)
         other->EndPlayhead();
   host_.Play(document_->Name());
-  played_.start();
   if (document_->Sound().sampleRate > 0) playing_->start(kPlayheadMs);
 }
 
@@ -143,15 +142,16 @@ void CChildFrame::OnStop() {
   EndPlayhead();
 }
 
-// The playhead runs at the sound's rate from the moment Play was pressed; past the frames in
-// view, the view turns a page.
+// The playhead is where the player is, and goes when it stops; past the frames in view, the
+// view turns a page.
 void CChildFrame::FollowPlayhead() {
-  const auto frame = static_cast<std::uint64_t>(static_cast<double>(played_.elapsed()) *
-                                                document_->Sound().sampleRate / 1000);
-  if (frame >= waveform_->Frames()) {
+  const std::optional<double> seconds = host_.PlayedSeconds(document_->Name());
+  const double frames = seconds.value_or(0) * document_->Sound().sampleRate;
+  if (!seconds || !(frames < static_cast<double>(waveform_->Frames()))) {
     EndPlayhead();
     return;
   }
+  const auto frame = static_cast<std::uint64_t>(frames);
   const FrameSpan visible = waveform_->Visible();
   if (frame < visible.first || frame >= visible.end) waveform_->ScrollTo(frame);
   waveform_->SetPlayhead(frame);

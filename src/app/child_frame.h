@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include <QElapsedTimer>
 #include <QMdiSubWindow>
 
 #include "app/beatloom_doc.h"
@@ -14,6 +13,7 @@ class QTimer;
 namespace beatloom {
 
 class Host;
+class OverviewThreads;
 class WaveformView;
 
 // A document window. For a sound: a line saying what it is, Play and Stop, its waveform and a
@@ -23,8 +23,8 @@ class CChildFrame : public QMdiSubWindow {
   Q_OBJECT
 
  public:
-  // Plays through `host`, which must outlive the window.
-  CChildFrame(std::unique_ptr<CBeatloom2Doc> document, Host& host);
+  // Plays through `host` and reads its waveform on `reading`; both must outlive the window.
+  CChildFrame(std::unique_ptr<CBeatloom2Doc> document, Host& host, OverviewThreads& reading);
   ~CChildFrame() override;
 
   CBeatloom2Doc& Document() { return *document_; }
@@ -35,7 +35,7 @@ class CChildFrame : public QMdiSubWindow {
   void OnStop();
 
  private:
-  void BuildSoundView();
+  void BuildSoundView(OverviewThreads& reading);
   void ShowInfo();
   void FollowPlayhead();
   void EndPlayhead();
@@ -49,7 +49,6 @@ class CChildFrame : public QMdiSubWindow {
   // Scroll bar steps are this many frames, so that any length fits its range.
   std::uint64_t framesPerStep_ = 1;
   QTimer* playing_ = nullptr;
-  QElapsedTimer played_;
 };
 
 }  // namespace beatloom

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QApplication>
 
 #include "app/beatloom_app.h"
@@ -18,7 +20,13 @@ int main(int argc, char** argv) {
   const beatloom::StartRequest start = beatloom::ReadCommandLine(beatloom::ProcessArguments(argc, argv));
   if (start.exitStatus) return *start.exitStatus;
   beatloom::HandleFileSignals();
+  // The threads that the toolkit and the application start here inherit the cleanup signals
+  // blocked, so only this thread takes them: the one that holds them back while it makes a
+  // temporary file.
+  std::optional<beatloom::SignalsHeld> held;
+  held.emplace();
   QApplication application(argc, argv);
   beatloom::CBeatloomApp app(MakeWindowHost);
+  held.reset();
   return app.Main(start.files);
 }

@@ -43,6 +43,8 @@ class CMainFrame : public QMainWindow {
   QMdiArea& Documents() { return *documents_; }
   Host& WindowHost() { return *host_; }
   Process& State() { return process_; }
+  // The disk, shared with whatever reads it after the frame is gone.
+  std::shared_ptr<FileSystem> Disk() { return disk_; }
   HelpWindow& Help() { return *help_; }
   StatusOverlay& Surface() { return *surface_; }
 
@@ -60,9 +62,9 @@ class CMainFrame : public QMainWindow {
   void OnHelpContents();
 
   CBeatloomApp& app_;
-  DiskFileSystem disk_;
+  std::shared_ptr<DiskFileSystem> disk_ = std::make_shared<DiskFileSystem>();
   // Tells what each command wrote, to open it as a document.
-  RecordingFileSystem files_{disk_};
+  RecordingFileSystem files_{*disk_};
   Process process_{files_};
   std::unique_ptr<Host> host_;
   QMdiArea* documents_;

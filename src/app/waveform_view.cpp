@@ -1,21 +1,25 @@
 #include "app/waveform_view.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QTimer>
+#include <QSocketNotifier>
 #include <QWheelEvent>
 
 #include "app/beatloom_doc.h"
+#include "view/overview_threads.h"
 
 namespace beatloom {
 namespace {
 
 constexpr int kAxisHeight = 22;
 constexpr int kTickSpacing = 90;  // pixels between labelled ticks, at least
-constexpr int kPollMs = 40;
 // The deepest zoom shows this many pixel columns a frame.
 constexpr std::uint64_t kColumnsPerFrame = 16;
 
@@ -25,32 +29,53 @@ const QColor kPlayhead(210, 30, 30);
 
 }  // namespace
 
-WaveformView::WaveformView(const CBeatloom2Doc& document, QWidget* parent)
-    : QWidget(parent), document_(document), poll_(new QTimer(this)) {
-  const SoundInfo& sound = document.Sound();
-  span_ = sound.frames;
-  whole_ = std::make_unique<OverviewJob>(document.Files(), document.Name(), sound.channels, FrameSpan{0, sound.frames},
-                                         std::min(sound.frames, kWholeColumns));
+WaveformView::WaveformView(const CBeatloom2Doc& document, OverviewThreads& reading, QWidget* parent)
+    : QWidget(parent),
+      files_(document.Files()),
+      name_(document.Name()),
+      sound_(document.Sound()),
+      reading_(reading),
+      reports_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      reported_(new QSocketNotifier(reports_, QSocketNotifier::Read, this)) {
+  connect(reported_, &QSocketNotifier::activated, this, &WaveformView::Progressed);
+  span_ = sound_.frames;
+  whole_ = StartJob({0, sound_.frames}, std::min(sound_.frames, kWholeColumns));
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
   setFocusPolicy(Qt::StrongFocus);
-  setMinimumHeight(60 * sound.channels);
-  connect(poll_, &QTimer::timeout, this, &WaveformView::Poll);
-  poll_->start(kPollMs);
+  setMinimumHeight(60 * sound_.channels);
 }
 
-WaveformView::~WaveformView() = default;
+WaveformView::~WaveformView() {
+  // The jobs may read on; they no longer report to this view.
+  whole_->Cancel();
+  if (detail_) detail_->Cancel();
+  delete reported_;
+  ::close(reports_);
+}
 
-std::uint64_t WaveformView::Frames() const { return document_.Sound().frames; }
+// A job that reports through the view's event counter, which wakes this thread's loop.
+std::shared_ptr<OverviewJob> WaveformView::StartJob(FrameSpan span, std::size_t columns) {
+  auto job = std::make_shared<OverviewJob>(files_, name_, sound_.channels, span, columns, [reports = reports_] {
+    const std::uint64_t one = 1;
+    (void)!::write(reports, &one, sizeof one);
+  });
+  reading_.Start(job);
+  return job;
+}
 
 void WaveformView::ScrollTo(std::uint64_t first) { Show(first, span_); }
 
 void WaveformView::Zoom(double factor, int x) {
+  if (!(factor > 0) || !std::isfinite(factor)) return;
   const std::uint64_t frames = Frames();
   const std::uint64_t columns = std::max(width(), 1);
   const std::uint64_t fewest = std::clamp<std::uint64_t>(columns / kColumnsPerFrame, 1, std::max<std::uint64_t>(frames, 1));
+  const std::uint64_t most = std::max(frames, fewest);
+  // Clamped while a double, which may be far out of any integer's range after an extreme step.
   const double wanted = std::round(static_cast<double>(span_) / factor);
-  const std::uint64_t span = std::clamp(static_cast<std::uint64_t>(std::max(wanted, 1.0)), fewest, std::max(frames, fewest));
+  const auto span = static_cast<std::uint64_t>(
+      std::clamp(wanted, static_cast<double>(fewest), static_cast<double>(most)));
   // The frame under x stays under x.
   const double at = first_ + static_cast<double>(span_) * std::clamp(x, 0, width()) / columns;
   const double first = at - static_cast<double>(span) * std::clamp(x, 0, width()) / columns;
@@ -83,22 +108,30 @@ void WaveformView::ComputeDetailIfNeeded() {
   const bool coarse = whole.Columns() < whole.Frames() &&
                       static_cast<double>(span_) * whole.Columns() < static_cast<double>(columns) * whole.Frames();
   if (!coarse) {
-    detail_.reset();
+    DropDetail();
     return;
   }
   if (detail_ && detail_->Span() == Visible() && detail_->Result().Columns() == columns) return;
-  detail_.reset();
-  detail_ = std::make_unique<OverviewJob>(document_.Files(), document_.Name(), whole.Channels(), Visible(), columns);
-  if (!poll_->isActive()) poll_->start(kPollMs);
+  DropDetail();
+  detail_ = StartJob(Visible(), columns);
 }
 
-void WaveformView::Poll() {
+void WaveformView::DropDetail() {
+  if (detail_) detail_->Cancel();
+  detail_.reset();
+}
+
+// A job has more to show, or has finished.
+void WaveformView::Progressed() {
+  std::uint64_t count = 0;
+  (void)!::read(reports_, &count, sizeof count);
+  whole_->TakeReport();
+  if (detail_) detail_->TakeReport();
   update();
   if (whole_->Finished() && !wholeReported_) {
     wholeReported_ = true;
     emit WholeFinished();
   }
-  if (Complete()) poll_->stop();
 }
 
 std::optional<Peak> WaveformView::ColumnPeak(int x, int channel) const {
@@ -112,7 +145,7 @@ std::optional<Peak> WaveformView::ColumnPeak(int x, int channel) const {
 
 void WaveformView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const int channels = document_.Sound().channels;
+  const int channels = sound_.channels;
   const QRect lanes = rect().adjusted(0, 0, 0, -kAxisHeight);
   const int laneHeight = lanes.height() / channels;
   for (int channel = 0; channel < channels; ++channel) {
@@ -142,7 +175,7 @@ void WaveformView::paintEvent(QPaintEvent*) {
 void WaveformView::DrawTimeAxis(QPainter& painter, const QRect& axis) const {
   painter.setPen(palette().color(QPalette::WindowText));
   painter.drawLine(axis.topLeft(), axis.topRight());
-  const double rate = document_.Sound().sampleRate;
+  const double rate = sound_.sampleRate;
   if (rate <= 0 || span_ == 0 || width() == 0) return;
   const double pixelsPerSecond = width() * rate / static_cast<double>(span_);
   double step = std::pow(10.0, std::floor(std::log10(kTickSpacing / pixelsPerSecond)));
@@ -170,7 +203,8 @@ void WaveformView::wheelEvent(QWheelEvent* event) {
     Zoom(std::pow(1.25, notches / 120.0), static_cast<int>(event->position().x()));
   } else {
     const double frames = -notches / 120.0 * static_cast<double>(span_) / 10;
-    ScrollTo(static_cast<std::uint64_t>(std::max(0.0, static_cast<double>(first_) + frames)));
+    ScrollTo(static_cast<std::uint64_t>(
+        std::clamp(static_cast<double>(first_) + frames, 0.0, static_cast<double>(Frames()))));
   }
   event->accept();
 }

@@ -6,18 +6,21 @@
 
 #include <QWidget>
 
+#include "audio/sound_info.h"
 #include "view/overview_job.h"
 
-class QTimer;
+class QSocketNotifier;
 
 namespace beatloom {
 
 class CBeatloom2Doc;
+class OverviewThreads;
 
 // The lanes of a document's sound, one a channel, over a time axis in seconds, with a playhead.
 // Each pixel column draws the least and the greatest value of the frames under it, so no peak is
 // lost at any zoom. The overview of the whole sound is computed once, off this thread, and drawn
-// as it fills in; a zoom finer than it holds is computed again for the frames in view alone.
+// as it fills in; a zoom finer than it holds is computed again for the frames in view alone. It
+// keeps what it needs of its document, so it may outlive it; `reading` must outlive the view.
 class WaveformView : public QWidget {
   Q_OBJECT
 
@@ -25,13 +28,14 @@ class WaveformView : public QWidget {
   // Columns of the whole sound's overview: a few hundred kilobytes whatever its length.
   static constexpr std::uint64_t kWholeColumns = 1 << 16;
 
-  explicit WaveformView(const CBeatloom2Doc& document, QWidget* parent = nullptr);
+  WaveformView(const CBeatloom2Doc& document, OverviewThreads& reading, QWidget* parent = nullptr);
   ~WaveformView() override;
 
   FrameSpan Visible() const { return {first_, first_ + span_}; }
-  std::uint64_t Frames() const;
+  std::uint64_t Frames() const { return sound_.frames; }
   void ScrollTo(std::uint64_t first);
-  // Shows `factor` times fewer frames (more for a factor below 1), the frame under x kept there.
+  // Shows `factor` times fewer frames (more for a factor below 1), the frame under x kept there;
+  // a factor that is not a positive number changes nothing.
   void Zoom(double factor, int x);
   void SetPlayhead(std::optional<std::uint64_t> frame);
   std::optional<std::uint64_t> Playhead() const { return playhead_; }
@@ -54,17 +58,25 @@ class WaveformView : public QWidget {
   std::optional<Peak> ColumnPeak(int x, int channel) const;
   void Show(std::uint64_t first, std::uint64_t span);
   void ComputeDetailIfNeeded();
-  void Poll();
+  void DropDetail();
+  std::shared_ptr<OverviewJob> StartJob(FrameSpan span, std::size_t columns);
+  void Progressed();
   void DrawTimeAxis(QPainter& painter, const QRect& axis) const;
 
-  const CBeatloom2Doc& document_;
-  std::unique_ptr<OverviewJob> whole_;
+  std::shared_ptr<FileSystem> files_;
+  std::string name_;
+  SoundInfo sound_;
+  OverviewThreads& reading_;
+  std::shared_ptr<OverviewJob> whole_;
   // The frames in view a column a pixel, while the whole overview holds fewer columns than that.
-  std::unique_ptr<OverviewJob> detail_;
+  std::shared_ptr<OverviewJob> detail_;
   std::uint64_t first_ = 0;
   std::uint64_t span_ = 0;
   std::optional<std::uint64_t> playhead_;
-  QTimer* poll_;
+  // Written by the reading threads, read by this view's: a report that the toolkit never sees
+  // from another thread.
+  int reports_;
+  QSocketNotifier* reported_;
   bool wholeReported_ = false;
 };
 

@@ -143,9 +143,13 @@ class DiskOutput : public OutputFile {
 
   void Commit() override {
     if (::close(stream_.Release()) != 0) throw FileError("Cannot write", name_, Reason(errno));
+    // Renamed, the file is the target and no longer a temporary one for a signal to remove or
+    // report: the rename and the end of its cleanup entry are one step for the handler.
+    const SignalsHeld held;
     if (::renameat(folder_.Fd(), temporary_.c_str(), folder_.Fd(), base_.c_str()) != 0)
       throw FileError("Cannot write", name_, Reason(errno));
     committed_ = true;
+    cleanup_.End();
   }
 
  private:

@@ -135,6 +135,9 @@ class DiskOutput : public OutputFile {
   // again where the replace has not kept them.
   void Commit() override {
     if (!stream_.Close()) throw FileError("Cannot write", name_, LastErrorReason());
+    // Moved into place, the file is no longer a temporary one for Ctrl+C to remove or report:
+    // the move and the end of its cleanup entry are one step for the handler.
+    const SignalsHeld held;
     const bool replacedIt = replaced_ && ::ReplaceFileW(target_.c_str(), temporary_.c_str(), nullptr,
                                                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     // A target that went away since it was looked at is made as a new one.
@@ -143,6 +146,7 @@ class DiskOutput : public OutputFile {
                                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
     if (!moved) throw FileError("Cannot write", name_, LastErrorReason());
     committed_ = true;
+    cleanup_.End();
     if (replacedIt && ::GetFileAttributesW(target_.c_str()) != *replaced_)
       ::SetFileAttributesW(target_.c_str(), *replaced_);
   }

@@ -1,6 +1,7 @@
 #include "audio/signal_cleanup.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -50,8 +51,21 @@ void WriteAll(int fd, const char* text, std::size_t length) {
   }
 }
 
+// The thread that set the handler: it holds the signals back while it makes a temporary file and
+// enters it here, so a signal that it takes finds the file in the table.
+pthread_t handlingThread;
+
 extern "C" void RemoveTemporaryFiles(int signal) {
   const int saved = errno;
+  // Another thread (one the toolkit started with the signals open) hands it on, to wait there.
+  if (!::pthread_equal(::pthread_self(), handlingThread)) {
+    ::pthread_kill(handlingThread, signal);
+    errno = saved;
+    return;
+  }
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  ::sigaction(signal, &byDefault, nullptr);
   const char* name = SignalName(signal);
   for (Entry& entry : entries) {
     const int folder = entry.folder.load();
@@ -63,7 +77,7 @@ extern "C" void RemoveTemporaryFiles(int signal) {
     entry.notice[length++] = '\n';
     WriteAll(STDERR_FILENO, entry.notice, length);
   }
-  // The default action is back (SA_RESETHAND); the signal waits until this handler returns.
+  // The default action is back; the signal waits until this handler returns.
   ::raise(signal);
   errno = saved;
 }
@@ -75,9 +89,9 @@ void HandleFileSignals() {
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, nullptr);
 
+  handlingThread = ::pthread_self();
   struct sigaction cleanup {};
   cleanup.sa_handler = RemoveTemporaryFiles;
-  cleanup.sa_flags = SA_RESETHAND;
   sigemptyset(&cleanup.sa_mask);
   for (int signal : kHandled) sigaddset(&cleanup.sa_mask, signal);
   for (int signal : kHandled) {
@@ -102,10 +116,11 @@ SignalCleanup::SignalCleanup(int folder, const std::string& name, const std::str
   }
 }
 
-SignalCleanup::~SignalCleanup() {
+void SignalCleanup::End() {
   if (entry_ < 0) return;
   entries[entry_].folder.store(-1);
   entries[entry_].taken.store(false);
+  entry_ = -1;
 }
 
 SignalsHeld::SignalsHeld() {

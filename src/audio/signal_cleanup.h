@@ -8,18 +8,21 @@ namespace beatloom {
 // Set once by each program at start-up. A write past the file-size limit then fails (EFBIG) as a
 // full disk does, instead of ending the process. SIGINT, SIGTERM, SIGHUP and SIGQUIT remove every
 // temporary output file still open, say on standard error which output was not written, and end
-// the process by that same signal (a shell sees 128 + its number). A signal that was ignored
-// when the program started stays ignored.
+// the process by that same signal (a shell sees 128 + its number). They are handled on the thread
+// that calls this, the one that makes the output files: another thread that takes one hands it
+// on. A signal that was ignored when the program started stays ignored.
 void HandleFileSignals();
 
 // A temporary output file's entry in the table that the signal handler empties: the file `name`
 // in the open folder `folder`, standing for the output `output`. Everything the handler needs is
 // copied in here, so that it only unlinks and writes. Without room in the table (more outputs
-// open at once than any command makes) the file is removed by its owner alone.
+// open at once than any command makes) the file is removed by its owner alone. The entry ends
+// with its owner, or earlier at End(), once the file is no longer a temporary one.
 class SignalCleanup {
  public:
   SignalCleanup(int folder, const std::string& name, const std::string& output);
-  ~SignalCleanup();
+  ~SignalCleanup() { End(); }
+  void End();
   SignalCleanup(const SignalCleanup&) = delete;
   SignalCleanup& operator=(const SignalCleanup&) = delete;
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <map>
+#include <utility>
 
 #include "audio/windows_names.h"
 #include "resources/strings.h"
@@ -74,10 +75,11 @@ SignalCleanup::SignalCleanup(int, const std::string& name, const std::string& ou
   ::LeaveCriticalSection(&table.lock);
 }
 
-SignalCleanup::~SignalCleanup() {
+void SignalCleanup::End() {
+  if (entry_ < 0) return;
   Table& table = TheTable();
   ::EnterCriticalSection(&table.lock);
-  table.entries.erase(entry_);
+  table.entries.erase(std::exchange(entry_, -1));
   ::LeaveCriticalSection(&table.lock);
 }
 

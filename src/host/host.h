@@ -34,6 +34,10 @@ class Host {
   virtual void Play(const std::string& path) = 0;
   // Stops what Play started, if it still plays; only a document window asks.
   virtual void Stop() {}
+  // How far into the sound that Play(path) started playback is, in seconds (0 while it is about
+  // to start); nothing once it has ended or been stopped, or when another sound plays. Only a
+  // document window asks.
+  virtual std::optional<double> PlayedSeconds(const std::string& /*path*/) const { return std::nullopt; }
 };
 
 }  // namespace beatloom

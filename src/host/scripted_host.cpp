@@ -84,6 +84,22 @@ std::optional<std::string> ScriptedHost::BrowseSaveWav(const std::string&) {
   return BrowseWav();
 }
 
+void ScriptedHost::Play(const std::string& path) {
+  played_.push_back(path);
+  playing_ = path;
+  playStarted_ = std::chrono::steady_clock::now();
+}
+
+void ScriptedHost::Stop() {
+  ++stops_;
+  playing_.reset();
+}
+
+std::optional<double> ScriptedHost::PlayedSeconds(const std::string& path) const {
+  if (playing_ != path) return std::nullopt;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - playStarted_).count();
+}
+
 void ScriptedHost::Notice(const std::string& caption, const std::string& text) {
   std::string source;
   if (!showing_.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <optional>
@@ -62,8 +63,12 @@ class ScriptedHost : public Host {
   std::optional<std::string> BrowseSaveWav(const std::string& title) override;
   void DrawText(int x, int y, const std::string& text) override { texts_.push_back({x, y, text}); }
   void Notice(const std::string& caption, const std::string& text) override;
-  void Play(const std::string& path) override { played_.push_back(path); }
-  void Stop() override { ++stops_; }
+  // Playback "plays" from Play until Stop or FinishPlaying, its position the time since Play.
+  void Play(const std::string& path) override;
+  void Stop() override;
+  std::optional<double> PlayedSeconds(const std::string& path) const override;
+  // The sound playing comes to its end.
+  void FinishPlaying() { playing_.reset(); }
 
   const std::vector<DrawnText>& Texts() const { return texts_; }
   // "Caption: text", one a notice, in order.
@@ -103,6 +108,8 @@ class ScriptedHost : public Host {
   int browseCount_ = 0;
   int saveBrowseCount_ = 0;
   int stops_ = 0;
+  std::optional<std::string> playing_;
+  std::chrono::steady_clock::time_point playStarted_;
 };
 
 }  // namespace beatloom

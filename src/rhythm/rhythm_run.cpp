@@ -62,9 +62,23 @@ HeaderFields OutputFields(const BeatHeader& header, OutputKind outputKind, std::
 }
 
 
+// The output, then the second mono file. A failure says which file was written and which not:
+// the first one stays written when only the second fails.
 void Commit(std::unique_ptr<OutputFile>& second, std::unique_ptr<OutputFile>& output) {
-  if (second) second->Commit();
-  output->Commit();
+  if (!second) {
+    output->Commit();
+    return;
+  }
+  try {
+    output->Commit();
+  } catch (const FileError& error) {
+    throw FileError("Cannot write", error.path(), error.reason() + "; '" + second->Name() + "' was not written either");
+  }
+  try {
+    second->Commit();
+  } catch (const FileError& error) {
+    throw FileError("Cannot write", error.path(), error.reason() + "; '" + output->Name() + "' was written");
+  }
 }
 
 Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {

@@ -8,7 +8,8 @@
 
 namespace beatloom {
 
-void ReadOverview(Stream& sound, std::uint64_t first, Overview& overview, std::stop_token stop) {
+void ReadOverview(Stream& sound, std::uint64_t first, Overview& overview, std::stop_token stop,
+                  const std::function<void()>& added) {
   const auto channels = static_cast<std::uint64_t>(overview.Channels());
   sound.Seek(WavHeader::kSize + first * channels * 2);
   std::vector<std::int16_t> block(channels << 15);
@@ -18,6 +19,7 @@ void ReadOverview(Stream& sound, std::uint64_t first, Overview& overview, std::s
     if (got < want) throw FileError("Cannot read", sound.Name(), "it got shorter while it was read");
     overview.Add(std::span(block).first(got));
     left -= got / channels;
+    if (added) added();
   }
 }
 

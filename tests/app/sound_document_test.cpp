@@ -1,12 +1,14 @@
 // Document windows of sound files: what they draw, what opens them, and playing them.
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include "app/child_frame.h"
 #include "app/waveform_view.h"
@@ -206,6 +208,54 @@ TEST(SoundDocument, PlayAndStopGoThroughTheHostAndThePlayheadMovesBetweenThem) {
   document.OnStop();
   EXPECT_EQ(test.host->Stops(), 1);
   EXPECT_EQ(view.Playhead(), std::nullopt);
+}
+
+TEST(SoundDocument, ThePlayheadGoesWhenThePlayerEnds_AndStaysGone) {
+  TempFolder folder;
+  folder.Put("tone.wav", Wav(1, 8000, Square(16000, 8000)));
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  ASSERT_TRUE(test.app.OpenDocument(QString::fromStdString(folder / "tone.wav")));
+  CChildFrame& document = *Documents(test.Frame()).at(0);
+  WaveformView& view = Drawn(document);
+
+  document.OnPlay();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.Playhead().has_value(); }, 5000));
+  test.host->FinishPlaying();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.Playhead(); }, 5000));
+  QTest::qWait(100);
+  EXPECT_EQ(view.Playhead(), std::nullopt);
+  EXPECT_EQ(test.host->Stops(), 0);
+}
+
+// Steps far beyond any wheel's, and factors that are no zoom at all: the view stays a part of
+// the sound, of one frame or more.
+TEST(SoundDocument, AnExtremeZoomKeepsTheViewWithinTheSound) {
+  TempFolder folder;
+  const std::size_t frames = 3 * WaveformView::kWholeColumns;
+  folder.Put("click.wav", Wav(1, 44100, std::vector<std::int16_t>(frames, 100)));
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  ASSERT_TRUE(test.app.OpenDocument(QString::fromStdString(folder / "click.wav")));
+  WaveformView& view = Drawn(*Documents(test.Frame()).at(0));
+  auto inside = [&] {
+    const FrameSpan visible = view.Visible();
+    return visible.first < visible.end && visible.end <= frames;
+  };
+
+  for (int notches : {32767, -32768, 32767, 120, -120}) {
+    QWheelEvent wheel(QPointF(view.width() / 2.0, 10), view.mapToGlobal(QPointF(view.width() / 2.0, 10)), QPoint(),
+                      QPoint(0, notches), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &wheel);
+    EXPECT_TRUE(inside()) << notches;
+  }
+  for (double factor : {1e300, 1e-300, 0.0, -2.0, std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity()}) {
+    view.Zoom(factor, view.width());
+    EXPECT_TRUE(inside()) << factor;
+  }
+  view.Zoom(1e-300, 0);
+  EXPECT_EQ(view.Visible(), (FrameSpan{0, frames}));
 }
 
 TEST(SoundDocument, AnyFileTheReaderOpensIsADocument_AndOneItCannotIsNamedWithTheReason) {

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "audio/file_system.h"
 #include "audio/signal_cleanup.h"
 #include "support/run_cli.h"
+#include "support/signal_rounds.h"
 #include "support/temp_folder.h"
 
 namespace beatloom {
@@ -131,6 +133,49 @@ TEST(OutputFile, EveryHandledSignalRemovesEveryTemporaryFile) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"first.wav"});
     EXPECT_EQ(Slurp(folder / "first.wav"), "precious");
   }
+}
+
+// A committed output is the target itself: a signal while its owner still holds it (a notice
+// shown after the run, another output under way) leaves it and says nothing of it.
+TEST(OutputFile, ASignalAfterTheCommitLeavesTheFileAndSaysNothingOfIt) {
+  TempFolder folder;
+  int err[2];
+  ASSERT_EQ(::pipe(err), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(err[1], 2);
+    std::signal(SIGINT, SIG_DFL);
+    HandleFileSignals();
+    DiskFileSystem files;
+    auto done = files.CreateOutput(folder / "done.wav");
+    done->Write(AsBytes(std::string("whole")));
+    done->Commit();
+    auto under = files.CreateOutput(folder / "under.wav");
+    ::raise(SIGINT);
+    ::_exit(0);
+  }
+  ::close(err[1]);
+  const std::string text = test::ReadAll(err[0]);
+  ::close(err[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  EXPECT_EQ(text, "Beatloom: Cannot write '" + folder / "under.wav" + "': stopped by SIGINT\n");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"done.wav"});
+  EXPECT_EQ(Slurp(folder / "done.wav"), "whole");
+}
+
+// A thread started with the signals open (as the toolkit starts some) hands a signal on to the
+// thread that makes the files, where it waits while that thread holds them back.
+TEST(OutputFile, ASignalThatAnotherThreadTakesLeavesNoTemporaryFile) {
+  test::ExpectNoTemporaryFileAfterSignals([] {
+    std::thread([] {
+      for (;;) ::pause();
+    }).detach();
+  });
 }
 
 TEST(OutputFile, AnUnwritableFolderIsReportedWithItsReason) {

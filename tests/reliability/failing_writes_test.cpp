@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "audio/file_system.h"
 #include "audio/signal_cleanup.h"
@@ -153,6 +155,70 @@ TEST(FailingWrites, EveryCommandSaysSoAndLeavesTheDiskAsItWas) {
       EXPECT_EQ(folder.Names(), namesBefore);
       EXPECT_EQ(folder.Get("out.wav"), kEarlierOutput);
     }
+  }
+}
+
+// The disk, where the commit of one output fails as a rename or a close can (the file system's
+// own error): that output is never written.
+class FailingCommit : public FileSystem {
+ public:
+  FailingCommit(FileSystem& disk, std::string failing) : disk_(disk), failing_(std::move(failing)) {}
+  std::unique_ptr<Stream> OpenRead(const std::string& name) override { return disk_.OpenRead(name); }
+  std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override {
+    auto output = disk_.CreateOutput(name);
+    if (name != failing_) return output;
+    return std::make_unique<Failing>(std::move(output));
+  }
+  bool SameFile(const std::string& a, const std::string& b) override { return disk_.SameFile(a, b); }
+
+ private:
+  struct Failing : OutputFile {
+    explicit Failing(std::unique_ptr<OutputFile> output) : output(std::move(output)) {}
+    std::size_t Read(std::span<std::byte> into) override { return output->Read(into); }
+    void Write(std::span<const std::byte> bytes) override { output->Write(bytes); }
+    void Seek(std::uint64_t offset) override { output->Seek(offset); }
+    std::uint64_t Tell() override { return output->Tell(); }
+    std::uint64_t Size() override { return output->Size(); }
+    const std::string& Name() const override { return output->Name(); }
+    void Commit() override { throw FileError("Cannot write", Name(), "Input/output error"); }
+    std::unique_ptr<OutputFile> output;
+  };
+  FileSystem& disk_;
+  std::string failing_;
+};
+
+// The rhythm's two mono files are committed in order, the output first: a failure names the
+// file that was written and the one that was not.
+TEST(FailingWrites, TheRhythmCommitsItsTwoMonoFilesInOrderAndSaysWhichWereWritten) {
+  struct Case {
+    const char* failing;
+    const char* notice;  // after "Beatloom: ", with F for the folder
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"out.wav", "Cannot write 'F/out.wav': Input/output error; 'F/out2.wav' was not written either",
+       {"in1.wav", "out.wav"}},
+      {"out2.wav", "Cannot write 'F/out2.wav': Input/output error; 'F/out.wav' was written",
+       {"in1.wav", "out.wav"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    TempFolder folder;
+    folder.Put("in1.wav", test::Wav(1, 8000, Ramp(1000)));
+    folder.Put("out.wav", kEarlierOutput);
+    DiskFileSystem disk;
+    FailingCommit files(disk, folder / c.failing);
+    CommandSession session(files);
+
+    EXPECT_EQ(session.Rhythm(folder / "in1.wav", folder / "out.wav", CStereoOrMonoDlg::kKindButtons[2]),
+              Outcome::NotWritten);
+    std::string notice = std::string("Beatloom: ") + c.notice;
+    for (std::size_t at; (at = notice.find("'F/")) != std::string::npos;) notice.replace(at + 1, 1, folder.path.string());
+    EXPECT_EQ(session.host.Notices(), std::vector<std::string>{notice});
+    EXPECT_FALSE(session.ReportedDone());
+    EXPECT_EQ(folder.Names(), c.names);
+    // The first file is the rhythm only when it was written.
+    EXPECT_EQ(folder.Get("out.wav") == kEarlierOutput, std::string(c.failing) == "out.wav");
   }
 }
 

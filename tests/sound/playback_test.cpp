@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -156,18 +157,25 @@ TEST(Playback, AToneTheWindowHostPlaysArrivesAtTheSoundServer) {
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
   }
   host.Play(tone.toStdString());
-  // Heard, and followed by as much silence as it had after it.
+  // Heard, and followed by as much silence as it had after it; meanwhile the host tells how far
+  // playback is, and once the sound has ended, nothing.
+  double furthest = 0;
   const bool ended = WaitFor([&] {
+    furthest = std::max(furthest, host.PlayedSeconds(tone.toStdString()).value_or(0));
     const QByteArray raw = Read(recording);
     const Heard heard = Listen(raw);
     return heard.Any() && static_cast<std::size_t>(raw.size()) / 2 > heard.last + kSilenceSeconds * kRate;
   });
+  const bool stopped = WaitFor([&] { return !host.PlayedSeconds(tone.toStdString()); });
   recorder.terminate();
   recorder.waitForFinished();
   server.terminate();
   server.waitForFinished();
   EXPECT_TRUE(notices.isEmpty()) << notices.join("\n").toStdString();
   ASSERT_TRUE(ended) << "the tone did not arrive at the sink";
+  EXPECT_TRUE(stopped) << "the host still tells a position after the sound ended";
+  EXPECT_GT(furthest, kToneSeconds);
+  EXPECT_LT(furthest, kToneSeconds + 2 * kSilenceSeconds + 0.5);
 
   const Heard heard = Listen(Read(recording));
   ASSERT_GT(heard.crossings, 100);

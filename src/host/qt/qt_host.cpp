@@ -67,4 +67,8 @@ void QtHost::Play(const std::string& path) {
 
 void QtHost::Stop() { player_->Stop(); }
 
+std::optional<double> QtHost::PlayedSeconds(const std::string& path) const {
+  return player_->PlayedSeconds(QFile::decodeName(path.c_str()));
+}
+
 }  // namespace beatloom

@@ -40,6 +40,7 @@ class QtHost : public Host {
   void Notice(const std::string& caption, const std::string& text) override;
   void Play(const std::string& path) override;
   void Stop() override;
+  std::optional<double> PlayedSeconds(const std::string& path) const override;
 
  private:
   QWidget* Owner() const;

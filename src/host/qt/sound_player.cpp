@@ -38,10 +38,15 @@ bool SoundPlayer::Play(const QString& path) {
   if (!effect_) {
     effect_ = new QSoundEffect(this);
     connect(effect_, &QSoundEffect::statusChanged, this, [this] {
-      if (effect_->status() == QSoundEffect::Error) QApplication::beep();
+      if (effect_->status() != QSoundEffect::Error) return;
+      playing_.clear();
+      QApplication::beep();
     });
+    connect(effect_, &QSoundEffect::playingChanged, this, &SoundPlayer::FollowPlaying);
   }
   effect_->stop();
+  playing_ = QFileInfo(path).absoluteFilePath();
+  started_ = false;
   // A command often writes the same name again: clear the source so that the new file is read,
   // not the sound loaded from the old one.
   effect_->setSource(QUrl());
@@ -51,7 +56,24 @@ bool SoundPlayer::Play(const QString& path) {
 }
 
 void SoundPlayer::Stop() {
+  playing_.clear();
   if (effect_) effect_->stop();
+}
+
+void SoundPlayer::FollowPlaying() {
+  if (playing_.isEmpty()) return;
+  if (effect_->isPlaying()) {
+    started_ = true;
+    since_.start();
+  } else if (started_) {
+    playing_.clear();
+  }
+}
+
+std::optional<double> SoundPlayer::PlayedSeconds(const QString& path) const {
+  if (playing_.isEmpty() || playing_ != QFileInfo(path).absoluteFilePath()) return std::nullopt;
+  if (!started_) return 0.0;
+  return static_cast<double>(since_.elapsed()) / 1000;
 }
 
 }  // namespace beatloom

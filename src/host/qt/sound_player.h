@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -18,9 +21,19 @@ class SoundPlayer : public QObject {
   // False when there is no sound output to play on (no sound server, no device).
   bool Play(const QString& path);
   void Stop();
+  // Seconds since the sound of `path` began to play (0 while it loads); nothing once it has
+  // ended, failed or been stopped, or while another file plays. The player tells no position
+  // of its own, so this is the time since it said it plays.
+  std::optional<double> PlayedSeconds(const QString& path) const;
 
  private:
+  void FollowPlaying();
+
   QSoundEffect* effect_ = nullptr;
+  // What Play was last asked for, until it ends; empty when nothing plays.
+  QString playing_;
+  bool started_ = false;
+  QElapsedTimer since_;
 };
 
 }  // namespace beatloom
