@@ -10,6 +10,7 @@
 
 #include "app/beatloom_app.h"
 #include "app/help_window.h"
+#include "app/right_end_menu_style.h"
 #include "host/qt/qt_text.h"
 #include "host/qt/status_overlay.h"
 #include "program/command_table.h"
@@ -78,10 +79,16 @@ void CMainFrame::OnCommand(int command) {
 }
 
 void CMainFrame::BuildMenuBar() {
-  // Entries for the right end sit on a bar of their own in the bar's corner.
-  auto* rightEnd = new QMenuBar(this);
-  for (const MenuItem& item : MainMenuBar()) AddEntry(item.rightEnd ? *rightEnd : *menuBar(), item);
-  if (!rightEnd->actions().isEmpty()) menuBar()->setCornerWidget(rightEnd, Qt::TopRightCorner);
+  // One bar, so that the arrows reach every entry and one Alt highlights one entry: the entries
+  // for the right end follow a separator, which the bar's style puts them behind. The corner
+  // stays free for a maximized document's buttons.
+  QMenuBar& bar = *menuBar();
+  bar.setStyle(new RightEndMenuStyle(&bar));
+  bool separated = false;
+  for (const MenuItem& item : MainMenuBar()) {
+    if (item.rightEnd && !separated) separated = bar.addSeparator() != nullptr;
+    AddEntry(bar, item);
+  }
 }
 
 void CMainFrame::AddEntry(QMenuBar& bar, const MenuItem& item) {

@@ -36,11 +36,16 @@ Entry Read(QAction* action, bool rightEnd) {
   return entry;
 }
 
+// The entries after the bar's separator are those at its right end.
 std::vector<Entry> Bar(CMainFrame& frame) {
   std::vector<Entry> entries;
-  for (QAction* action : frame.menuBar()->actions()) entries.push_back(Read(action, false));
-  if (auto* corner = qobject_cast<QMenuBar*>(frame.menuBar()->cornerWidget(Qt::TopRightCorner)))
-    for (QAction* action : corner->actions()) entries.push_back(Read(action, true));
+  bool rightEnd = false;
+  for (QAction* action : frame.menuBar()->actions()) {
+    if (action->isSeparator())
+      rightEnd = true;
+    else
+      entries.push_back(Read(action, rightEnd));
+  }
   return entries;
 }
 
