@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include "audio/asking_file_system.h"
 #include "audio/file_system.h"
 #include "audio/recording_file_system.h"
 #include "host/host.h"
@@ -61,8 +62,10 @@ class CMainFrame : public QMainWindow {
 
   CBeatloomApp& app_;
   DiskFileSystem disk_;
+  // Nothing is replaced unasked.
+  AskingFileSystem asking_{disk_, [this](const std::string& name) { return host_->MayReplace(name); }};
   // Tells what each command wrote, to open it as a document.
-  RecordingFileSystem files_{disk_};
+  RecordingFileSystem files_{asking_};
   Process process_{files_};
   std::unique_ptr<Host> host_;
   QMdiArea* documents_;

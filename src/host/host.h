@@ -32,6 +32,9 @@ class Host {
   virtual void DrawText(int x, int y, const std::string& text) = 0;
   virtual void Notice(const std::string& caption, const std::string& text) = 0;
   virtual void Play(const std::string& path) = 0;
+  // Asked before an output replaces the existing file `path`: the window host asks its user;
+  // the others replace, as the command line documents.
+  virtual bool MayReplace(const std::string& /*path*/) { return true; }
   // Stops what Play started, if it still plays; only a document window asks.
   virtual void Stop() {}
 };

@@ -106,4 +106,12 @@ std::vector<int> ScriptedHost::ShownIds() const {
   return ids;
 }
 
+bool ScriptedHost::MayReplace(const std::string& path) {
+  replaceQuestions_.push_back(path);
+  if (replaceAnswers_.empty()) return true;
+  const bool replace = replaceAnswers_.front();
+  replaceAnswers_.pop_front();
+  return replace;
+}
+
 }  // namespace beatloom

@@ -55,6 +55,8 @@ class ScriptedHost : public Host {
     Script(F::kForm, std::move(actions));
   }
   void AnswerBrowse(std::optional<std::string> path) { browseAnswers_.push_back(std::move(path)); }
+  // The next answers to "Replace?"; once they run out, every file is replaced.
+  void AnswerReplace(bool replace) { replaceAnswers_.push_back(replace); }
 
   ModalResult ShowModal(Form& form) override;
   std::optional<std::string> BrowseWav() override;
@@ -64,12 +66,15 @@ class ScriptedHost : public Host {
   void Notice(const std::string& caption, const std::string& text) override;
   void Play(const std::string& path) override { played_.push_back(path); }
   void Stop() override { ++stops_; }
+  bool MayReplace(const std::string& path) override;
 
   const std::vector<DrawnText>& Texts() const { return texts_; }
   // "Caption: text", one a notice, in order.
   const std::vector<std::string>& Notices() const { return notices_; }
   const std::vector<std::string>& Played() const { return played_; }
   int Stops() const { return stops_; }
+  // The files whose replacing was asked about, in order.
+  const std::vector<std::string>& ReplaceQuestions() const { return replaceQuestions_; }
   const std::vector<ShownForm>& Shown() const { return shown_; }
   // The controls of the form as the user left it when it last closed; null if it never did.
   const ShownForm* LastClosed(int formId) const;
@@ -95,6 +100,8 @@ class ScriptedHost : public Host {
 
   std::map<int, std::deque<std::vector<FormAction>>> scripts_;
   std::deque<std::optional<std::string>> browseAnswers_;
+  std::deque<bool> replaceAnswers_;
+  std::vector<std::string> replaceQuestions_;
   std::vector<DrawnText> texts_;
   std::vector<std::string> notices_;
   std::vector<std::string> played_;

@@ -142,19 +142,12 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const std::int64_t curveLength =
       curve.Shape() == CurveShape::Constant ? kBeats * sampleCount : Trunc64(sampleRate * totalTime);
 
-  // Projected time; Quit leaves the header-only file(s).
+  // Projected time; Quit ends the run with nothing written, an existing output as it was.
   CProjectedTimeDlg projected;
   projected.m_projectedTime = ProjectedTimeText(totalTime);
   projected.m_quit = false;
   host.ShowModal(projected);
-  if (projected.m_quit) {
-    // Empty WAV files, whose sizes say so.
-    const HeaderFields empty(0, std::nullopt, DataStart(header));
-    empty.Write(shared, *output);
-    if (second) empty.Write(shared, *second);
-    Commit(second, output);
-    return Outcome::Written;
-  }
+  if (projected.m_quit) return Outcome::Ended;
 
   // Stereo placement of a mono beat.
   const bool stereoFromMono = !stereoBeat && outputKind != OutputKind::Mono;

@@ -1,5 +1,7 @@
 #include "host/qt/qt_host.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +42,9 @@ ModalResult QtHost::ShowModal(Form& form) {
 std::optional<std::string> QtHost::BrowseWav() { return Browse(WavDialogKind::Open, {}); }
 
 std::optional<std::string> QtHost::BrowseSaveWav(const std::string& title) {
-  return Browse(WavDialogKind::Save, QString::fromStdString(title));
+  auto path = Browse(WavDialogKind::Save, QString::fromStdString(title));
+  savedName_ = path.value_or(std::string());
+  return path;
 }
 
 std::optional<std::string> QtHost::Browse(WavDialogKind kind, const QString& title) {
@@ -66,5 +70,12 @@ void QtHost::Play(const std::string& path) {
 }
 
 void QtHost::Stop() { player_->Stop(); }
+
+bool QtHost::MayReplace(const std::string& path) {
+  if (!savedName_.empty() && path == std::exchange(savedName_, std::string())) return true;
+  const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFile::decodeName(path.c_str()));
+  return QMessageBox::question(Owner(), QStringLiteral("Replace?"), text, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
 
 }  // namespace beatloom

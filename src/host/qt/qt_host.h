@@ -40,6 +40,9 @@ class QtHost : public Host {
   void Notice(const std::string& caption, const std::string& text) override;
   void Play(const std::string& path) override;
   void Stop() override;
+  // The save dialog's question, with No as the default answer; a name that the save dialog
+  // confirmed was asked about there.
+  bool MayReplace(const std::string& path) override;
 
  private:
   QWidget* Owner() const;
@@ -50,6 +53,7 @@ class QtHost : public Host {
   std::unique_ptr<SoundPlayer> player_;
   // The file dialog opens where the last one was confirmed.
   QString lastFolder_;
+  std::string savedName_;  // the name the save dialog last confirmed
   bool toldNoSound_ = false;
 };
 
