@@ -9,6 +9,7 @@
 #include <QWhatsThis>
 
 #include "app/beatloom_app.h"
+#include "app/document_area.h"
 #include "app/help_window.h"
 #include "app/right_end_menu_style.h"
 #include "host/qt/qt_text.h"
@@ -43,10 +44,13 @@ CMainFrame::CMainFrame(CBeatloomApp& app, const HostFactory& makeHost) : app_(ap
   setWindowTitle(ToQString(kAppTitle));
   setWindowIcon(QApplication::windowIcon());
   setMaximumSize(kMaximizedSize);
-  documents_ = new QMdiArea(this);
+  auto* documents = new DocumentArea(this);
+  documents_ = documents;
   documents_->setWhatsThis(QStringLiteral("Document windows live here; the commands do not use them."));
   setCentralWidget(documents_);
   surface_ = new StatusOverlay(this);
+  documents->SetBand(surface_->BandHeight());
+  connect(surface_, &StatusOverlay::BandChanged, documents, &DocumentArea::SetBand);
   help_ = new HelpWindow(*this);
   host_ = makeHost(*this, *surface_);
 

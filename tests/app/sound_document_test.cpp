@@ -13,6 +13,7 @@
 #include "app_fixture.h"
 #include "audio/file_names_dlg.h"
 #include "gate/gate_forms.h"
+#include "host/qt/status_overlay.h"
 #include "program/command_table.h"
 #include "rhythm/rhythm_forms.h"
 #include "support/temp_folder.h"
@@ -175,8 +176,9 @@ TEST(SoundDocument, EveryFileACommandWritesOpensInADocumentWindow) {
     std::set<std::pair<int, int>> places;
     for (CChildFrame* document : Documents(test.Frame())) {
       opened.push_back(document->Document().Name());
-      // Below the result texts, which reach about 220 pixels down, each in a place of its own.
-      EXPECT_GE(document->geometry().top(), 220);
+      // Below the band of the result texts, each in a place of its own.
+      const StatusOverlay& surface = test.Frame().Surface();
+      EXPECT_GE(document->mapTo(&test.Frame(), QPoint(0, 0)).y(), surface.ClientArea().top() + surface.BandHeight());
       EXPECT_TRUE(places.insert({document->x(), document->y()}).second);
       EXPECT_TRUE(Drawn(*document).Whole().Failure().empty());
       EXPECT_GT(document->Document().Sound().frames, 0u);
