@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFile>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -100,7 +101,15 @@ void CMainFrame::AddEntry(QMenuBar& bar, const MenuItem& item) {
     action->setData(entry.command);
     action->setEnabled(!entry.grayed);
     action->setWhatsThis(ToQString(entry.whatsThis));
-    QObject::connect(action, &QAction::triggered, this, [this, command = entry.command] { OnCommand(command); });
+    QObject::connect(action, &QAction::triggered, this, [this, action, command = entry.command] {
+      // In the help mode an entry tells what it does instead of doing it.
+      if (QWhatsThis::inWhatsThisMode()) {
+        QWhatsThis::leaveWhatsThisMode();
+        QWhatsThis::showText(QCursor::pos(), action->whatsThis(), this);
+        return;
+      }
+      OnCommand(command);
+    });
   };
   if (!item.IsPopup()) {
     bind(bar.addAction(ToQString(item.text)), item);

@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QWhatsThis>
 
 #include "host/qt/dialog_units.h"
 #include "host/qt/qt_text.h"
+#include "resources/form_help.h"
 
 namespace beatloom {
 namespace {
@@ -52,6 +55,22 @@ void FormDialog::Build(const QIcon& icon) {
 
   for (const auto& control : layout.controls)
     if (control.kind == ControlKind::Radio && control.groupStart) radioGroups_.push_back(form_.RadioGroup(control.id));
+  AddHelpKeys();
+}
+
+// F1 tells what the form is for, beside the control that has the focus; Shift+F1 enters the
+// help mode, in which a click on any control tells it instead of using the control.
+void FormDialog::AddHelpKeys() {
+  const QString help = ToQString(FormHelp(form_.Id()));
+  setWhatsThis(help);
+  for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) widget->setWhatsThis(help);
+  auto* tell = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(tell, &QShortcut::activated, this, [this] {
+    QWidget* at = focusWidget() ? focusWidget() : this;
+    QWhatsThis::showText(at->mapToGlobal(at->rect().bottomLeft()), whatsThis(), at);
+  });
+  auto* mode = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this);
+  connect(mode, &QShortcut::activated, this, [] { QWhatsThis::enterWhatsThisMode(); });
 }
 
 QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& icon) {

@@ -30,6 +30,7 @@ class FormDialog : public QDialog {
 
  private:
   void Build(const QIcon& icon);
+  void AddHelpKeys();
   QWidget* MakeControl(const ControlTemplate& control, const QIcon& icon);
   // Shows the form's controls again when they changed, or closes the dialog with the form.
   void Follow();
