@@ -218,10 +218,7 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
       const Outcome outcome = batch.Run(kCmdGenerateRhythm);
       if (outcome != Outcome::NotWritten) WarnOfUnusedOptions(batch.host, *o);
       if (outcome == Outcome::Checked) PrintPlan(batch.host);
-      return batch.Status(outcome, [o] {
-        return o->beat.empty() ? "The beat's file name is empty; name the WAV file to read."
-                               : "The command ended without writing " + o->output + ".";
-      });
+      return batch.Status(outcome, [o] { return "The command ended without writing " + o->output + "."; });
     };
   });
 }

@@ -170,7 +170,19 @@ TEST_F(Rhythm, CancelledOrEmptyFileNamesEndTheRunWithNothingOpened) {
   EXPECT_EQ(OnGenerateRhythm(context, process.rhythm), Outcome::NotWritten);
   EXPECT_FALSE(files.Exists("out.wav"));
   EXPECT_TRUE(host.Texts().empty());
-  EXPECT_TRUE(host.Notices().empty());
+  // The empty name is told; the cancelled form is not.
+  EXPECT_EQ(host.Notices(), std::vector<std::string>{"Beatloom: The beat's file name is empty; name the WAV file to read."});
+}
+
+// A typed beat comes back at the next run, as one chosen with "Input File" does.
+TEST_F(Rhythm, ATypedBeatIsTheNextRunsPreset) {
+  files.Put("typed.wav", BeatFile(1, 8000, 4000, Wave));
+  host.Script<CFileNamesDlg>({A::Type(kIn, "typed.wav"), A::Type(kOut, "out.wav")});
+  auto context = process.Context(host);
+  EXPECT_EQ(OnGenerateRhythm(context, process.rhythm), Outcome::Written);
+  host.Script<CFileNamesDlg>({A::Escape()});
+  OnGenerateRhythm(context, process.rhythm);
+  EXPECT_EQ(host.Shown().back().texts.at(kIn), "typed.wav");
 }
 
 }  // namespace

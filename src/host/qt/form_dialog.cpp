@@ -1,6 +1,7 @@
 #include "host/qt/form_dialog.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QWhatsThis>
 
 #include "host/qt/dialog_units.h"
+#include "host/qt/focus_frame_style.h"
 #include "host/qt/qt_text.h"
 #include "resources/form_help.h"
 
@@ -29,7 +31,8 @@ Qt::CheckState ToCheckState(int state) {
 
 FormDialog::FormDialog(Form& form, const QIcon& icon, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      form_(form) {
+      form_(form),
+      focusStyle_(new FocusFrameStyle(this)) {
   setObjectName(QStringLiteral("form%1").arg(form.Id()));
   Build(icon);
   ShowControls();
@@ -56,6 +59,55 @@ void FormDialog::Build(const QIcon& icon) {
   for (const auto& control : layout.controls)
     if (control.kind == ControlKind::Radio && control.groupStart) radioGroups_.push_back(form_.RadioGroup(control.id));
   AddHelpKeys();
+  OrderTabs();
+}
+
+// Tab goes through the controls as they are read, top to bottom and left to right, a radio
+// group at its first button's place, and ends on the form's own OK and Cancel.
+void FormDialog::OrderTabs() {
+  std::map<int, const ControlTemplate*> placeOf;
+  for (const auto& control : form_.Template().controls) placeOf[control.id] = &control;
+  for (const auto& group : radioGroups_)
+    for (int id : group) placeOf[id] = form_.Template().Find(group.front());
+
+  struct Stop {
+    const ControlTemplate* place;
+    bool formButton;
+    int id;
+  };
+  std::vector<Stop> stops;
+  for (const auto& control : form_.Template().controls) {
+    if (control.id == kNoId || control.kind == ControlKind::Static || control.kind == ControlKind::GroupBox ||
+        control.kind == ControlKind::Icon)
+      continue;
+    stops.push_back({placeOf.at(control.id), control.id == kIdOk || control.id == kIdCancel, control.id});
+  }
+  // Rows first: controls whose tops lie within a few units of a row's first top share its row.
+  constexpr int kRowSpread = 8;
+  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    return std::tie(a.formButton, a.place->y) < std::tie(b.formButton, b.place->y);
+  });
+  for (auto row = stops.begin(); row != stops.end();) {
+    auto end = std::find_if(row, stops.end(), [&](const Stop& s) {
+      return s.formButton != row->formButton || s.place->y >= row->place->y + kRowSpread;
+    });
+    std::stable_sort(row, end, [](const Stop& a, const Stop& b) { return a.place->x < b.place->x; });
+    row = end;
+  }
+  tabOrder_.clear();
+  for (const Stop& stop : stops) tabOrder_.push_back(widgets_.at(stop.id));
+  for (std::size_t i = 1; i < tabOrder_.size(); ++i) setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
+}
+
+// The focus starts on the first field, or on the default button of a form without fields.
+void FormDialog::FocusFirstField() {
+  for (QWidget* widget : tabOrder_)
+    if (!qobject_cast<QPushButton*>(widget) && (widget->focusPolicy() & Qt::TabFocus)) {
+      widget->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  for (QWidget* widget : tabOrder_)
+    if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isDefault()) button->setFocus(Qt::TabFocusReason);
 }
 
 // F1 tells what the form is for, beside the control that has the focus; Shift+F1 enters the
@@ -83,6 +135,7 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
     case ControlKind::DefaultButton:
     case ControlKind::Button: {
       auto* button = new QPushButton(text, this);
+      button->setStyle(focusStyle_);
       // Enter always presses the default button, also right after another button was used.
       button->setAutoDefault(false);
       button->setDefault(control.kind == ControlKind::DefaultButton);
@@ -164,6 +217,7 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
 void FormDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Place();
+  FocusFirstField();
 }
 
 // A form placed from the owner's corner may reach past a small screen; it is pulled back so

@@ -31,6 +31,8 @@ class FormDialog : public QDialog {
  private:
   void Build(const QIcon& icon);
   void AddHelpKeys();
+  void OrderTabs();
+  void FocusFirstField();
   QWidget* MakeControl(const ControlTemplate& control, const QIcon& icon);
   // Shows the form's controls again when they changed, or closes the dialog with the form.
   void Follow();
@@ -43,6 +45,9 @@ class FormDialog : public QDialog {
   // The radio groups' buttons, each group in order.
   std::vector<std::vector<int>> radioGroups_;
   std::uint64_t shownRevision_ = 0;
+  QStyle* focusStyle_;
+  // The controls that Tab reaches, in its order.
+  std::vector<QWidget*> tabOrder_;
 };
 
 }  // namespace beatloom
