@@ -67,6 +67,9 @@ void CMainFrame::BuildCommandTable() {
     handlers_[command.number] = [this, &command] {
       surface_->BeginCommand(TextsOf(command.number));
       command.run(*host_, process_);
+      // The list is on view until the command that ends it has emptied it.
+      if (TextsOf(command.number) == StatusOverlay::Start::EndsList && process_.shared.sequenceCount == 0)
+        surface_->EndList();
       for (const std::string& written : files_.TakeCommitted()) app_.OpenDocument(QFile::decodeName(written.c_str()));
     };
   handlers_[kCmdQuit] = [this] { app_.OnQuit(); };

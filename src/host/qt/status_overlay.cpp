@@ -22,8 +22,14 @@ StatusOverlay::StatusOverlay(QWidget* frame) : QWidget(frame) {
 }
 
 void StatusOverlay::BeginCommand(Start start) {
-  std::erase_if(texts_, [start](const Text& text) { return !text.listed || start == Start::EndsList; });
+  std::erase_if(texts_, [](const Text& text) { return !text.listed; });
   listing_ = start == Start::AddsToList;
+  FitBand();
+  update();
+}
+
+void StatusOverlay::EndList() {
+  std::erase_if(texts_, [](const Text& text) { return text.listed; });
   FitBand();
   update();
 }

@@ -36,9 +36,11 @@ class StatusOverlay : public QWidget {
 
   explicit StatusOverlay(QWidget* frame);
 
-  // The texts of the command before go (and, for EndsList, the file list); the texts drawn from
-  // now on are the new command's, or lines of the list.
+  // The texts of the command before go; the texts drawn from now on are the new command's, or
+  // lines of the list. The list stays through the command that ends it until EndList.
   void BeginCommand(Start start);
+  // The file list goes.
+  void EndList();
   void Draw(QPoint client, const QString& text);
   const std::vector<Text>& Texts() const { return texts_; }
   // The frame's client area, in the overlay's coordinates.
