@@ -44,7 +44,6 @@ bool CBeatloomApp::InitInstance(const QStringList& arguments) {
     frame_->WindowHost().Notice(std::string(kAppTitle), "Usage: beatloom [FILE]\nOne file name at most.");
     return false;
   }
-  if (arguments.size() == 1 && !OpenDocumentFile(arguments.front())) return false;
 
   // Maximized whatever the start asked for. Where nothing maximizes windows (no window
   // manager), the frame still covers the screen; restored, its title bar is on the screen (a
@@ -57,6 +56,8 @@ bool CBeatloomApp::InitInstance(const QStringList& arguments) {
   // Takes the keys at once, also where no window manager hands out the focus.
   frame_->activateWindow();
   frame_->repaint();
+  // A file that cannot be read is named with the reason, and the program goes on without it.
+  if (arguments.size() == 1) OpenDocumentFile(arguments.front());
   return true;
 }
 

@@ -5,12 +5,15 @@
 #include <QCursor>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QWhatsThis>
 
 #include "app/beatloom_app.h"
 #include "app/document_area.h"
+#include "app/file_drop.h"
 #include "app/help_window.h"
 #include "app/right_end_menu_style.h"
 #include "host/qt/qt_text.h"
@@ -58,6 +61,7 @@ CMainFrame::CMainFrame(CBeatloomApp& app, const HostFactory& makeHost) : app_(ap
   BuildCommandTable();
   BuildMenuBar();
   AddShortcuts();
+  new FileDrop(*this, [this](const QString& path) { app_.OpenDocumentFile(path); });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -79,6 +83,9 @@ void CMainFrame::BuildCommandTable() {
   // Help for the active window has no context of its own, so it is the contents too.
   handlers_[kCmdHelp] = [this] { OnHelpContents(); };
   handlers_[kCmdContextHelp] = [] { QWhatsThis::enterWhatsThisMode(); };
+  handlers_[kCmdCascadeDocuments] = [this] { documents_->cascadeSubWindows(); };
+  handlers_[kCmdTileDocuments] = [this] { documents_->tileSubWindows(); };
+  handlers_[kCmdCloseAllDocuments] = [this] { documents_->closeAllSubWindows(); };
 }
 
 void CMainFrame::OnCommand(int command) {
@@ -127,6 +134,42 @@ void CMainFrame::AddEntry(QMenuBar& bar, const MenuItem& item) {
     else
       bind(popup->addAction(EntryText(entry)), entry);
   }
+  if (item.list != MenuList::None)
+    connect(popup, &QMenu::aboutToShow, this, [this, popup, list = item.list] { FillList(*popup, list); });
+}
+
+// A list's entries follow the popup's own, numbered for the keyboard, made afresh each time it
+// opens: the open documents (the active one checked) or the recent files, newest first.
+void CMainFrame::FillList(QMenu& popup, MenuList list) {
+  for (QAction* action : popup.actions())
+    if (action->property("listed").toBool()) delete action;
+  auto add = [&popup](const QString& text) {
+    QAction* action = popup.addAction(text);
+    action->setProperty("listed", true);
+    return action;
+  };
+  int number = 0;
+  auto numbered = [&number](const QString& text) {
+    ++number;
+    return (number < 10 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number)) + text;
+  };
+  if (list == MenuList::Documents) {
+    for (QMdiSubWindow* window : documents_->subWindowList()) {
+      const QString title = window->windowTitle().isEmpty() ? QStringLiteral("Untitled") : window->windowTitle();
+      QAction* action = add(numbered(title));
+      action->setCheckable(true);
+      action->setChecked(window == documents_->activeSubWindow());
+      connect(action, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(window)] {
+        if (window) documents_->setActiveSubWindow(window);
+      });
+    }
+  } else {
+    for (const QString& path : app_.RecentFiles()) {
+      QAction* action = add(numbered(path));
+      connect(action, &QAction::triggered, this, [this, path] { app_.OpenDocumentFile(path); });
+    }
+  }
+  if (number == 0) add(ToQString(kEmptyListText))->setEnabled(false);
 }
 
 void CMainFrame::AddShortcuts() {

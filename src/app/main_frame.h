@@ -14,6 +14,7 @@
 #include "resources/menu.h"
 
 class QMdiArea;
+class QMenu;
 class QMenuBar;
 
 namespace beatloom {
@@ -57,6 +58,7 @@ class CMainFrame : public QMainWindow {
   void BuildCommandTable();
   void BuildMenuBar();
   void AddEntry(QMenuBar& bar, const MenuItem& item);
+  void FillList(QMenu& popup, MenuList list);
   void AddShortcuts();
   void OnHelpContents();
 

@@ -24,8 +24,8 @@ class Host {
   virtual ~Host() = default;
   // Runs the form until it closes; the form's own logic decides when that is.
   virtual ModalResult ShowModal(Form& form) = 0;
-  // The full path confirmed in the WAV file-open dialog, or nothing when cancelled.
-  virtual std::optional<std::string> BrowseWav() = 0;
+  // The full path confirmed in the sound file-open dialog titled `title`, or nothing when cancelled.
+  virtual std::optional<std::string> BrowseWav(const std::string& title) = 0;
   // The full path confirmed in a WAV file-save dialog titled `title`, which asks before a file is
   // replaced, or nothing when cancelled.
   virtual std::optional<std::string> BrowseSaveWav(const std::string& title) = 0;

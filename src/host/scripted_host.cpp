@@ -71,17 +71,18 @@ void ScriptedHost::Apply(Form& form, const FormAction& action) {
   }
 }
 
-std::optional<std::string> ScriptedHost::BrowseWav() {
+std::optional<std::string> ScriptedHost::BrowseWav(const std::string& title) {
   ++browseCount_;
+  browseTitles_.push_back(title);
   if (browseAnswers_.empty()) return std::nullopt;
   auto answer = std::move(browseAnswers_.front());
   browseAnswers_.pop_front();
   return answer;
 }
 
-std::optional<std::string> ScriptedHost::BrowseSaveWav(const std::string&) {
+std::optional<std::string> ScriptedHost::BrowseSaveWav(const std::string& title) {
   ++saveBrowseCount_;
-  return BrowseWav();
+  return BrowseWav(title);
 }
 
 void ScriptedHost::Notice(const std::string& caption, const std::string& text) {

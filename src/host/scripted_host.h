@@ -59,7 +59,7 @@ class ScriptedHost : public Host {
   void AnswerReplace(bool replace) { replaceAnswers_.push_back(replace); }
 
   ModalResult ShowModal(Form& form) override;
-  std::optional<std::string> BrowseWav() override;
+  std::optional<std::string> BrowseWav(const std::string& title) override;
   // Answered like the open dialog, from the same queue.
   std::optional<std::string> BrowseSaveWav(const std::string& title) override;
   void DrawText(int x, int y, const std::string& text) override { texts_.push_back({x, y, text}); }
@@ -86,6 +86,8 @@ class ScriptedHost : public Host {
   // Dialogs shown: every kind, and save dialogs alone.
   int BrowseCount() const { return browseCount_; }
   int SaveBrowseCount() const { return saveBrowseCount_; }
+  // The titles of the dialogs shown, in order.
+  const std::vector<std::string>& BrowseTitles() const { return browseTitles_; }
 
  private:
   void Apply(Form& form, const FormAction& action);
@@ -107,6 +109,7 @@ class ScriptedHost : public Host {
   std::vector<std::string> played_;
   std::vector<ShownForm> shown_;
   std::vector<ShownForm> closed_;
+  std::vector<std::string> browseTitles_;
   int browseCount_ = 0;
   int saveBrowseCount_ = 0;
   int stops_ = 0;

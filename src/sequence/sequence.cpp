@@ -30,7 +30,7 @@ void CheckJoinable(const std::string& firstName, const HeaderBlock& first, const
 Outcome AddFile(CommandContext& context) {
   SharedState& shared = context.shared;
   // The dialog is shown even when the list is full; the pick is then ignored.
-  auto path = context.host.BrowseWav();
+  auto path = context.host.BrowseWav("Add File");
   if (!path || shared.sequenceCount >= SharedState::kSequenceSlots) return Outcome::NotWritten;
   // The file added last is the next command's input.
   shared.currentInputName = *path;

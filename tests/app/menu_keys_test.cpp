@@ -55,7 +55,7 @@ TEST(MenuKeys, OnlyTheHighlightedEntryRunsAndEveryEntryIsReachable) {
       {"Alt, Return twice", {kAlt, kReturn, kAlt, kReturn}, {kCmdGenerateRhythm, kCmdGenerateRhythm}},
       {"Alt, Right x3, Return", {kAlt, kRight, kRight, kRight, kReturn}, {kCmdConversion}},
       // Right from Help passes the grayed Options and reaches Quit; Left from the first entry too.
-      {"Alt, Right x5, Return", {kAlt, kRight, kRight, kRight, kRight, kRight, kReturn}, {kCmdQuit}},
+      {"Alt, Right x7, Return", {kAlt, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kReturn}, {kCmdQuit}},
       {"Alt, Left, Return", {kAlt, kLeft, kReturn}, {kCmdQuit}},
       {"Alt, Left, Return with a maximized document", {kAlt, kLeft, kReturn}, {kCmdQuit}, true},
   };

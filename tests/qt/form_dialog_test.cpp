@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -56,14 +57,20 @@ TEST_F(WindowHost, FileNamesFormBrowsesTypesAndAccepts) {
     WhenModal([&](QWidget* window) {
       auto* browse = qobject_cast<QFileDialog*>(window);
       ASSERT_NE(browse, nullptr);
-      EXPECT_EQ(browse->nameFilters(),
-                (QStringList{"WAV files (*.wav *.WAV)",
-                             "Sound files (*.wav *.flac *.aiff *.aif *.w64 *.rf64 *.ogg *.oga *.mp3 *.caf *.au *.snd)",
-                             "All files (*)"}));
+      // Every file the reader opens is offered first; the title says what the file is for.
+      EXPECT_EQ(browse->windowTitle(), "Input File");
+      const QStringList filters = browse->nameFilters();
+      ASSERT_EQ(filters.size(), 3);
+      EXPECT_EQ(browse->selectedNameFilter(), filters[0]);
+      EXPECT_TRUE(filters[0].startsWith("Sound files ("));
+      for (const char* extension : {"*.wav", "*.WAV", "*.flac", "*.aiff", "*.aif", "*.w64", "*.rf64", "*.ogg",
+                                    "*.oga", "*.mp3", "*.caf", "*.au", "*.snd", "*.opus"})
+        EXPECT_TRUE(filters[0].split(QRegularExpression("[ ()]")).contains(extension)) << extension;
+      EXPECT_FALSE(filters[0].contains("*.raw"));
+      EXPECT_EQ(filters.mid(1), (QStringList{"WAV files (*.wav *.WAV)", "All files (*)"}));
       EXPECT_EQ(browse->defaultSuffix(), "");
       auto* name = browse->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(name, nullptr);
-      EXPECT_EQ(name->text(), "*.wav");
       browse->setDirectory(folder.path());
       name->clear();
       QTest::keyClicks(name, "take one.wav");

@@ -39,7 +39,9 @@ ModalResult QtHost::ShowModal(Form& form) {
   return form.Result();
 }
 
-std::optional<std::string> QtHost::BrowseWav() { return Browse(WavDialogKind::Open, {}); }
+std::optional<std::string> QtHost::BrowseWav(const std::string& title) {
+  return Browse(WavDialogKind::Open, QString::fromStdString(title));
+}
 
 std::optional<std::string> QtHost::BrowseSaveWav(const std::string& title) {
   auto path = Browse(WavDialogKind::Save, QString::fromStdString(title));

@@ -34,7 +34,7 @@ class QtHost : public Host {
   QtHost& operator=(const QtHost&) = delete;
 
   ModalResult ShowModal(Form& form) override;
-  std::optional<std::string> BrowseWav() override;
+  std::optional<std::string> BrowseWav(const std::string& title) override;
   std::optional<std::string> BrowseSaveWav(const std::string& title) override;
   void DrawText(int x, int y, const std::string& text) override;
   void Notice(const std::string& caption, const std::string& text) override;
