@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -85,6 +86,31 @@ TEST_F(FormFocus, TheFirstArrowInARadioGroupSelects) {
   host.ShowModal(form);
   EXPECT_EQ(checked, CStereoOrMonoDlg::kKindButtons[1]);
   EXPECT_EQ(form.CheckState(CStereoOrMonoDlg::kKindButtons[1]), 1);
+}
+
+// An edit reached with Tab selects its text and shows it from its start, however narrow it is.
+TEST_F(FormFocus, TabShowsAPresetFromItsStart) {
+  CTimeParametersDlg form;
+  form.m_repetitions = 5;
+  form.m_maxTempo = 200.000002980232;
+  form.m_minTempo = 100.000001490116;
+  QString selected;
+  int cursor = -1;
+  bool narrow = false;
+  WhenModal([&](QWidget* dialog) {
+    auto* edit = Control<QLineEdit>(dialog, CTimeParametersDlg::kMaxTempoEdit);
+    narrow = edit->width() < edit->fontMetrics().horizontalAdvance(edit->text());
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->focusWidget(), edit);
+    selected = edit->selectedText();
+    cursor = edit->cursorPosition();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  host.ShowModal(form);
+  EXPECT_TRUE(narrow);
+  EXPECT_EQ(selected, "200.000002980232");
+  EXPECT_EQ(cursor, 0);
 }
 
 // A button with the focus has a frame in the highlight colour; without it, none.

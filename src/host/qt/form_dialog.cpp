@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWhatsThis>
 
 #include "host/qt/dialog_units.h"
@@ -153,6 +154,7 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
         form_.UserTyped(id, typed.toStdString());
         Follow();
       });
+      edit->installEventFilter(this);
       widget = edit;
       break;
     }
@@ -292,6 +294,16 @@ void FormDialog::ShowControls() {
 
 // The arrow keys select the next or the previous button of a radio group, round its end.
 bool FormDialog::eventFilter(QObject* watched, QEvent* event) {
+  // An edit reached by the keyboard has its whole text selected, read from its start even where
+  // the edit is too narrow for it.
+  if (event->type() == QEvent::FocusIn) {
+    if (auto* edit = qobject_cast<QLineEdit*>(watched))
+      QTimer::singleShot(0, edit, [edit] {
+        if (edit->hasSelectedText() && edit->selectedText() == edit->text())
+          edit->setSelection(static_cast<int>(edit->text().size()), -static_cast<int>(edit->text().size()));
+      });
+    return QDialog::eventFilter(watched, event);
+  }
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   int step = 0;
   switch (static_cast<QKeyEvent*>(event)->key()) {
