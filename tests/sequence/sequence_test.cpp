@@ -201,6 +201,9 @@ TEST_F(Sequence, ACancelledSaveDialogOrAKeptFileKeepsTheList) {
   EXPECT_EQ(Create("joined.wav"), Outcome::Written);
   EXPECT_EQ(files.Get("joined.wav"), Wav(1, kRate, {1, 2, 1, 2}));
   EXPECT_EQ(process.shared.sequenceCount, 0);
+  // Each dialog's title says what it is for.
+  EXPECT_EQ(host.BrowseTitles(), (std::vector<std::string>{"Add File", "Add File", "Create File", "Create File",
+                                                           "Create File"}));
 }
 
 // Another rate is joined as if it were the first file's, and the user is told.
