@@ -126,6 +126,18 @@ TEST_F(WindowHost, TheSaveDialogSavesAndAsksBeforeReplacing) {
   });
   EXPECT_EQ(host.BrowseSaveWav("Create File"), existing.fileName().toStdString());
   EXPECT_TRUE(question.contains("joined.wav")) << question.toStdString();
+
+  // Making the output does not ask again; any later output of that name is asked about.
+  EXPECT_TRUE(host.MayReplace(existing.fileName().toStdString()));
+  QString again;
+  WhenModal([&](QWidget* asked) {
+    auto* box = qobject_cast<QMessageBox*>(asked);
+    ASSERT_NE(box, nullptr);
+    again = box->windowTitle();
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_FALSE(host.MayReplace(existing.fileName().toStdString()));
+  EXPECT_EQ(again, "Replace?");
 }
 
 TEST_F(WindowHost, APresetTooLongForItsEditShowsItsStart) {

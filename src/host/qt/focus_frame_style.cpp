@@ -3,11 +3,18 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPen>
+#include <QPointer>
 #include <QStyleOption>
 
 namespace beatloom {
 
-FocusFrameStyle::FocusFrameStyle(QObject* dialog) : QProxyStyle(QApplication::style()->name()) { setParent(dialog); }
+FocusFrameStyle::FocusFrameStyle() : QProxyStyle(QApplication::style()->name()) { setParent(qApp); }
+
+QStyle* FocusFrameStyle::Shared() {
+  static QPointer<FocusFrameStyle> style;
+  if (!style) style = new FocusFrameStyle;
+  return style;
+}
 
 void FocusFrameStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) const {

@@ -32,8 +32,7 @@ Qt::CheckState ToCheckState(int state) {
 
 FormDialog::FormDialog(Form& form, const QIcon& icon, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      form_(form),
-      focusStyle_(new FocusFrameStyle(this)) {
+      form_(form) {
   setObjectName(QStringLiteral("form%1").arg(form.Id()));
   Build(icon);
   ShowControls();
@@ -136,7 +135,7 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
     case ControlKind::DefaultButton:
     case ControlKind::Button: {
       auto* button = new QPushButton(text, this);
-      button->setStyle(focusStyle_);
+      button->setStyle(FocusFrameStyle::Shared());
       // Enter always presses the default button, also right after another button was used.
       button->setAutoDefault(false);
       button->setDefault(control.kind == ControlKind::DefaultButton);

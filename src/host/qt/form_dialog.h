@@ -45,7 +45,6 @@ class FormDialog : public QDialog {
   // The radio groups' buttons, each group in order.
   std::vector<std::vector<int>> radioGroups_;
   std::uint64_t shownRevision_ = 0;
-  QStyle* focusStyle_;
   // The controls that Tab reaches, in its order.
   std::vector<QWidget*> tabOrder_;
 };

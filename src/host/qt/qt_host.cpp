@@ -28,6 +28,7 @@ QWidget* QtHost::Owner() const {
 }
 
 ModalResult QtHost::ShowModal(Form& form) {
+  savedName_.clear();
   form.Open(*this);
   FormDialog dialog(form, QApplication::windowIcon(), Owner());
   dialog.exec();
@@ -40,12 +41,14 @@ ModalResult QtHost::ShowModal(Form& form) {
 }
 
 std::optional<std::string> QtHost::BrowseWav(const std::string& title) {
+  savedName_.clear();
   return Browse(WavDialogKind::Open, QString::fromStdString(title));
 }
 
 std::optional<std::string> QtHost::BrowseSaveWav(const std::string& title) {
   auto path = Browse(WavDialogKind::Save, QString::fromStdString(title));
-  savedName_ = path.value_or(std::string());
+  // The dialog asked only about a file that was there.
+  savedName_ = path && QFileInfo::exists(QFile::decodeName(path->c_str())) ? *path : std::string();
   return path;
 }
 

@@ -53,7 +53,9 @@ class QtHost : public Host {
   std::unique_ptr<SoundPlayer> player_;
   // The file dialog opens where the last one was confirmed.
   QString lastFolder_;
-  std::string savedName_;  // the name the save dialog last confirmed
+  // The existing file the save dialog last confirmed replacing, until the output is made or
+  // another dialog or form opens.
+  std::string savedName_;
   bool toldNoSound_ = false;
 };
 
