@@ -309,7 +309,11 @@ TEST_F(WindowHost, FormsAreLaidOutFromTheirTemplates) {
     Form form(id);
     WhenModal([&](QWidget* dialog) {
       const DialogUnits units(dialog->font());
-      EXPECT_EQ(dialog->size(), QSize(units.Across(layout.width), units.Down(layout.height)));
+      // The template's size, wider where the whole caption needs more room.
+      const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(dialog->windowTitle());
+      EXPECT_EQ(dialog->height(), units.Down(layout.height));
+      EXPECT_GE(dialog->width(), units.Across(layout.width));
+      EXPECT_GE(dialog->width(), caption + FormDialog::kTitleBarRoom) << layout.caption;
       const QPoint corner = frame.mapToGlobal(QPoint(0, 0));
       const QRect screen = frame.screen()->availableGeometry();
       const QRect placed = dialog->frameGeometry();

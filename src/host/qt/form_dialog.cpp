@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QGroupBox>
@@ -48,7 +49,10 @@ void FormDialog::Build(const QIcon& icon) {
   setWindowTitle(ToQString(layout.caption));
   setFont(FormFont(layout));
   const DialogUnits units(font());
-  setFixedSize(units.Across(layout.width), units.Down(layout.height));
+  // Wide enough for the whole caption beside a title bar's icon and buttons; the controls keep
+  // their places from the left.
+  const int captionWidth = QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) + kTitleBarRoom;
+  setFixedSize(std::max(units.Across(layout.width), captionWidth), units.Down(layout.height));
 
   // Group boxes go first so that the buttons inside them stay on top and clickable.
   for (const auto& control : layout.controls)

@@ -18,6 +18,9 @@ class FormDialog : public QDialog {
   Q_OBJECT
 
  public:
+  // What a title bar takes beside its caption: the icon, the buttons and the margins, in pixels.
+  static constexpr int kTitleBarRoom = 120;
+
   FormDialog(Form& form, const QIcon& icon, QWidget* owner);
 
   QWidget* ControlWidget(int control) const;
