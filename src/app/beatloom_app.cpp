@@ -44,17 +44,20 @@ bool CBeatloomApp::InitInstance(const QStringList& arguments) {
     frame_->WindowHost().Notice(std::string(kAppTitle), "Usage: beatloom [FILE]\nOne file name at most.");
     return false;
   }
-  if (arguments.size() == 1 && !OpenDocumentFile(arguments.front())) return false;
 
   // Maximized whatever the start asked for. Where nothing maximizes windows (no window
-  // manager), the frame still covers the screen.
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    frame_->setGeometry(QRect(screen->availableGeometry().topLeft(),
-                              screen->availableGeometry().size().boundedTo(CMainFrame::kMaximizedSize)));
+  // manager), the frame still covers the screen; restored, its title bar is on the screen (a
+  // move places the frame's corner, where a geometry would place the client area's).
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    frame_->move(screen->availableGeometry().topLeft());
+    frame_->resize(screen->availableGeometry().size().boundedTo(CMainFrame::kMaximizedSize));
+  }
   frame_->showMaximized();
   // Takes the keys at once, also where no window manager hands out the focus.
   frame_->activateWindow();
   frame_->repaint();
+  // A file that cannot be read is named with the reason, and the program goes on without it.
+  if (arguments.size() == 1) OpenDocumentFile(arguments.front());
   return true;
 }
 
@@ -102,10 +105,10 @@ void CBeatloomApp::AddDocumentWindow(std::unique_ptr<CBeatloom2Doc> document) {
   frame_->Documents().setActiveSubWindow(window);
 }
 
-// Sound documents open one below the other, each a step down and right, under the result texts
-// of the commands, which reach about 220 pixels down; at the bottom the steps start again.
+// Sound documents open one below the other, each a step down and right, in the area below the
+// result texts; at the bottom the steps start again.
 void CBeatloomApp::Cascade(CChildFrame& window) {
-  constexpr QPoint kFirst(8, 230);
+  constexpr QPoint kFirst(8, 8);
   constexpr int kStep = 28;
   constexpr QSize kLargest(760, 340);
   // Before the frame is shown (a file named at the start) its area has no size yet.

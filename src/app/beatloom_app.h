@@ -32,6 +32,10 @@ class CBeatloomApp {
   // Opens the sound file at `path` in a new document window; false, after a notice naming the
   // file and the reason, when it cannot be read.
   bool OpenDocument(const QString& path);
+  // The same for a file the user named (the command line, a drop, the recent files), which
+  // becomes the newest of the recent files.
+  bool OpenDocumentFile(const QString& path);
+  const QStringList& RecentFiles() const { return recent_.Entries(); }
   void OnFileNew();
   void OnAbout();
   void OnQuit();
@@ -39,7 +43,6 @@ class CBeatloomApp {
   CMainFrame& MainFrame() { return *frame_; }
 
  private:
-  bool OpenDocumentFile(const QString& path);
   void AddDocumentWindow(std::unique_ptr<CBeatloom2Doc> document);
   void Cascade(CChildFrame& window);
   void ExitInstance();

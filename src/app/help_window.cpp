@@ -1,6 +1,11 @@
 #include "app/help_window.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QUrl>
 
@@ -22,10 +27,26 @@ HelpWindow::HelpWindow(QWidget& frame) : QTextBrowser(&frame) {
 
 QString HelpWindow::DocumentPath() { return QStringLiteral(":/beatloom/beatloom.html"); }
 
+// Below the frame's menu bar and a little in from its left edge, and all of it on the screen.
+void HelpWindow::PlaceBesideTheMenus() {
+  const QWidget* frame = parentWidget();
+  const auto* window = qobject_cast<const QMainWindow*>(frame);
+  const int below = window && window->menuBar() ? window->menuBar()->height() : 0;
+  QRect place(frame->mapToGlobal(QPoint(40, below + 40)), frameGeometry().size());
+  if (const QScreen* screen = frame->screen()) {
+    const QRect room = screen->availableGeometry();
+    place.moveRight(std::min(place.right(), room.right()));
+    place.moveBottom(std::min(place.bottom(), room.bottom()));
+    place.moveTopLeft(QPoint(std::max(place.left(), room.left()), std::max(place.top(), room.top())));
+  }
+  move(place.topLeft());
+}
+
 bool HelpWindow::ShowContents() {
   const QString path = DocumentPath();
   if (!QFileInfo(path).isReadable() || !QFileInfo(path).isFile()) return false;
   setSource(QUrl(QStringLiteral("qrc") + path));
+  if (!isVisible()) PlaceBesideTheMenus();
   show();
   raise();
   activateWindow();

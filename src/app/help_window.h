@@ -16,6 +16,9 @@ class HelpWindow : public QTextBrowser {
   static QString DocumentPath();
   // Shows the document from its start; false when it cannot be read.
   bool ShowContents();
+
+ private:
+  void PlaceBesideTheMenus();
 };
 
 }  // namespace beatloom

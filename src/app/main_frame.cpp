@@ -2,14 +2,20 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QWhatsThis>
 
 #include "app/beatloom_app.h"
+#include "app/document_area.h"
+#include "app/file_drop.h"
 #include "app/help_window.h"
+#include "app/right_end_menu_style.h"
 #include "host/qt/qt_text.h"
 #include "host/qt/status_overlay.h"
 #include "program/command_table.h"
@@ -42,16 +48,20 @@ CMainFrame::CMainFrame(CBeatloomApp& app, const HostFactory& makeHost) : app_(ap
   setWindowTitle(ToQString(kAppTitle));
   setWindowIcon(QApplication::windowIcon());
   setMaximumSize(kMaximizedSize);
-  documents_ = new QMdiArea(this);
+  auto* documents = new DocumentArea(this);
+  documents_ = documents;
   documents_->setWhatsThis(QStringLiteral("Document windows live here; the commands do not use them."));
   setCentralWidget(documents_);
   surface_ = new StatusOverlay(this);
+  documents->SetBand(surface_->BandHeight());
+  connect(surface_, &StatusOverlay::BandChanged, documents, &DocumentArea::SetBand);
   help_ = new HelpWindow(*this);
   host_ = makeHost(*this, *surface_);
 
   BuildCommandTable();
   BuildMenuBar();
   AddShortcuts();
+  new FileDrop(*this, [this](const QString& path) { app_.OpenDocumentFile(path); });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -61,6 +71,9 @@ void CMainFrame::BuildCommandTable() {
     handlers_[command.number] = [this, &command] {
       surface_->BeginCommand(TextsOf(command.number));
       command.run(*host_, process_);
+      // The list is on view until the command that ends it has emptied it.
+      if (TextsOf(command.number) == StatusOverlay::Start::EndsList && process_.shared.sequenceCount == 0)
+        surface_->EndList();
       for (const std::string& written : files_.TakeCommitted()) app_.OpenDocument(QFile::decodeName(written.c_str()));
     };
   handlers_[kCmdQuit] = [this] { app_.OnQuit(); };
@@ -70,6 +83,9 @@ void CMainFrame::BuildCommandTable() {
   // Help for the active window has no context of its own, so it is the contents too.
   handlers_[kCmdHelp] = [this] { OnHelpContents(); };
   handlers_[kCmdContextHelp] = [] { QWhatsThis::enterWhatsThisMode(); };
+  handlers_[kCmdCascadeDocuments] = [this] { documents_->cascadeSubWindows(); };
+  handlers_[kCmdTileDocuments] = [this] { documents_->tileSubWindows(); };
+  handlers_[kCmdCloseAllDocuments] = [this] { documents_->closeAllSubWindows(); };
 }
 
 void CMainFrame::OnCommand(int command) {
@@ -78,10 +94,16 @@ void CMainFrame::OnCommand(int command) {
 }
 
 void CMainFrame::BuildMenuBar() {
-  // Entries for the right end sit on a bar of their own in the bar's corner.
-  auto* rightEnd = new QMenuBar(this);
-  for (const MenuItem& item : MainMenuBar()) AddEntry(item.rightEnd ? *rightEnd : *menuBar(), item);
-  if (!rightEnd->actions().isEmpty()) menuBar()->setCornerWidget(rightEnd, Qt::TopRightCorner);
+  // One bar, so that the arrows reach every entry and one Alt highlights one entry: the entries
+  // for the right end follow a separator, which the bar's style puts them behind. The corner
+  // stays free for a maximized document's buttons.
+  QMenuBar& bar = *menuBar();
+  bar.setStyle(new RightEndMenuStyle(&bar));
+  bool separated = false;
+  for (const MenuItem& item : MainMenuBar()) {
+    if (item.rightEnd && !separated) separated = bar.addSeparator() != nullptr;
+    AddEntry(bar, item);
+  }
 }
 
 void CMainFrame::AddEntry(QMenuBar& bar, const MenuItem& item) {
@@ -89,7 +111,15 @@ void CMainFrame::AddEntry(QMenuBar& bar, const MenuItem& item) {
     action->setData(entry.command);
     action->setEnabled(!entry.grayed);
     action->setWhatsThis(ToQString(entry.whatsThis));
-    QObject::connect(action, &QAction::triggered, this, [this, command = entry.command] { OnCommand(command); });
+    QObject::connect(action, &QAction::triggered, this, [this, action, command = entry.command] {
+      // In the help mode an entry tells what it does instead of doing it.
+      if (QWhatsThis::inWhatsThisMode()) {
+        QWhatsThis::leaveWhatsThisMode();
+        QWhatsThis::showText(QCursor::pos(), action->whatsThis(), this);
+        return;
+      }
+      OnCommand(command);
+    });
   };
   if (!item.IsPopup()) {
     bind(bar.addAction(ToQString(item.text)), item);
@@ -104,6 +134,42 @@ void CMainFrame::AddEntry(QMenuBar& bar, const MenuItem& item) {
     else
       bind(popup->addAction(EntryText(entry)), entry);
   }
+  if (item.list != MenuList::None)
+    connect(popup, &QMenu::aboutToShow, this, [this, popup, list = item.list] { FillList(*popup, list); });
+}
+
+// A list's entries follow the popup's own, numbered for the keyboard, made afresh each time it
+// opens: the open documents (the active one checked) or the recent files, newest first.
+void CMainFrame::FillList(QMenu& popup, MenuList list) {
+  for (QAction* action : popup.actions())
+    if (action->property("listed").toBool()) delete action;
+  auto add = [&popup](const QString& text) {
+    QAction* action = popup.addAction(text);
+    action->setProperty("listed", true);
+    return action;
+  };
+  int number = 0;
+  auto numbered = [&number](const QString& text) {
+    ++number;
+    return (number < 10 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number)) + text;
+  };
+  if (list == MenuList::Documents) {
+    for (QMdiSubWindow* window : documents_->subWindowList()) {
+      const QString title = window->windowTitle().isEmpty() ? QStringLiteral("Untitled") : window->windowTitle();
+      QAction* action = add(numbered(title));
+      action->setCheckable(true);
+      action->setChecked(window == documents_->activeSubWindow());
+      connect(action, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(window)] {
+        if (window) documents_->setActiveSubWindow(window);
+      });
+    }
+  } else {
+    for (const QString& path : app_.RecentFiles()) {
+      QAction* action = add(numbered(path));
+      connect(action, &QAction::triggered, this, [this, path] { app_.OpenDocumentFile(path); });
+    }
+  }
+  if (number == 0) add(ToQString(kEmptyListText))->setEnabled(false);
 }
 
 void CMainFrame::AddShortcuts() {

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include "audio/asking_file_system.h"
 #include "audio/file_system.h"
 #include "audio/recording_file_system.h"
 #include "host/host.h"
@@ -13,6 +14,7 @@
 #include "resources/menu.h"
 
 class QMdiArea;
+class QMenu;
 class QMenuBar;
 
 namespace beatloom {
@@ -58,13 +60,16 @@ class CMainFrame : public QMainWindow {
   void BuildCommandTable();
   void BuildMenuBar();
   void AddEntry(QMenuBar& bar, const MenuItem& item);
+  void FillList(QMenu& popup, MenuList list);
   void AddShortcuts();
   void OnHelpContents();
 
   CBeatloomApp& app_;
   std::shared_ptr<DiskFileSystem> disk_ = std::make_shared<DiskFileSystem>();
+  // Nothing is replaced unasked.
+  AskingFileSystem asking_{*disk_, [this](const std::string& name) { return host_->MayReplace(name); }};
   // Tells what each command wrote, to open it as a document.
-  RecordingFileSystem files_{*disk_};
+  RecordingFileSystem files_{asking_};
   Process process_{files_};
   std::unique_ptr<Host> host_;
   QMdiArea* documents_;

@@ -10,13 +10,14 @@ namespace beatloom {
 // The files opened last, newest first, kept in the settings store between runs.
 class RecentFileList {
  public:
-  static constexpr int kSize = 7;
+  static constexpr int kSize = 8;
 
   void Load(QSettings& settings);
   // Replaces the stored list with this one.
   void Save(QSettings& settings) const;
   // Puts `path` first; an entry already listed moves up instead of appearing twice.
   void Add(const QString& path);
+  const QStringList& Entries() const { return entries_; }
 
  private:
   QStringList entries_;

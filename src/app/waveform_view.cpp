@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include "app/beatloom_doc.h"
+#include "app/time_axis.h"
 #include "view/overview_threads.h"
 
 namespace beatloom {
@@ -155,6 +156,10 @@ void WaveformView::paintEvent(QPaintEvent*) {
     painter.setPen(kMidLine);
     painter.drawLine(0, middle, width(), middle);
     if (channel > 0) painter.drawLine(0, top, width(), top);
+    if (channels == 2) {
+      painter.setPen(palette().color(QPalette::WindowText));
+      painter.drawText(4, top + painter.fontMetrics().ascent() + 2, channel == 0 ? "L" : "R");
+    }
     painter.setPen(kWave);
     for (int x = 0; x < width() && span_ > 0; ++x) {
       const std::optional<Peak> peak = ColumnPeak(x, channel);
@@ -171,23 +176,22 @@ void WaveformView::paintEvent(QPaintEvent*) {
   }
 }
 
-// Ticks at 1, 2 or 5 times a power of ten seconds, far enough apart for their labels.
+// Ticks far enough apart for their labels; a label with no room before the right edge is left out.
 void WaveformView::DrawTimeAxis(QPainter& painter, const QRect& axis) const {
   painter.setPen(palette().color(QPalette::WindowText));
   painter.drawLine(axis.topLeft(), axis.topRight());
   const double rate = sound_.sampleRate;
   if (rate <= 0 || span_ == 0 || width() == 0) return;
   const double pixelsPerSecond = width() * rate / static_cast<double>(span_);
-  double step = std::pow(10.0, std::floor(std::log10(kTickSpacing / pixelsPerSecond)));
-  for (double multiple : {2.0, 2.5, 2.0})
-    if (step * pixelsPerSecond < kTickSpacing) step *= multiple;
-  const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  const double step = TickStep(pixelsPerSecond, kTickSpacing);
   const double start = first_ / rate;
-  for (double t = std::ceil(start / step) * step; t <= (first_ + span_) / rate; t += step) {
+  const double end = (first_ + span_) / rate;
+  for (double t = std::ceil(start / step) * step; t <= end; t += step) {
     const int x = static_cast<int>(std::lround((t - start) * pixelsPerSecond));
     painter.drawLine(x, axis.top(), x, axis.top() + 4);
-    painter.drawText(x + 3, axis.top() + 3, kTickSpacing, axis.height() - 3, Qt::AlignLeft | Qt::AlignTop,
-                     QString::number(t, 'f', decimals) + " s");
+    const QString label = TimeLabel(t, step, end);
+    if (x + 3 + painter.fontMetrics().horizontalAdvance(label) > axis.right()) continue;
+    painter.drawText(x + 3, axis.top() + 3, kTickSpacing, axis.height() - 3, Qt::AlignLeft | Qt::AlignTop, label);
   }
 }
 

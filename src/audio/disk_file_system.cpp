@@ -273,6 +273,11 @@ std::unique_ptr<OutputFile> DiskFileSystem::CreateOutput(const std::string& name
   }
 }
 
+bool DiskFileSystem::Exists(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0;
+}
+
 bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {
   struct stat first {}, second {};
   const bool firstExists = ::stat(a.c_str(), &first) == 0;

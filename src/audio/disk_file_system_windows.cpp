@@ -217,6 +217,10 @@ std::unique_ptr<OutputFile> DiskFileSystem::CreateOutput(const std::string& name
   }
 }
 
+bool DiskFileSystem::Exists(const std::string& name) {
+  return ::GetFileAttributesW(SystemPath(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {
   const auto first = IdentityOf(a), second = IdentityOf(b);
   if (first.has_value() != second.has_value()) return false;

@@ -9,7 +9,7 @@ CFileNamesDlg::CFileNamesDlg(SharedState& shared) : Form(kForm), shared_(shared)
 
 void CFileNamesDlg::OnButton(int control) {
   if (control != kInputFileButton) return;
-  if (auto path = host().BrowseWav()) {
+  if (auto path = host().BrowseWav("Input File")) {
     SetText(kInputEdit, *path);
     SetText(kOutputEdit, *path);
     shared_.currentInputName = *path;

@@ -28,6 +28,8 @@ class FileSystem {
   // True when both names reach one file: an existing one by its identity, not its spelling, or
   // one yet to be made by the same name in the same folder.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+  // True when `name` reaches a file that an output of that name would replace.
+  virtual bool Exists(const std::string& name) = 0;
 };
 
 // Only regular files are read or replaced: a FIFO, device, socket or folder is refused by name,
@@ -40,6 +42,7 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<Stream> OpenRead(const std::string& name) override;
   std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override;
   bool SameFile(const std::string& a, const std::string& b) override;
+  bool Exists(const std::string& name) override;
 };
 
 // Files as named byte vectors in one folder tree without links: names that differ only in
@@ -55,7 +58,7 @@ class MemoryFileSystem : public FileSystem {
   void Put(const std::string& name, const std::vector<std::uint8_t>& bytes);
   const std::vector<std::byte>* Find(const std::string& name) const;
   std::vector<std::uint8_t> Get(const std::string& name) const;
-  bool Exists(const std::string& name) const { return Find(name) != nullptr; }
+  bool Exists(const std::string& name) override { return Find(name) != nullptr; }
   void FailWritesAfter(std::uint64_t limit) { writeLimit_ = limit; }
   // Every file, by its plain spelling.
   const std::map<std::string, std::vector<std::byte>>& Files() const { return files_; }

@@ -17,6 +17,7 @@ class RecordingFileSystem : public FileSystem {
   std::unique_ptr<Stream> OpenRead(const std::string& name) override { return files_.OpenRead(name); }
   std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override;
   bool SameFile(const std::string& a, const std::string& b) override { return files_.SameFile(a, b); }
+  bool Exists(const std::string& name) override { return files_.Exists(name); }
 
   // The names committed since the last call, in the order of their commits.
   std::vector<std::string> TakeCommitted() { return std::move(committed_); }

@@ -304,10 +304,7 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
         }
         PrintPlanned(batch.process.rhythm.planned, o->dryRun.json);
       }
-      return batch.Status(outcome, [o] {
-        return o->beat.empty() ? "The beat's file name is empty; name the WAV file to read."
-                               : "The command ended without writing " + o->output + ".";
-      });
+      return batch.Status(outcome, [o] { return "The command ended without writing " + o->output + "."; });
     };
   });
 }

@@ -35,6 +35,8 @@ class StandardStreams : public FileSystem {
   // "-" is never the same file as another name, nor as itself: it reads one stream and writes
   // another.
   bool SameFile(const std::string& a, const std::string& b) override;
+  // Standard output replaces nothing.
+  bool Exists(const std::string& name) override { return name != kName && disk_.Exists(name); }
 
   // The files a dry run would have written, in the order of their commits.
   const std::vector<PlannedFile>& Planned() const { return planned_; }

@@ -10,8 +10,9 @@
 namespace beatloom {
 
 // Whether a run left its output file(s) written; Checked: a dry run passed every form and
-// check and stopped before writing.
-enum class Outcome { NotWritten, Written, Checked };
+// check and stopped before writing; Ended: the user ended the run where a form offers that,
+// with nothing written and nothing failed.
+enum class Outcome { NotWritten, Written, Checked, Ended };
 
 // What every command handler works with: the host, the files, the process-wide values and the
 // shared file-name form.

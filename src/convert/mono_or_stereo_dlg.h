@@ -6,12 +6,13 @@
 namespace beatloom {
 
 // "Mono or Stereo?": the layout of a stereo file made from a mono one. Created for each use,
-// with no button checked; it has no Cancel, and Esc keeps the choice as it was.
+// with "Both Channels" checked, the command line's default; it has no Cancel, and Esc keeps the
+// choice as it was.
 class CMonoOrStereoDlg : public Form, public MonoOrStereoIds {
  public:
   CMonoOrStereoDlg() : Form(kForm) { BindRadio(kBothChannels, m_channelChoice); }
 
-  int m_channelChoice = -1;
+  int m_channelChoice = 0;
 };
 
 }  // namespace beatloom

@@ -16,7 +16,7 @@ CGateParamsDlg::CGateParamsDlg(bool& cancelled, FileSystem& files)
 
 void CGateParamsDlg::OnButton(int control) {
   if (control != kIndependentButton && control != kDependentButton) return;
-  auto path = host().BrowseWav();
+  auto path = host().BrowseWav(control == kIndependentButton ? "Independent Wav File" : "Dependent Wav File");
   if (!path) return;
   if (control == kIndependentButton) {
     m_independentFile = *path;

@@ -24,14 +24,17 @@ class Host {
   virtual ~Host() = default;
   // Runs the form until it closes; the form's own logic decides when that is.
   virtual ModalResult ShowModal(Form& form) = 0;
-  // The full path confirmed in the WAV file-open dialog, or nothing when cancelled.
-  virtual std::optional<std::string> BrowseWav() = 0;
+  // The full path confirmed in the sound file-open dialog titled `title`, or nothing when cancelled.
+  virtual std::optional<std::string> BrowseWav(const std::string& title) = 0;
   // The full path confirmed in a WAV file-save dialog titled `title`, which asks before a file is
   // replaced, or nothing when cancelled.
   virtual std::optional<std::string> BrowseSaveWav(const std::string& title) = 0;
   virtual void DrawText(int x, int y, const std::string& text) = 0;
   virtual void Notice(const std::string& caption, const std::string& text) = 0;
   virtual void Play(const std::string& path) = 0;
+  // Asked before an output replaces the existing file `path`: the window host asks its user;
+  // the others replace, as the command line documents.
+  virtual bool MayReplace(const std::string& /*path*/) { return true; }
   // Stops what Play started, if it still plays; only a document window asks.
   virtual void Stop() {}
   // How far into the sound that Play(path) started playback is, in seconds (0 while it is about

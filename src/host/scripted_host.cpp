@@ -71,17 +71,18 @@ void ScriptedHost::Apply(Form& form, const FormAction& action) {
   }
 }
 
-std::optional<std::string> ScriptedHost::BrowseWav() {
+std::optional<std::string> ScriptedHost::BrowseWav(const std::string& title) {
   ++browseCount_;
+  browseTitles_.push_back(title);
   if (browseAnswers_.empty()) return std::nullopt;
   auto answer = std::move(browseAnswers_.front());
   browseAnswers_.pop_front();
   return answer;
 }
 
-std::optional<std::string> ScriptedHost::BrowseSaveWav(const std::string&) {
+std::optional<std::string> ScriptedHost::BrowseSaveWav(const std::string& title) {
   ++saveBrowseCount_;
-  return BrowseWav();
+  return BrowseWav(title);
 }
 
 void ScriptedHost::Play(const std::string& path) {
@@ -120,6 +121,14 @@ std::vector<int> ScriptedHost::ShownIds() const {
   std::vector<int> ids;
   for (const auto& form : shown_) ids.push_back(form.id);
   return ids;
+}
+
+bool ScriptedHost::MayReplace(const std::string& path) {
+  replaceQuestions_.push_back(path);
+  if (replaceAnswers_.empty()) return true;
+  const bool replace = replaceAnswers_.front();
+  replaceAnswers_.pop_front();
+  return replace;
 }
 
 }  // namespace beatloom

@@ -56,9 +56,11 @@ class ScriptedHost : public Host {
     Script(F::kForm, std::move(actions));
   }
   void AnswerBrowse(std::optional<std::string> path) { browseAnswers_.push_back(std::move(path)); }
+  // The next answers to "Replace?"; once they run out, every file is replaced.
+  void AnswerReplace(bool replace) { replaceAnswers_.push_back(replace); }
 
   ModalResult ShowModal(Form& form) override;
-  std::optional<std::string> BrowseWav() override;
+  std::optional<std::string> BrowseWav(const std::string& title) override;
   // Answered like the open dialog, from the same queue.
   std::optional<std::string> BrowseSaveWav(const std::string& title) override;
   void DrawText(int x, int y, const std::string& text) override { texts_.push_back({x, y, text}); }
@@ -69,12 +71,15 @@ class ScriptedHost : public Host {
   std::optional<double> PlayedSeconds(const std::string& path) const override;
   // The sound playing comes to its end.
   void FinishPlaying() { playing_.reset(); }
+  bool MayReplace(const std::string& path) override;
 
   const std::vector<DrawnText>& Texts() const { return texts_; }
   // "Caption: text", one a notice, in order.
   const std::vector<std::string>& Notices() const { return notices_; }
   const std::vector<std::string>& Played() const { return played_; }
   int Stops() const { return stops_; }
+  // The files whose replacing was asked about, in order.
+  const std::vector<std::string>& ReplaceQuestions() const { return replaceQuestions_; }
   const std::vector<ShownForm>& Shown() const { return shown_; }
   // The controls of the form as the user left it when it last closed; null if it never did.
   const ShownForm* LastClosed(int formId) const;
@@ -86,6 +91,8 @@ class ScriptedHost : public Host {
   // Dialogs shown: every kind, and save dialogs alone.
   int BrowseCount() const { return browseCount_; }
   int SaveBrowseCount() const { return saveBrowseCount_; }
+  // The titles of the dialogs shown, in order.
+  const std::vector<std::string>& BrowseTitles() const { return browseTitles_; }
 
  private:
   void Apply(Form& form, const FormAction& action);
@@ -100,11 +107,14 @@ class ScriptedHost : public Host {
 
   std::map<int, std::deque<std::vector<FormAction>>> scripts_;
   std::deque<std::optional<std::string>> browseAnswers_;
+  std::deque<bool> replaceAnswers_;
+  std::vector<std::string> replaceQuestions_;
   std::vector<DrawnText> texts_;
   std::vector<std::string> notices_;
   std::vector<std::string> played_;
   std::vector<ShownForm> shown_;
   std::vector<ShownForm> closed_;
+  std::vector<std::string> browseTitles_;
   int browseCount_ = 0;
   int saveBrowseCount_ = 0;
   int stops_ = 0;

@@ -7,6 +7,11 @@
 
 namespace beatloom {
 
+// The entries a popup lists after its own, as they are when it opens.
+enum class MenuList { None, Documents, RecentFiles };
+// The grayed entry of a list with nothing in it.
+inline constexpr std::string_view kEmptyListText = "(none)";
+
 // One entry of a menu: a command, a popup of entries, or a separator (no text).
 struct MenuItem {
   std::string_view text;
@@ -19,9 +24,10 @@ struct MenuItem {
   std::string_view whatsThis = {};
   // The keys shown beside the entry: a shortcut that does what the entry does.
   std::string_view keys = {};
+  MenuList list = MenuList::None;
 
   bool IsSeparator() const { return text.empty(); }
-  bool IsPopup() const { return !popup.empty(); }
+  bool IsPopup() const { return !popup.empty() || list != MenuList::None; }
 };
 
 // A key combination in the portable text of the toolkit ("Ctrl+N", "Shift+Del") and its command.

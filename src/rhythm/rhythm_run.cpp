@@ -86,11 +86,17 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   SharedState& shared = context.shared;
   CFileNamesDlg& names = context.fileNames;
 
-  // File names: cancelled, or no input chosen, ends the run with no file opened.
+  // File names: cancelled, or no input given, ends the run with no file opened. A typed input
+  // is the next run's preset, as one chosen with "Input File" is.
   OutputKind outputKind = OutputKind::StereoBeat;
   names.m_inputName = shared.currentInputName;
   names.m_outputName = shared.currentInputName;
-  if (host.ShowModal(names) != ModalResult::Ok || names.m_inputName.empty()) return Outcome::NotWritten;
+  if (host.ShowModal(names) != ModalResult::Ok) return Outcome::NotWritten;
+  if (names.m_inputName.empty()) {
+    host.Notice(std::string(kAppTitle), "The beat's file name is empty; name the WAV file to read.");
+    return Outcome::NotWritten;
+  }
+  shared.currentInputName = names.m_inputName;
   const std::string inputName = names.m_inputName;
   const std::string outputName = names.m_outputName;
   if (context.files.SameFile(inputName, outputName)) {
@@ -158,19 +164,12 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const std::int64_t curveLength =
       curve.Shape() == CurveShape::Constant ? kBeats * sampleCount : Trunc64(sampleRate * totalTime);
 
-  // Projected time; Quit leaves the header-only file(s).
+  // Projected time; Quit ends the run with nothing written, an existing output as it was.
   CProjectedTimeDlg projected;
   projected.m_projectedTime = ProjectedTimeText(totalTime);
   projected.m_quit = false;
   host.ShowModal(projected);
-  if (projected.m_quit) {
-    // Empty WAV files, whose sizes say so.
-    const HeaderFields empty(0, std::nullopt, DataStart(header));
-    empty.Write(shared, *output);
-    if (second) empty.Write(shared, *second);
-    Commit(second, output);
-    return Outcome::Written;
-  }
+  if (projected.m_quit) return Outcome::Ended;
 
   // Stereo placement of a mono beat.
   const bool stereoFromMono = !stereoBeat && outputKind != OutputKind::Mono;

@@ -30,7 +30,7 @@ void CheckJoinable(const std::string& firstName, const HeaderBlock& first, const
 Outcome AddFile(CommandContext& context) {
   SharedState& shared = context.shared;
   // The dialog is shown even when the list is full; the pick is then ignored.
-  auto path = context.host.BrowseWav();
+  auto path = context.host.BrowseWav("Add File");
   if (!path || shared.sequenceCount >= SharedState::kSequenceSlots) return Outcome::NotWritten;
   // The file added last is the next command's input.
   shared.currentInputName = *path;
@@ -42,22 +42,24 @@ Outcome AddFile(CommandContext& context) {
 
 Outcome CreateFile(CommandContext& context) {
   SharedState& shared = context.shared;
-  // The list is emptied first, so that it is empty at every end, whatever happens below.
   const std::vector<std::string> names(shared.sequenceNames.begin(),
                                        shared.sequenceNames.begin() + shared.sequenceCount);
-  shared.sequenceCount = 0;
 
   // Joining needs two names.
   if (names.size() < 2) {
+    shared.sequenceCount = 0;
     const std::string listed = names.empty() ? "No file is listed" : "Only one file was listed, and the list is empty now";
     context.host.Notice(std::string(kAppTitle),
                         listed + ". \"Create File\" joins two or more files added with \"Add File\".");
     return Outcome::NotWritten;
   }
 
-  // The output's name.
+  // The output's name. The list stays for another try when the user cancels here or keeps an
+  // existing file; from the confirmed name on it is emptied, so that it is empty at every other
+  // end, whatever happens below.
   auto outputName = context.host.BrowseSaveWav("Create File");
   if (!outputName) return Outcome::NotWritten;
+  shared.sequenceCount = 0;
 
   // Every listed file is opened and measured before anything is written.
   std::vector<std::unique_ptr<Stream>> inputs;
@@ -80,7 +82,13 @@ Outcome CreateFile(CommandContext& context) {
 
   // The first header, then each file's data after its own 44 bytes. The joined file
   // replaces its target only once every input has been read, so the output may be one of them.
-  auto output = context.files.CreateOutput(*outputName);
+  std::unique_ptr<OutputFile> output;
+  try {
+    output = context.files.CreateOutput(*outputName);
+  } catch (const CommandAbandoned&) {
+    shared.sequenceCount = static_cast<int>(names.size());
+    throw;
+  }
   output->Write(header);
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     if (output->CopyFrom(*inputs[i], dataBytes[i]) < dataBytes[i])

@@ -16,7 +16,7 @@ QStringList StoredRecentFiles() {
   auto settings = ProgramSettings();
   settings->beginGroup("Recent File List");
   QStringList entries;
-  for (int number = 1; number <= 7; ++number) entries << settings->value(QString("File%1").arg(number)).toString();
+  for (int number = 1; number <= 8; ++number) entries << settings->value(QString("File%1").arg(number)).toString();
   return entries;
 }
 
@@ -63,23 +63,23 @@ TEST(CommandLine, AFileOpensADocumentWindowCaptionedWithItsNameAndIsRememberedAt
   EXPECT_EQ(StoredRecentFiles()[0], "");
 
   EXPECT_EQ(CloseNormally(test), 0);
-  EXPECT_EQ(StoredRecentFiles(), (QStringList{beat, "", "", "", "", "", ""}));
+  EXPECT_EQ(StoredRecentFiles(), (QStringList{beat, "", "", "", "", "", "", ""}));
   EXPECT_EQ(ProgramSettings()->value("Settings/PreviewPages").toInt(), 2);
 }
 
-TEST(CommandLine, TheRecentListKeepsSevenNewestFirstWithoutRepeats) {
+TEST(CommandLine, TheRecentListKeepsEightNewestFirstWithoutRepeats) {
   struct Case {
     const char* what;
     QStringList stored;
     QString opened;
     QStringList expected;
   };
-  const QStringList seven = {"/a", "/b", "/c", "/d", "/e", "/f", "/g"};
+  const QStringList eight = {"/a", "/b", "/c", "/d", "/e", "/f", "/g", "/h"};
   const std::vector<Case> cases = {
-      {"a new file pushes the oldest out", seven, "/x", {"/x", "/a", "/b", "/c", "/d", "/e", "/f"}},
-      {"a listed file moves to the top", seven, "/e", {"/e", "/a", "/b", "/c", "/d", "/f", "/g"}},
-      {"the first file of an empty list", {}, "/x", {"/x", "", "", "", "", "", ""}},
-      {"a gap in the stored entries closes", {"/a", "", "/c"}, "/x", {"/x", "/a", "/c", "", "", "", ""}},
+      {"a new file pushes the oldest out", eight, "/x", {"/x", "/a", "/b", "/c", "/d", "/e", "/f", "/g"}},
+      {"a listed file moves to the top", eight, "/e", {"/e", "/a", "/b", "/c", "/d", "/f", "/g", "/h"}},
+      {"the first file of an empty list", {}, "/x", {"/x", "", "", "", "", "", "", ""}},
+      {"a gap in the stored entries closes", {"/a", "", "/c"}, "/x", {"/x", "/a", "/c", "", "", "", "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,7 +102,7 @@ TEST(CommandLine, TheRecentListKeepsSevenNewestFirstWithoutRepeats) {
   }
 }
 
-TEST(CommandLine, AFileThatCannotBeOpenedIsNamedWithTheReasonAndTheProgramFails) {
+TEST(CommandLine, AFileThatCannotBeOpenedIsNamedWithTheReasonAndTheProgramStartsWithoutIt) {
   QTemporaryDir files;
   struct Case {
     QString argument;
@@ -116,9 +116,11 @@ TEST(CommandLine, AFileThatCannotBeOpenedIsNamedWithTheReasonAndTheProgramFails)
   for (const Case& c : cases) {
     AppUnderTest test;
     StoreRecentFiles({"/kept"});
-    EXPECT_EQ(test.app.Main({c.argument}), 1);
+    ASSERT_TRUE(test.Start({c.argument}));
     EXPECT_EQ(test.host->Notices(), std::vector<std::string>{c.notice});
-    EXPECT_FALSE(test.Frame().isVisible());
+    EXPECT_TRUE(test.Frame().isVisible());
+    EXPECT_TRUE(test.Frame().Documents().subWindowList().isEmpty());
+    EXPECT_EQ(CloseNormally(test), 0);
     EXPECT_EQ(StoredRecentFiles()[0], "/kept");
   }
 }

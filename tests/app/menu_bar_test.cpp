@@ -36,11 +36,16 @@ Entry Read(QAction* action, bool rightEnd) {
   return entry;
 }
 
+// The entries after the bar's separator are those at its right end.
 std::vector<Entry> Bar(CMainFrame& frame) {
   std::vector<Entry> entries;
-  for (QAction* action : frame.menuBar()->actions()) entries.push_back(Read(action, false));
-  if (auto* corner = qobject_cast<QMenuBar*>(frame.menuBar()->cornerWidget(Qt::TopRightCorner)))
-    for (QAction* action : corner->actions()) entries.push_back(Read(action, true));
+  bool rightEnd = false;
+  for (QAction* action : frame.menuBar()->actions()) {
+    if (action->isSeparator())
+      rightEnd = true;
+    else
+      entries.push_back(Read(action, rightEnd));
+  }
   return entries;
 }
 
@@ -59,6 +64,10 @@ TEST(MenuBar, IsMenu128InItsOrderWithQuitAtTheRightEnd) {
       {"&Gate", 32772, true, false, {}},
       {"Sequence", 65535, true, false, {{"Add File", 124, true, false, {}}, {"Create File", 32779, true, false, {}}}},
       {"Conversion", 32776, true, false, {}},
+      {"&Recent Files", 65535, true, false, {}},
+      {"&Window", 65535, true, false,
+       {{"&Cascade", 57650, true, false, {}}, {"&Tile", 57651, true, false, {}},
+        {"Close &All", 32780, true, false, {}}, {"-", 0, true, false, {}}}},
       {"&Help", 65535, true, false,
        {{"&Help Topics\tF1", 57667, true, false, {}}, {"-", 0, true, false, {}}, {"&About Beatloom...", 57664, true, false, {}}}},
       {"Options", 65535, false, false, {}},

@@ -18,8 +18,9 @@ namespace beatloom::test {
 namespace {
 
 QAction* QuitOnTheBar(CMainFrame& frame) {
-  auto* corner = qobject_cast<QMenuBar*>(frame.menuBar()->cornerWidget(Qt::TopRightCorner));
-  return corner ? corner->actions().value(0) : nullptr;
+  for (QAction* action : frame.menuBar()->actions())
+    if (action->data().toInt() == kCmdQuit) return action;
+  return nullptr;
 }
 
 // The program's main with a file argument, one more document window and then "Quit" from the

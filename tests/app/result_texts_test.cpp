@@ -72,3 +72,55 @@ TEST(ResultTexts, TheSecondCommandsTextsReplaceTheFirstOnes) {
 
 }  // namespace
 }  // namespace beatloom
+
+namespace beatloom {
+namespace {
+
+// A scripted user whose texts land on the program's status surface.
+class DrawingHost : public ScriptedHost {
+ public:
+  explicit DrawingHost(StatusOverlay& surface) : surface_(surface) {}
+  void DrawText(int x, int y, const std::string& text) override {
+    ScriptedHost::DrawText(x, y, text);
+    surface_.Draw(QPoint(x, y), QString::fromStdString(text));
+  }
+
+ private:
+  StatusOverlay& surface_;
+};
+
+// The file list stays on view while "Create File" asks for its name, through a Cancel there,
+// and goes once the joined file is written.
+TEST(ResultTexts, TheFileListStaysUntilCreateFileHasJoinedIt) {
+  test::TempFolder folder;
+  test::TestApp();
+  QTemporaryDir settings;
+  test::UseSettingsFolder(settings.path());
+  DrawingHost* host = nullptr;
+  CBeatloomApp app([&host](QWidget&, StatusOverlay& surface) {
+    auto drawing = std::make_unique<DrawingHost>(surface);
+    host = drawing.get();
+    return drawing;
+  });
+  ASSERT_TRUE(app.InitInstance({}));
+  CMainFrame& frame = app.MainFrame();
+  const std::string beat = BEATLOOM_EXAMPLES_DIR "/beat.wav";
+  for (int i = 0; i < 2; ++i) {
+    host->AnswerBrowse(beat);
+    frame.OnCommand(kCmdAddFile);
+  }
+  const QStringList listed{QString::fromStdString(beat), QString::fromStdString(beat)};
+  ASSERT_EQ(SurfaceTexts(frame), listed);
+
+  host->AnswerBrowse(std::nullopt);
+  frame.OnCommand(kCmdCreateFile);
+  EXPECT_EQ(SurfaceTexts(frame), listed);
+
+  host->AnswerBrowse(folder / "joined.wav");
+  frame.OnCommand(kCmdCreateFile);
+  EXPECT_EQ(SurfaceTexts(frame), QStringList{"Process complete."});
+  EXPECT_TRUE(folder.Has("joined.wav"));
+}
+
+}  // namespace
+}  // namespace beatloom

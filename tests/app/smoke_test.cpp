@@ -106,10 +106,12 @@ TEST(Smoke, CtrlNAndGenerateRhythmFromTheBarWorkUnderXvfb) {
                     "exit 1",
                     {frame, form});
 
-  // The document window's empty client area, white over the grey area of document windows.
+  // The document window's empty client area, white over the grey area of document windows,
+  // below the band of the result texts.
   const QImage window = ReadXwdFile(frame);
   ASSERT_FALSE(window.isNull());
-  EXPECT_EQ(qGray(window.pixel(300, 200)), 255);
+  EXPECT_EQ(qGray(window.pixel(300, 400)), 255);
+  EXPECT_EQ(window.pixel(300, 200), window.pixel(900, 100));
   EXPECT_LT(qGray(window.pixel(640, 600)), 255);
   const QImage names = ReadXwdFile(form);
   ASSERT_FALSE(names.isNull()) << "no \"Enter File Names\" form after a click on \"Generate Rhythm\"";

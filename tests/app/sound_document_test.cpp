@@ -11,10 +11,12 @@
 #include <QWheelEvent>
 
 #include "app/child_frame.h"
+#include "app/time_axis.h"
 #include "app/waveform_view.h"
 #include "app_fixture.h"
 #include "audio/file_names_dlg.h"
 #include "gate/gate_forms.h"
+#include "host/qt/status_overlay.h"
 #include "program/command_table.h"
 #include "rhythm/rhythm_forms.h"
 #include "support/temp_folder.h"
@@ -82,6 +84,7 @@ TEST(SoundDocument, TheLanesAreDrawnWhereTheSoundIsAndFlatWhereItIsSilent) {
   const int middle = image.width() / 2;
   for (int x = 0; x < image.width(); ++x) {
     if (std::abs(x - middle) <= 1) continue;  // the column over both halves
+    if (x < 16) continue;                      // where each lane's name, L or R, is written
     EXPECT_EQ(left[x], x < middle) << "left lane, column " << x << " of " << image.width();
     EXPECT_EQ(right[x], x > middle) << "right lane, column " << x << " of " << image.width();
   }
@@ -177,8 +180,9 @@ TEST(SoundDocument, EveryFileACommandWritesOpensInADocumentWindow) {
     std::set<std::pair<int, int>> places;
     for (CChildFrame* document : Documents(test.Frame())) {
       opened.push_back(document->Document().Name());
-      // Below the result texts, which reach about 220 pixels down, each in a place of its own.
-      EXPECT_GE(document->geometry().top(), 220);
+      // Below the band of the result texts, each in a place of its own.
+      const StatusOverlay& surface = test.Frame().Surface();
+      EXPECT_GE(document->mapTo(&test.Frame(), QPoint(0, 0)).y(), surface.ClientArea().top() + surface.BandHeight());
       EXPECT_TRUE(places.insert({document->x(), document->y()}).second);
       EXPECT_TRUE(Drawn(*document).Whole().Failure().empty());
       EXPECT_GT(document->Document().Sound().frames, 0u);
@@ -276,6 +280,29 @@ TEST(SoundDocument, AnyFileTheReaderOpensIsADocument_AndOneItCannotIsNamedWithTh
   EXPECT_EQ(test.host->Notices(),
             std::vector<std::string>{"Beatloom: Cannot read '" + folder / "text.wav" + "': Format not recognised"});
   EXPECT_EQ(Documents(test.Frame()).size(), 1u);
+}
+
+}  // namespace
+}  // namespace beatloom::test
+
+namespace beatloom::test {
+namespace {
+
+// Labels of the time axis: seconds for a short view, minutes and hours for a long one.
+TEST(TimeAxis, StepsAndLabelsReadAsTimes) {
+  const struct {
+    double pixelsPerSecond;
+    double step;
+  } steps[] = {{900, 0.1}, {90, 1}, {30, 5}, {5, 30}, {1, 120}, {0.2, 600}, {0.01, 10800}};
+  for (const auto& c : steps) EXPECT_DOUBLE_EQ(TickStep(c.pixelsPerSecond, 90), c.step) << c.pixelsPerSecond;
+
+  const struct {
+    double seconds, step, end;
+    const char* label;
+  } labels[] = {{2.5, 0.5, 10, "2.5 s"},   {40, 10, 50, "40 s"},        {65, 5, 120, "1:05"},
+                {59.99, 1, 120, "1:00"},   {90.5, 0.5, 120, "1:30.5"}, {3600, 600, 3600, "1:00:00"},
+                {3000, 600, 3600, "0:50:00"}};
+  for (const auto& c : labels) EXPECT_EQ(TimeLabel(c.seconds, c.step, c.end), c.label) << c.seconds;
 }
 
 }  // namespace

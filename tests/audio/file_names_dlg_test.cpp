@@ -66,6 +66,7 @@ TEST_F(FileNames, BrowsingFillsBothEditsAndTheCurrentInputAtOnce) {
   EXPECT_EQ(host.Notices(), std::vector<std::string>{kFilenameError});
   EXPECT_EQ(form.m_inputName, "/music/beat.wav");
   EXPECT_EQ(form.m_outputName, "/music/beat.wav");
+  EXPECT_EQ(host.BrowseTitles(), std::vector<std::string>{"Input File"});
 }
 
 TEST_F(FileNames, BrowsingThenCancellingKeepsTheCurrentInput) {

@@ -137,14 +137,19 @@ TEST(CliRhythm, NumbersGoThroughTheFormsOwnExchange) {
   EXPECT_FALSE(folder.Has("out.wav"));
 }
 
-TEST(CliRhythm, QuitLeavesAnEmptyWavFile) {
+TEST(CliRhythm, QuitWritesNothingAndLeavesAnExistingOutputAsItWas) {
   TempFolder folder;
   auto result = RunCli({"rhythm", kBeat, "out.wav", "--quit"}, folder.path.string());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "200.0 is maximum BPM without truncation.\n");
-  EXPECT_EQ(folder.Get("out.wav").size(), 44u);
-  if (!SoxiInstalled()) GTEST_SKIP() << "soxi is not installed: the output was not read back by sox";
-  EXPECT_EQ(SoxiOf(folder.path / "out.wav"), "1 44100 0");
+  EXPECT_FALSE(folder.Has("out.wav"));
+
+  folder.Put("out.wav", Bytes{1, 2, 3});
+  result = RunCli({"rhythm", kBeat, "out.wav", "--quit"}, folder.path.string());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(folder.Get("out.wav"), (Bytes{1, 2, 3}));
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1);
 }
 
 TEST(CliRhythm, UnknownChoicesAreUsageErrors) {

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -56,14 +57,20 @@ TEST_F(WindowHost, FileNamesFormBrowsesTypesAndAccepts) {
     WhenModal([&](QWidget* window) {
       auto* browse = qobject_cast<QFileDialog*>(window);
       ASSERT_NE(browse, nullptr);
-      EXPECT_EQ(browse->nameFilters(),
-                (QStringList{"WAV files (*.wav *.WAV)",
-                             "Sound files (*.wav *.flac *.aiff *.aif *.w64 *.rf64 *.ogg *.oga *.mp3 *.caf *.au *.snd)",
-                             "All files (*)"}));
+      // Every file the reader opens is offered first; the title says what the file is for.
+      EXPECT_EQ(browse->windowTitle(), "Input File");
+      const QStringList filters = browse->nameFilters();
+      ASSERT_EQ(filters.size(), 3);
+      EXPECT_EQ(browse->selectedNameFilter(), filters[0]);
+      EXPECT_TRUE(filters[0].startsWith("Sound files ("));
+      for (const char* extension : {"*.wav", "*.WAV", "*.flac", "*.aiff", "*.aif", "*.w64", "*.rf64", "*.ogg",
+                                    "*.oga", "*.mp3", "*.caf", "*.au", "*.snd", "*.opus"})
+        EXPECT_TRUE(filters[0].split(QRegularExpression("[ ()]")).contains(extension)) << extension;
+      EXPECT_FALSE(filters[0].contains("*.raw"));
+      EXPECT_EQ(filters.mid(1), (QStringList{"WAV files (*.wav *.WAV)", "All files (*)"}));
       EXPECT_EQ(browse->defaultSuffix(), "");
       auto* name = browse->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(name, nullptr);
-      EXPECT_EQ(name->text(), "*.wav");
       browse->setDirectory(folder.path());
       name->clear();
       QTest::keyClicks(name, "take one.wav");
@@ -119,6 +126,18 @@ TEST_F(WindowHost, TheSaveDialogSavesAndAsksBeforeReplacing) {
   });
   EXPECT_EQ(host.BrowseSaveWav("Create File"), existing.fileName().toStdString());
   EXPECT_TRUE(question.contains("joined.wav")) << question.toStdString();
+
+  // Making the output does not ask again; any later output of that name is asked about.
+  EXPECT_TRUE(host.MayReplace(existing.fileName().toStdString()));
+  QString again;
+  WhenModal([&](QWidget* asked) {
+    auto* box = qobject_cast<QMessageBox*>(asked);
+    ASSERT_NE(box, nullptr);
+    again = box->windowTitle();
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_FALSE(host.MayReplace(existing.fileName().toStdString()));
+  EXPECT_EQ(again, "Replace?");
 }
 
 TEST_F(WindowHost, APresetTooLongForItsEditShowsItsStart) {
@@ -290,7 +309,11 @@ TEST_F(WindowHost, FormsAreLaidOutFromTheirTemplates) {
     Form form(id);
     WhenModal([&](QWidget* dialog) {
       const DialogUnits units(dialog->font());
-      EXPECT_EQ(dialog->size(), QSize(units.Across(layout.width), units.Down(layout.height)));
+      // The template's size, wider where the whole caption needs more room.
+      const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(dialog->windowTitle());
+      EXPECT_EQ(dialog->height(), units.Down(layout.height));
+      EXPECT_GE(dialog->width(), units.Across(layout.width));
+      EXPECT_GE(dialog->width(), caption + FormDialog::kTitleBarRoom) << layout.caption;
       const QPoint corner = frame.mapToGlobal(QPoint(0, 0));
       const QRect screen = frame.screen()->availableGeometry();
       const QRect placed = dialog->frameGeometry();

@@ -74,7 +74,7 @@ TEST_F(StatusSurface, TextsLandAtClientPositionsOverEverything) {
 }
 
 // A command's texts replace those of the command before; the file list stays until the command
-// that ends it.
+// that ends it has emptied it.
 TEST_F(StatusSurface, EachCommandReplacesTheTextsOfTheOneBefore) {
   using Start = StatusOverlay::Start;
   auto shown = [&] {
@@ -85,18 +85,22 @@ TEST_F(StatusSurface, EachCommandReplacesTheTextsOfTheOneBefore) {
   const struct {
     Start start;
     QStringList drawn, after;
+    bool endList = false;
   } steps[] = {
       {Start::Own, {"File created.l.", "File created."}, {"File created.l.", "File created."}},
       {Start::AddsToList, {"a.wav"}, {"a.wav"}},
       {Start::Own, {"Process finished."}, {"a.wav", "Process finished."}},
       {Start::AddsToList, {"b.wav"}, {"a.wav", "b.wav"}},
       {Start::Own, {}, {"a.wav", "b.wav"}},
-      {Start::EndsList, {"Process complete."}, {"Process complete."}},
+      // Cancelled in its save dialog: the list stays for another try.
+      {Start::EndsList, {}, {"a.wav", "b.wav"}},
+      {Start::EndsList, {"Process complete."}, {"Process complete."}, true},
       {Start::Own, {}, {}},
   };
   for (const auto& step : steps) {
     overlay->BeginCommand(step.start);
     for (const QString& text : step.drawn) host.DrawText(5, 65, text.toStdString());
+    if (step.endList) overlay->EndList();
     EXPECT_EQ(shown(), step.after) << step.after.join(", ").toStdString();
   }
 }

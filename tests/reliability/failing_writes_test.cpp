@@ -170,6 +170,7 @@ class FailingCommit : public FileSystem {
     return std::make_unique<Failing>(std::move(output));
   }
   bool SameFile(const std::string& a, const std::string& b) override { return disk_.SameFile(a, b); }
+  bool Exists(const std::string& name) override { return disk_.Exists(name); }
 
  private:
   struct Failing : OutputFile {

@@ -90,17 +90,17 @@ TEST_F(Rhythm, ALoudAmplitudeClipsAndSaysHowMany) {
                                                      " samples clipped; lower the maximum amplitude."});
 }
 
-TEST_F(Rhythm, QuitLeavesEmptyWavFiles) {
+// Quit ends the run there: existing files of both names keep their bytes, and no other is made.
+TEST_F(Rhythm, QuitWritesNothingAndLeavesExistingFilesAsTheyWere) {
   const Bytes beat = BeatFile(1, 8000, 4000, Wave);
+  files.Put("out.wav", Bytes{1, 2, 3});
   host.Script<CStereoOrMonoDlg>({A::Check(CStereoOrMonoDlg::kKindButtons[2])});
   host.Script<CProjectedTimeDlg>({A::Press(CProjectedTimeDlg::kQuitButton)});
-  EXPECT_EQ(Run(beat), Outcome::Written);
+  EXPECT_EQ(Run(beat), Outcome::Ended);
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 104, 106, 111}));
   EXPECT_EQ(Lines(), (std::vector<std::string>{"20,70 120.0 is maximum BPM without truncation."}));
-  // The copied header, its channel fields as they were, with the sizes of no data.
-  Bytes empty = Wav(1, 8000, {});
-  EXPECT_EQ(files.Get("out.wav"), empty);
-  EXPECT_EQ(files.Get("out2.wav"), empty);
+  EXPECT_EQ(files.Get("out.wav"), (Bytes{1, 2, 3}));
+  EXPECT_FALSE(files.Exists("out2.wav"));
   EXPECT_TRUE(host.Played().empty());
 }
 
@@ -170,7 +170,19 @@ TEST_F(Rhythm, CancelledOrEmptyFileNamesEndTheRunWithNothingOpened) {
   EXPECT_EQ(OnGenerateRhythm(context, process.rhythm), Outcome::NotWritten);
   EXPECT_FALSE(files.Exists("out.wav"));
   EXPECT_TRUE(host.Texts().empty());
-  EXPECT_TRUE(host.Notices().empty());
+  // The empty name is told; the cancelled form is not.
+  EXPECT_EQ(host.Notices(), std::vector<std::string>{"Beatloom: The beat's file name is empty; name the WAV file to read."});
+}
+
+// A typed beat comes back at the next run, as one chosen with "Input File" does.
+TEST_F(Rhythm, ATypedBeatIsTheNextRunsPreset) {
+  files.Put("typed.wav", BeatFile(1, 8000, 4000, Wave));
+  host.Script<CFileNamesDlg>({A::Type(kIn, "typed.wav"), A::Type(kOut, "out.wav")});
+  auto context = process.Context(host);
+  EXPECT_EQ(OnGenerateRhythm(context, process.rhythm), Outcome::Written);
+  host.Script<CFileNamesDlg>({A::Escape()});
+  OnGenerateRhythm(context, process.rhythm);
+  EXPECT_EQ(host.Shown().back().texts.at(kIn), "typed.wav");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/asking_file_system.h"
 #include "host/scripted_host.h"
 #include "program/process.h"
 #include "support/wav_bytes.h"
@@ -51,8 +52,10 @@ struct Sequence : ::testing::Test {
   }
 
   MemoryFileSystem files;
-  Process process{files};
   ScriptedHost host;
+  // Replacing is asked about, as in the window program; unscripted answers replace.
+  AskingFileSystem asking{files, [this](const std::string& name) { return host.MayReplace(name); }};
+  Process process{asking};
 };
 
 TEST_F(Sequence, JoinsTheDataOfEveryFileUnderTheFirstHeader) {
@@ -153,7 +156,6 @@ TEST_F(Sequence, EndsWithoutWritingAndEmptiesTheList) {
         "added with \"Add File\"."}},
       {"none listed: no dialog", {}, "out.wav", 0,
        {"Beatloom: No file is listed. \"Create File\" joins two or more files added with \"Add File\"."}},
-      {"a cancelled output dialog", {"good.wav", "good.wav"}, {}, 1, {}},
       {"a listed file that cannot be opened", {"good.wav", "missing.wav", "good.wav"}, "out.wav", 1,
        {"Beatloom: Cannot open 'missing.wav': No such file or directory"}},
       {"a listed file shorter than a header", {"good.wav", "short.wav"}, "out.wav", 1,
@@ -182,6 +184,26 @@ TEST_F(Sequence, EndsWithoutWritingAndEmptiesTheList) {
     EXPECT_EQ(TextsAt(200), std::vector<std::string>{});
     EXPECT_EQ(process.shared.sequenceCount, 0);
   }
+}
+
+// A cancelled save dialog, or No to replacing a file, leaves the list for another try.
+TEST_F(Sequence, ACancelledSaveDialogOrAKeptFileKeepsTheList) {
+  files.Put("a.wav", Wav(1, kRate, {1, 2}));
+  files.Put("out.wav", {0x6F, 0x6C, 0x64});
+  Add("a.wav");
+  Add("a.wav");
+  EXPECT_EQ(Create(std::nullopt), Outcome::NotWritten);
+  EXPECT_EQ(process.shared.sequenceCount, 2);
+  host.AnswerReplace(false);
+  EXPECT_EQ(Create("out.wav"), Outcome::NotWritten);
+  EXPECT_EQ(process.shared.sequenceCount, 2);
+  EXPECT_EQ(files.Get("out.wav"), (Bytes{0x6F, 0x6C, 0x64}));
+  EXPECT_EQ(Create("joined.wav"), Outcome::Written);
+  EXPECT_EQ(files.Get("joined.wav"), Wav(1, kRate, {1, 2, 1, 2}));
+  EXPECT_EQ(process.shared.sequenceCount, 0);
+  // Each dialog's title says what it is for.
+  EXPECT_EQ(host.BrowseTitles(), (std::vector<std::string>{"Add File", "Add File", "Create File", "Create File",
+                                                           "Create File"}));
 }
 
 // Another rate is joined as if it were the first file's, and the user is told.

@@ -17,6 +17,7 @@ class CountingFiles : public FileSystem {
   }
   std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override { return inner_.CreateOutput(name); }
   bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
+  bool Exists(const std::string& name) override { return inner_.Exists(name); }
 
   std::uint64_t bytesRead = 0;
 

@@ -1,7 +1,9 @@
 #include "host/qt/form_dialog.h"
 
 #include <algorithm>
+#include <tuple>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QGroupBox>
@@ -11,9 +13,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QWhatsThis>
 
 #include "host/qt/dialog_units.h"
+#include "host/qt/focus_frame_style.h"
 #include "host/qt/qt_text.h"
+#include "resources/form_help.h"
 
 namespace beatloom {
 namespace {
@@ -42,7 +49,10 @@ void FormDialog::Build(const QIcon& icon) {
   setWindowTitle(ToQString(layout.caption));
   setFont(FormFont(layout));
   const DialogUnits units(font());
-  setFixedSize(units.Across(layout.width), units.Down(layout.height));
+  // Wide enough for the whole caption beside a title bar's icon and buttons; the controls keep
+  // their places from the left.
+  const int captionWidth = QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) + kTitleBarRoom;
+  setFixedSize(std::max(units.Across(layout.width), captionWidth), units.Down(layout.height));
 
   // Group boxes go first so that the buttons inside them stay on top and clickable.
   for (const auto& control : layout.controls)
@@ -52,6 +62,71 @@ void FormDialog::Build(const QIcon& icon) {
 
   for (const auto& control : layout.controls)
     if (control.kind == ControlKind::Radio && control.groupStart) radioGroups_.push_back(form_.RadioGroup(control.id));
+  AddHelpKeys();
+  OrderTabs();
+}
+
+// Tab goes through the controls as they are read, top to bottom and left to right, a radio
+// group at its first button's place, and ends on the form's own OK and Cancel.
+void FormDialog::OrderTabs() {
+  std::map<int, const ControlTemplate*> placeOf;
+  for (const auto& control : form_.Template().controls) placeOf[control.id] = &control;
+  for (const auto& group : radioGroups_)
+    for (int id : group) placeOf[id] = form_.Template().Find(group.front());
+
+  struct Stop {
+    const ControlTemplate* place;
+    bool formButton;
+    int id;
+  };
+  std::vector<Stop> stops;
+  for (const auto& control : form_.Template().controls) {
+    if (control.id == kNoId || control.kind == ControlKind::Static || control.kind == ControlKind::GroupBox ||
+        control.kind == ControlKind::Icon)
+      continue;
+    stops.push_back({placeOf.at(control.id), control.id == kIdOk || control.id == kIdCancel, control.id});
+  }
+  // Rows first: controls whose tops lie within a few units of a row's first top share its row.
+  constexpr int kRowSpread = 8;
+  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    return std::tie(a.formButton, a.place->y) < std::tie(b.formButton, b.place->y);
+  });
+  for (auto row = stops.begin(); row != stops.end();) {
+    auto end = std::find_if(row, stops.end(), [&](const Stop& s) {
+      return s.formButton != row->formButton || s.place->y >= row->place->y + kRowSpread;
+    });
+    std::stable_sort(row, end, [](const Stop& a, const Stop& b) { return a.place->x < b.place->x; });
+    row = end;
+  }
+  tabOrder_.clear();
+  for (const Stop& stop : stops) tabOrder_.push_back(widgets_.at(stop.id));
+  for (std::size_t i = 1; i < tabOrder_.size(); ++i) setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
+}
+
+// The focus starts on the first field, or on the default button of a form without fields.
+void FormDialog::FocusFirstField() {
+  for (QWidget* widget : tabOrder_)
+    if (!qobject_cast<QPushButton*>(widget) && (widget->focusPolicy() & Qt::TabFocus)) {
+      widget->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  for (QWidget* widget : tabOrder_)
+    if (auto* button = qobject_cast<QPushButton*>(widget); button && button->isDefault()) button->setFocus(Qt::TabFocusReason);
+}
+
+// F1 tells what the form is for, beside the control that has the focus; Shift+F1 enters the
+// help mode, in which a click on any control tells it instead of using the control.
+void FormDialog::AddHelpKeys() {
+  const QString help = ToQString(FormHelp(form_.Id()));
+  setWhatsThis(help);
+  for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) widget->setWhatsThis(help);
+  auto* tell = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(tell, &QShortcut::activated, this, [this] {
+    QWidget* at = focusWidget() ? focusWidget() : this;
+    QWhatsThis::showText(at->mapToGlobal(at->rect().bottomLeft()), whatsThis(), at);
+  });
+  auto* mode = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this);
+  connect(mode, &QShortcut::activated, this, [] { QWhatsThis::enterWhatsThisMode(); });
 }
 
 QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& icon) {
@@ -64,6 +139,7 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
     case ControlKind::DefaultButton:
     case ControlKind::Button: {
       auto* button = new QPushButton(text, this);
+      button->setStyle(FocusFrameStyle::Shared());
       // Enter always presses the default button, also right after another button was used.
       button->setAutoDefault(false);
       button->setDefault(control.kind == ControlKind::DefaultButton);
@@ -81,6 +157,7 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
         form_.UserTyped(id, typed.toStdString());
         Follow();
       });
+      edit->installEventFilter(this);
       widget = edit;
       break;
     }
@@ -145,6 +222,7 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
 void FormDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Place();
+  FocusFirstField();
 }
 
 // A form placed from the owner's corner may reach past a small screen; it is pulled back so
@@ -219,6 +297,16 @@ void FormDialog::ShowControls() {
 
 // The arrow keys select the next or the previous button of a radio group, round its end.
 bool FormDialog::eventFilter(QObject* watched, QEvent* event) {
+  // An edit reached by the keyboard has its whole text selected, read from its start even where
+  // the edit is too narrow for it.
+  if (event->type() == QEvent::FocusIn) {
+    if (auto* edit = qobject_cast<QLineEdit*>(watched))
+      QTimer::singleShot(0, edit, [edit] {
+        if (edit->hasSelectedText() && edit->selectedText() == edit->text())
+          edit->setSelection(static_cast<int>(edit->text().size()), -static_cast<int>(edit->text().size()));
+      });
+    return QDialog::eventFilter(watched, event);
+  }
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   int step = 0;
   switch (static_cast<QKeyEvent*>(event)->key()) {

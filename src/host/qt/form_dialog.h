@@ -18,6 +18,9 @@ class FormDialog : public QDialog {
   Q_OBJECT
 
  public:
+  // What a title bar takes beside its caption: the icon, the buttons and the margins, in pixels.
+  static constexpr int kTitleBarRoom = 120;
+
   FormDialog(Form& form, const QIcon& icon, QWidget* owner);
 
   QWidget* ControlWidget(int control) const;
@@ -30,6 +33,9 @@ class FormDialog : public QDialog {
 
  private:
   void Build(const QIcon& icon);
+  void AddHelpKeys();
+  void OrderTabs();
+  void FocusFirstField();
   QWidget* MakeControl(const ControlTemplate& control, const QIcon& icon);
   // Shows the form's controls again when they changed, or closes the dialog with the form.
   void Follow();
@@ -42,6 +48,8 @@ class FormDialog : public QDialog {
   // The radio groups' buttons, each group in order.
   std::vector<std::vector<int>> radioGroups_;
   std::uint64_t shownRevision_ = 0;
+  // The controls that Tab reaches, in its order.
+  std::vector<QWidget*> tabOrder_;
 };
 
 }  // namespace beatloom

@@ -1,5 +1,7 @@
 #include "host/qt/qt_host.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +28,7 @@ QWidget* QtHost::Owner() const {
 }
 
 ModalResult QtHost::ShowModal(Form& form) {
+  savedName_.clear();
   form.Open(*this);
   FormDialog dialog(form, QApplication::windowIcon(), Owner());
   dialog.exec();
@@ -37,10 +40,16 @@ ModalResult QtHost::ShowModal(Form& form) {
   return form.Result();
 }
 
-std::optional<std::string> QtHost::BrowseWav() { return Browse(WavDialogKind::Open, {}); }
+std::optional<std::string> QtHost::BrowseWav(const std::string& title) {
+  savedName_.clear();
+  return Browse(WavDialogKind::Open, QString::fromStdString(title));
+}
 
 std::optional<std::string> QtHost::BrowseSaveWav(const std::string& title) {
-  return Browse(WavDialogKind::Save, QString::fromStdString(title));
+  auto path = Browse(WavDialogKind::Save, QString::fromStdString(title));
+  // The dialog asked only about a file that was there.
+  savedName_ = path && QFileInfo::exists(QFile::decodeName(path->c_str())) ? *path : std::string();
+  return path;
 }
 
 std::optional<std::string> QtHost::Browse(WavDialogKind kind, const QString& title) {
@@ -69,6 +78,13 @@ void QtHost::Stop() { player_->Stop(); }
 
 std::optional<double> QtHost::PlayedSeconds(const std::string& path) const {
   return player_->PlayedSeconds(QFile::decodeName(path.c_str()));
+}
+
+bool QtHost::MayReplace(const std::string& path) {
+  if (!savedName_.empty() && path == std::exchange(savedName_, std::string())) return true;
+  const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFile::decodeName(path.c_str()));
+  return QMessageBox::question(Owner(), QStringLiteral("Replace?"), text, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace beatloom

@@ -34,13 +34,16 @@ class QtHost : public Host {
   QtHost& operator=(const QtHost&) = delete;
 
   ModalResult ShowModal(Form& form) override;
-  std::optional<std::string> BrowseWav() override;
+  std::optional<std::string> BrowseWav(const std::string& title) override;
   std::optional<std::string> BrowseSaveWav(const std::string& title) override;
   void DrawText(int x, int y, const std::string& text) override;
   void Notice(const std::string& caption, const std::string& text) override;
   void Play(const std::string& path) override;
   void Stop() override;
   std::optional<double> PlayedSeconds(const std::string& path) const override;
+  // The save dialog's question, with No as the default answer; a name that the save dialog
+  // confirmed was asked about there.
+  bool MayReplace(const std::string& path) override;
 
  private:
   QWidget* Owner() const;
@@ -51,6 +54,9 @@ class QtHost : public Host {
   std::unique_ptr<SoundPlayer> player_;
   // The file dialog opens where the last one was confirmed.
   QString lastFolder_;
+  // The existing file the save dialog last confirmed replacing, until the output is made or
+  // another dialog or form opens.
+  std::string savedName_;
   bool toldNoSound_ = false;
 };
 

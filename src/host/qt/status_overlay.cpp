@@ -22,13 +22,21 @@ StatusOverlay::StatusOverlay(QWidget* frame) : QWidget(frame) {
 }
 
 void StatusOverlay::BeginCommand(Start start) {
-  std::erase_if(texts_, [start](const Text& text) { return !text.listed || start == Start::EndsList; });
+  std::erase_if(texts_, [](const Text& text) { return !text.listed; });
   listing_ = start == Start::AddsToList;
+  FitBand();
+  update();
+}
+
+void StatusOverlay::EndList() {
+  std::erase_if(texts_, [](const Text& text) { return text.listed; });
+  FitBand();
   update();
 }
 
 void StatusOverlay::Draw(QPoint client, const QString& text) {
   texts_.push_back({client, text, listing_});
+  FitBand();
   raise();
   // Commands compute without returning to the event loop: show the text now.
   repaint();
@@ -39,6 +47,15 @@ QRect StatusOverlay::ClientArea() const {
   if (!window || !window->centralWidget()) return rect();
   const QWidget* central = window->centralWidget();
   return QRect(central->mapTo(window, QPoint(0, 0)), central->size());
+}
+
+void StatusOverlay::FitBand() {
+  const int lineHeight = QFontMetrics(font()).height();
+  int band = kBand;
+  for (const Text& text : texts_) band = std::max(band, text.client.y() + lineHeight + 4);
+  if (band == band_) return;
+  band_ = band;
+  emit BandChanged(band_);
 }
 
 bool StatusOverlay::eventFilter(QObject* watched, QEvent* event) {
@@ -54,6 +71,7 @@ void StatusOverlay::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect client = ClientArea();
   painter.setClipRect(client);
+  painter.fillRect(QRect(client.topLeft(), QSize(client.width(), band_)), palette().color(QPalette::Window));
   const QFontMetrics metrics(font());
   painter.setPen(Qt::black);
   for (const auto& [position, text, listed] : texts_) {

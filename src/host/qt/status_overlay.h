@@ -16,6 +16,10 @@ namespace beatloom {
 //
 // Texts last until the next command starts, except the file list that "Add File" draws: it
 // grows over several commands, until "Create File" ends it.
+//
+// The texts have a band of their own at the top of the client area, opaque in the window colour
+// across its width, at least kBand high and as high as its lowest text needs; BandChanged tells the area
+// below when that changes, so that nothing else is placed there.
 class StatusOverlay : public QWidget {
   Q_OBJECT
 
@@ -28,15 +32,23 @@ class StatusOverlay : public QWidget {
     bool listed;  // part of the file list
   };
 
+  static constexpr int kBand = 224;
+
   explicit StatusOverlay(QWidget* frame);
 
-  // The texts of the command before go (and, for EndsList, the file list); the texts drawn from
-  // now on are the new command's, or lines of the list.
+  // The texts of the command before go; the texts drawn from now on are the new command's, or
+  // lines of the list. The list stays through the command that ends it until EndList.
   void BeginCommand(Start start);
+  // The file list goes.
+  void EndList();
   void Draw(QPoint client, const QString& text);
   const std::vector<Text>& Texts() const { return texts_; }
   // The frame's client area, in the overlay's coordinates.
   QRect ClientArea() const;
+  int BandHeight() const { return band_; }
+
+ signals:
+  void BandChanged(int height);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +57,9 @@ class StatusOverlay : public QWidget {
  private:
   std::vector<Text> texts_;
   bool listing_ = false;
+  int band_ = kBand;
+
+  void FitBand();
 };
 
 }  // namespace beatloom

@@ -3,7 +3,18 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "audio/sound_formats.h"
+
 namespace beatloom {
+
+QString SoundFilesFilter() {
+  QStringList patterns;
+  for (const std::string& extension : SoundFileExtensions()) {
+    const QString lower = QString::fromStdString(extension);
+    patterns << "*." + lower << "*." + lower.toUpper();
+  }
+  return QStringLiteral("Sound files (%1)").arg(patterns.join(' '));
+}
 
 void ConfigureWavDialog(QFileDialog& dialog, WavDialogKind kind) {
   // Our own dialog on every desktop: some native ones insist that an opened file exists.
@@ -19,12 +30,8 @@ void ConfigureWavDialog(QFileDialog& dialog, WavDialogKind kind) {
   }
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters({wav,
-                         QStringLiteral("Sound files (*.wav *.flac *.aiff *.aif *.w64 *.rf64 *.ogg *.oga *.mp3 "
-                                        "*.caf *.au *.snd)"),
-                         all});
+  dialog.setNameFilters({SoundFilesFilter(), wav, all});
   dialog.setDefaultSuffix(QString());
-  dialog.selectFile(QStringLiteral("*.wav"));
 }
 
 std::optional<QString> RunWavDialog(QWidget* owner, const QString& folder, WavDialogKind kind, const QString& title) {

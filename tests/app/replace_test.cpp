@@ -1,0 +1,120 @@
+// An output name that names an existing file is asked about before anything is written.
+
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app_fixture.h"
+#include "audio/file_names_dlg.h"
+#include "gate/gate_forms.h"
+#include "qt/qt_test_app.h"
+#include "rhythm/rhythm_forms.h"
+#include "support/temp_folder.h"
+
+namespace beatloom::test {
+namespace {
+
+using A = FormAction;
+const std::string kBeat = BEATLOOM_EXAMPLES_DIR "/beat.wav";
+
+struct Case {
+  const char* what;
+  int command;
+  std::function<void(ScriptedHost&, const std::string& out)> answer;
+  std::string kept;  // the existing file asked about
+};
+
+TEST(Replace, NoToTheQuestionLeavesTheExistingFileAsItWasForEveryCommand) {
+  TempFolder folder;
+  const std::vector<Case> cases = {
+      {"a rhythm", kCmdGenerateRhythm,
+       [](ScriptedHost& host, const std::string& out) {
+         host.Script<CFileNamesDlg>({A::Type(CFileNamesDlg::kInputEdit, kBeat), A::Type(CFileNamesDlg::kOutputEdit, out)});
+       },
+       "out.wav"},
+      {"the second of two mono files", kCmdGenerateRhythm,
+       [&](ScriptedHost& host, const std::string&) {
+         host.Script<CFileNamesDlg>(
+             {A::Type(CFileNamesDlg::kInputEdit, kBeat), A::Type(CFileNamesDlg::kOutputEdit, folder / "new.wav")});
+         host.Script<CStereoOrMonoDlg>({A::Check(CStereoOrMonoDlg::kKindButtons[2])});
+         host.Script<CSecondMonoNameDlg>({A::Type(CSecondMonoNameDlg::kNameEdit, folder / "out.wav")});
+       },
+       "out.wav"},
+      {"a gate", kCmdGate,
+       [](ScriptedHost& host, const std::string& out) {
+         host.Script<CGateParamsDlg>({A::Type(CGateParamsDlg::kIndependentEdit, kBeat),
+                                      A::Type(CGateParamsDlg::kDependentEdit, kBeat),
+                                      A::Type(CGateParamsDlg::kOutputEdit, out)});
+       },
+       "out.wav"},
+      {"a conversion", kCmdConversion,
+       [](ScriptedHost& host, const std::string& out) {
+         host.Script<CFileNamesDlg>({A::Type(CFileNamesDlg::kInputEdit, kBeat), A::Type(CFileNamesDlg::kOutputEdit, out)});
+       },
+       "out.wav"},
+      {"a joined file", kCmdCreateFile, [](ScriptedHost& host, const std::string& out) { host.AnswerBrowse(out); },
+       "out.wav"},
+  };
+  const Bytes existing{1, 2, 3, 4};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.Put("out.wav", existing);
+    AppUnderTest test;
+    ASSERT_TRUE(test.Start());
+    if (c.command == kCmdCreateFile)
+      for (int i = 0; i < 2; ++i) {
+        test.host->AnswerBrowse(kBeat);
+        test.Frame().OnCommand(kCmdAddFile);
+      }
+    c.answer(*test.host, folder / "out.wav");
+    test.host->AnswerReplace(false);
+    test.Frame().OnCommand(c.command);
+
+    EXPECT_EQ(test.host->ReplaceQuestions(), std::vector<std::string>{folder / c.kept});
+    EXPECT_EQ(folder.Get("out.wav"), existing);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.wav"});
+    EXPECT_TRUE(test.Frame().Documents().subWindowList().isEmpty());
+    EXPECT_TRUE(test.host->Notices().empty());
+  }
+}
+
+// The window host asks with the save dialog's question; No is its default, Yes replaces.
+TEST(Replace, TheWindowHostAsksAndEnterKeepsTheFile) {
+  TempFolder folder;
+  const Bytes existing{1, 2, 3, 4};
+  for (const bool replace : {false, true}) {
+    folder.Put("out.wav", existing);
+    WindowHostApp program;
+    ASSERT_TRUE(program.app.InitInstance({}));
+    QString question;
+    auto answers = std::make_shared<Answers>(Answers{
+        {"form103",
+         [&](QWidget* d) {
+           TypeInto(d, CFileNamesDlg::kInputEdit, QString::fromStdString(kBeat));
+           TypeInto(d, CFileNamesDlg::kOutputEdit, QString::fromStdString(folder / "out.wav"));
+           Control<QAbstractButton>(d, kIdOk)->click();
+         }},
+        {"form125",
+         [&](QWidget* d) {
+           WhenModal([&](QWidget* asked) {
+             auto* box = qobject_cast<QMessageBox*>(asked);
+             ASSERT_NE(box, nullptr);
+             question = box->windowTitle() + ": " + box->text();
+             if (replace)
+               box->button(QMessageBox::Yes)->click();
+             else
+               QTest::keyClick(box, Qt::Key_Return);
+           });
+           Control<QAbstractButton>(d, kIdOk)->click();
+         }},
+    });
+    AnswerForms(answers);
+    program.Frame().OnCommand(kCmdConversion);
+    EXPECT_TRUE(question.startsWith("Replace?: ")) << question.toStdString();
+    EXPECT_TRUE(question.contains(QString::fromStdString(folder / "out.wav"))) << question.toStdString();
+    EXPECT_EQ(folder.Get("out.wav") == existing, !replace);
+  }
+}
+
+}  // namespace
+}  // namespace beatloom::test

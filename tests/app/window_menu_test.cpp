@@ -1,0 +1,141 @@
+// The Window and Recent Files menus, the document area's scroll bars, and files dropped on the
+// window.
+
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QUrl>
+
+#include "app/child_frame.h"
+#include "app_fixture.h"
+#include "support/wav_bytes.h"
+
+namespace beatloom::test {
+namespace {
+
+QMenu* Popup(CMainFrame& frame, const QString& text) {
+  for (QAction* action : frame.menuBar()->actions())
+    if (action->text() == text) return action->menu();
+  return nullptr;
+}
+
+// The popup's entries as it shows them when it opens.
+QStringList Opened(QMenu& popup) {
+  emit popup.aboutToShow();
+  QStringList texts;
+  for (QAction* action : popup.actions())
+    texts << (action->isSeparator() ? QString("-") : action->text()) + (action->isChecked() ? " *" : "") +
+                 (action->isEnabled() ? "" : " grayed");
+  return texts;
+}
+
+QAction* Entry(QMenu& popup, const QString& text) {
+  for (QAction* action : popup.actions())
+    if (action->text() == text) return action;
+  return nullptr;
+}
+
+QString MakeFile(const QTemporaryDir& folder, const QString& name) {
+  QFile file(folder.filePath(name));
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  const Bytes sound = Wav(1, 8000, std::vector<std::int16_t>(800, 1000));
+  file.write(reinterpret_cast<const char*>(sound.data()), static_cast<qint64>(sound.size()));
+  return QFileInfo(file).absoluteFilePath();
+}
+
+QStringList DocumentNames(CMainFrame& frame) {
+  QStringList names;
+  for (QMdiSubWindow* window : frame.Documents().subWindowList())
+    names << QString::fromStdString(qobject_cast<CChildFrame*>(window)->Document().Name());
+  return names;
+}
+
+TEST(WindowMenu, ListsTheDocumentsAndCascadesTilesAndClosesThem) {
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  CMainFrame& frame = test.Frame();
+  QMenu* window = Popup(frame, "&Window");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Opened(*window), (QStringList{"&Cascade", "&Tile", "Close &All", "-", "(none) grayed"}));
+
+  QTemporaryDir folder;
+  for (const char* name : {"a.wav", "b.wav"}) ASSERT_TRUE(test.app.OpenDocument(MakeFile(folder, name)));
+  EXPECT_EQ(Opened(*window), (QStringList{"&Cascade", "&Tile", "Close &All", "-", "&1 a.wav", "&2 b.wav *"}));
+  Entry(*window, "&1 a.wav")->trigger();
+  EXPECT_EQ(frame.Documents().activeSubWindow(), frame.Documents().subWindowList().front());
+
+  Entry(*window, "&Tile")->trigger();
+  const auto windows = frame.Documents().subWindowList();
+  EXPECT_FALSE(windows[0]->geometry().intersects(windows[1]->geometry()));
+  Entry(*window, "&Cascade")->trigger();
+  EXPECT_NE(windows[0]->pos(), windows[1]->pos());
+  EXPECT_TRUE(windows[0]->geometry().intersects(windows[1]->geometry()));
+
+  // A document beyond the area's edges brings its scroll bars.
+  windows[1]->move(frame.Documents().viewport()->width() + 200, frame.Documents().viewport()->height() + 200);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame.Documents().horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(frame.Documents().verticalScrollBar()->isVisible());
+
+  Entry(*window, "Close &All")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame.Documents().subWindowList().isEmpty());
+}
+
+TEST(WindowMenu, RecentFilesListsTheStoredFilesAndOpensOne) {
+  AppUnderTest test;
+  QTemporaryDir folder;
+  const QString a = MakeFile(folder, "a.wav"), b = MakeFile(folder, "b.wav");
+  {
+    auto settings = ProgramSettings();
+    settings->setValue("Recent File List/File1", a);
+    settings->setValue("Recent File List/File2", b);
+  }
+  ASSERT_TRUE(test.Start());
+  QMenu* recent = Popup(test.Frame(), "&Recent Files");
+  ASSERT_NE(recent, nullptr);
+  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + a, "&2 " + b}));
+  Entry(*recent, "&2 " + b)->trigger();
+  EXPECT_EQ(DocumentNames(test.Frame()), QStringList{b});
+  // The file opened last comes first.
+  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + b, "&2 " + a}));
+}
+
+TEST(WindowMenu, NoRecentFilesIsSaid) {
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  EXPECT_EQ(Opened(*Popup(test.Frame(), "&Recent Files")), QStringList{"(none) grayed"});
+}
+
+// Files dropped on the window open as documents; a drag of anything else is refused.
+TEST(FileDrop, DroppedFilesOpenAsDocuments) {
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  CMainFrame& frame = test.Frame();
+  QTemporaryDir folder;
+  const QString a = MakeFile(folder, "a.wav"), b = MakeFile(folder, "b.wav");
+
+  QMimeData text;
+  text.setText("not a file");
+  QDragEnterEvent refused(QPoint(300, 400), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&frame, &refused);
+  EXPECT_FALSE(refused.isAccepted());
+
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+  QDragEnterEvent enter(QPoint(300, 400), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&frame, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(300, 400), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&frame, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(DocumentNames(frame), (QStringList{a, b}));
+  EXPECT_TRUE(test.host->Notices().empty());
+}
+
+}  // namespace
+}  // namespace beatloom::test
