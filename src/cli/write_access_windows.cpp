@@ -7,8 +7,6 @@
 namespace beatloom {
 namespace {
 
-constexpr DWORD kNoAttributes = INVALID_FILE_ATTRIBUTES;
-
 DWORD AttributesOf(const std::string& name) { return ::GetFileAttributesW(SystemPath(name).c_str()); }
 
 // A whole name as it is shown: without the prefix of the long form.
@@ -23,14 +21,14 @@ std::string Shown(const std::wstring& path) {
 NameKind KindOf(const std::string& name) {
   if (SystemPath(name).starts_with(L"\\\\.\\")) return NameKind::kOther;
   const DWORD attributes = AttributesOf(name);
-  if (attributes == kNoAttributes) return NameKind::kNone;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return NameKind::kNone;
   return attributes & FILE_ATTRIBUTE_DIRECTORY ? NameKind::kFolder : NameKind::kRegular;
 }
 
 // As the disk refuses it: the attribute holds for every user.
 std::optional<Refusal> MayReplace(const std::string& file) {
   const DWORD attributes = AttributesOf(file);
-  if (attributes == kNoAttributes || !(attributes & FILE_ATTRIBUTE_READONLY)) return std::nullopt;
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return std::nullopt;
   return Refusal{true, ErrorReason(ERROR_ACCESS_DENIED)};
 }
 
@@ -45,7 +43,7 @@ std::string FolderOf(const std::string& name, bool) {
 // A folder's read-only attribute does not keep new files out of it.
 std::optional<Refusal> MayCreateIn(const std::string& folder) {
   const DWORD attributes = AttributesOf(folder);
-  if (attributes == kNoAttributes) return Refusal{false, ErrorReason(ERROR_PATH_NOT_FOUND)};
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Refusal{false, ErrorReason(ERROR_PATH_NOT_FOUND)};
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return Refusal{false, ErrorReason(ERROR_DIRECTORY)};
   return std::nullopt;
 }
