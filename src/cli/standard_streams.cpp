@@ -1,38 +1,19 @@
 #include "cli/standard_streams.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "audio/wav_info.h"
+#include "cli/unnamed_file.h"
+#include "cli/write_access.h"
 
 namespace beatloom {
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
-
-std::string TemporaryFolder() {
-  const char* folder = std::getenv("TMPDIR");
-  return folder && *folder ? folder : "/tmp";
-}
-
-// A file that has no name, so that nothing is left behind however the process ends.
-int UnnamedFile(const std::string& action, const std::string& forName) {
-  const std::string folder = TemporaryFolder();
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    std::string pattern = folder + "/beatloom-XXXXXX";
-    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0) ::unlink(pattern.c_str());
-  }
-  if (fd < 0) throw FileError(action, forName, "no temporary file can be made in " + folder + ": " + Reason(errno));
-  return fd;
-}
 
 void WriteAll(int fd, const std::byte* bytes, std::size_t count, const std::string& name) {
   while (count > 0) {
@@ -44,44 +25,13 @@ void WriteAll(int fd, const std::byte* bytes, std::size_t count, const std::stri
   }
 }
 
-// The folder a name is in, as it is spelled.
-std::string FolderOf(const std::string& name) {
-  const auto slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : name.substr(0, slash);
-}
-
 }  // namespace
 
 // Each stream over it keeps its own position.
-class StandardStreams::Spool {
+class StandardStreams::Spool : public UnnamedFile {
  public:
-  Spool(const std::string& action, const std::string& name) : fd_(UnnamedFile(action, name)), name_(name) {}
-  ~Spool() { ::close(fd_); }
-  Spool(const Spool&) = delete;
-  Spool& operator=(const Spool&) = delete;
+  using UnnamedFile::UnnamedFile;
 
-  std::size_t ReadAt(std::span<std::byte> into, std::uint64_t at) const {
-    for (;;) {
-      const ssize_t got = ::pread(fd_, into.data(), into.size(), static_cast<off_t>(at));
-      if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) throw FileError("Cannot read", name_, Reason(errno));
-    }
-  }
-  void WriteAt(std::span<const std::byte> bytes, std::uint64_t at) const {
-    while (!bytes.empty()) {
-      const ssize_t put = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(at));
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) throw FileError("Cannot write", name_, Reason(errno));
-      bytes = bytes.subspan(static_cast<std::size_t>(put));
-      at += static_cast<std::uint64_t>(put);
-    }
-  }
-  std::uint64_t Size() const {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) throw FileError("Cannot read", name_, Reason(errno));
-    return static_cast<std::uint64_t>(info.st_size);
-  }
   // Everything that `from` holds, to its end.
   void Fill(int from) const {
     std::vector<std::byte> buffer(1 << 20);
@@ -89,7 +39,7 @@ class StandardStreams::Spool {
     for (;;) {
       const ssize_t got = ::read(from, buffer.data(), buffer.size());
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw FileError("Cannot read", name_, Reason(errno));
+      if (got < 0) throw FileError("Cannot read", Name(), Reason(errno));
       if (got == 0) return;
       WriteAt(std::span(buffer).first(static_cast<std::size_t>(got)), at);
       at += static_cast<std::uint64_t>(got);
@@ -101,15 +51,10 @@ class StandardStreams::Spool {
     for (std::uint64_t at = 0;;) {
       const std::size_t got = ReadAt(buffer, at);
       if (got == 0) return;
-      WriteAll(to, buffer.data(), got, name_);
+      WriteAll(to, buffer.data(), got, Name());
       at += got;
     }
   }
-  const std::string& Name() const { return name_; }
-
- private:
-  int fd_;
-  std::string name_;
 };
 
 namespace {
@@ -203,26 +148,20 @@ std::unique_ptr<Stream> StandardStreams::OpenRead(const std::string& name) {
 // any); a folder that cannot take the new file is named as the cause. A dry run, which makes
 // nothing there, also refuses what making the file would meet: a folder, a missing folder.
 void StandardStreams::CheckOutput(const std::string& name) const {
-  struct stat info {};
-  const bool exists = ::stat(name.c_str(), &info) == 0;
-  if (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+  const NameKind kind = KindOf(name);
+  if (kind == NameKind::kOther)
     throw FileError("Cannot create", name,
                     "it is not a regular file; name the output '-' to write to standard output");
-  if (exists && S_ISREG(info.st_mode) && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0)
-    throw FileError("Cannot write", name, Reason(errno));
-  if (dryRun_ && (name.empty() || (exists && S_ISDIR(info.st_mode))))
+  if (kind == NameKind::kRegular)
+    if (const auto refusal = MayReplace(name)) throw FileError("Cannot write", name, refusal->reason);
+  if (dryRun_ && (name.empty() || kind == NameKind::kFolder))
     throw FileError("Cannot create", name, Reason(name.empty() ? ENOENT : EISDIR));
-  std::string folder = FolderOf(name);
-  if (exists) {
-    if (char* real = ::realpath(name.c_str(), nullptr)) {
-      folder = FolderOf(real);
-      std::free(real);
-    }
-  }
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return;
-  if (errno == EACCES || errno == EROFS)
-    throw FileError("Cannot create", name, "the folder '" + folder + "' cannot take a new file: " + Reason(errno));
-  if (dryRun_) throw FileError("Cannot create", name, Reason(errno));
+  const std::string folder = FolderOf(name, kind != NameKind::kNone);
+  const auto refusal = MayCreateIn(folder);
+  if (!refusal) return;
+  if (refusal->denied)
+    throw FileError("Cannot create", name, "the folder '" + folder + "' cannot take a new file: " + refusal->reason);
+  if (dryRun_) throw FileError("Cannot create", name, refusal->reason);
 }
 
 std::unique_ptr<OutputFile> StandardStreams::CreateOutput(const std::string& name) {

@@ -12,7 +12,7 @@ namespace beatloom {
 // The command line's files: those of `disk`, where the name "-" is standard input to read and
 // standard output to write.
 //
-// Standard input is read once, to its end, into an unnamed temporary file in $TMPDIR (or /tmp),
+// Standard input is read once, to its end, into an unnamed temporary file (UnnamedFile),
 // and every opening of "-" reads that copy: the readers seek (a header is read twice, a gate
 // makes two passes, a decoder looks around), which a pipe cannot.
 //
