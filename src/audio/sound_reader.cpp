@@ -99,7 +99,8 @@ SoundFile OpenSound(FileSystem& files, const std::string& name) {
   if (format.sampleRate == 0) throw NoRate(name);
   std::string words = FormatWords(format);
   const auto announced = format.announcedFrames;
-  return {std::move(decoded), SoundReading::Equivalent, std::move(words), announced};
+  const int encoding = format.encoding;
+  return {std::move(decoded), SoundReading::Equivalent, std::move(words), announced, encoding};
 }
 
 }  // namespace beatloom

@@ -2,6 +2,7 @@
 
 #include "cli/batch.h"
 #include "cli/button_choice.h"
+#include "cli/output_options.h"
 #include "convert/mono_or_stereo_dlg.h"
 
 namespace beatloom {
@@ -27,9 +28,12 @@ void AddConvertCommand(CLI::App& app, Action& action) {
       ->check(kChannels.Validator())
       ->default_str("both")
       ->type_name("WHERE");
-  command->callback([&action, options] {
-    action = [options] {
+  auto output = std::make_shared<OutputChoice>();
+  AddOutputOptions(*command, output, true);
+  command->callback([&action, options, output] {
+    action = [options, output] {
       Batch batch;
+      batch.process.output = *output;
       // INPUT is browsed for, so that it becomes the current input; OUTPUT is typed.
       batch.host.AnswerBrowse(options->input);
       batch.host.Script<CFileNamesDlg>({FormAction::Press(CFileNamesDlg::kInputFileButton),

@@ -4,6 +4,7 @@
 #include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "cli/batch.h"
+#include "cli/output_options.h"
 #include "cli/button_choice.h"
 #include "gate/gate_forms.h"
 #include "gate/gate_run.h"
@@ -74,10 +75,13 @@ void AddGateCommand(CLI::App& app, Action& action) {
       ->check(kLayouts.Validator())
       ->type_name("LAYOUT");
   command->add_flag("--play", options->play, "Play the output when it is written");
-  command->callback([&action, options] {
-    action = [options] {
+  auto output = std::make_shared<OutputChoice>();
+  AddOutputOptions(*command, output, false);
+  command->callback([&action, options, output] {
+    action = [options, output] {
       using Dlg = CGateParamsDlg;
       Batch batch;
+      batch.process.output = *output;
       std::vector<FormAction> params = {FormAction::Type(Dlg::kIndependentEdit, options->independent),
                                         FormAction::Type(Dlg::kDependentEdit, options->dependent),
                                         FormAction::Type(Dlg::kOutputEdit, options->output),

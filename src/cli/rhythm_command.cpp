@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/output_options.h"
 #include "cli/button_choice.h"
 #include "host/exchange.h"
 #include "resources/strings.h"
@@ -210,9 +211,12 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
                  "Answer every form and run every check, print the projected time and the values in effect, "
                  "write nothing")
       ->excludes(quit);
-  command->callback([&action, o] {
-    action = [o] {
+  auto output = std::make_shared<OutputChoice>();
+  AddOutputOptions(*command, output, false);
+  command->callback([&action, o, output] {
+    action = [o, output] {
       Batch batch;
+      batch.process.output = *output;
       ScriptForms(batch.host, *o);
       batch.process.rhythm.dryRun = o->dryRun;
       const Outcome outcome = batch.Run(kCmdGenerateRhythm);

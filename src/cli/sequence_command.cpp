@@ -1,4 +1,5 @@
 #include "cli/batch.h"
+#include "cli/output_options.h"
 
 namespace beatloom {
 namespace {
@@ -22,9 +23,12 @@ void AddSequenceCommand(CLI::App& app, Action& action) {
   command->add_option("INPUT INPUT [INPUT...] OUTPUT", *names, "The files to join, 2 to 20 in order, then the WAV file to write")
       ->required()
       ->expected(3, 21);
-  command->callback([&action, names] {
-    action = [names] {
+  auto output = std::make_shared<OutputChoice>();
+  AddOutputOptions(*command, output, true);
+  command->callback([&action, names, output] {
+    action = [names, output] {
       Batch batch;
+      batch.process.output = *output;
       // "Add File" for each input, then "Create File", in one process, as a user would.
       for (auto input = names->begin(); input + 1 != names->end(); ++input) {
         batch.host.AnswerBrowse(*input);

@@ -6,8 +6,10 @@
 #include "audio/header_block.h"
 #include "audio/header_fields.h"
 #include "audio/samples.h"
+#include "audio/sound_output.h"
 #include "audio/sound_reader.h"
 #include "audio/wav_header.h"
+#include "convert/channel_map.h"
 #include "convert/mono_or_stereo_dlg.h"
 #include "resources/strings.h"
 
@@ -43,6 +45,39 @@ void KeepLeft(std::span<const std::int16_t> stereo, std::span<std::int16_t> mono
 
 namespace {
 
+ChannelMap MapOf(MonoPlacement placement) {
+  switch (placement) {
+    case MonoPlacement::Both: return ChannelMap::Both;
+    case MonoPlacement::LeftOnly: return ChannelMap::LeftOnly;
+    default: return ChannelMap::RightOnly;
+  }
+}
+
+// The frames at the input's own resolution, or the one the output takes, straight into the
+// output's encoder.
+template <typename T>
+void MoveMapped(FrameSource& source, SoundWriter& writer, const std::string& inputName, int inChannels,
+                const SoundLayout& layout, std::uint64_t frames, ChannelMap map) {
+  MoveFrames<T>(source, writer, inputName, inChannels, layout.channels, frames,
+                [map](std::span<const T> in, std::span<T> out) { MapChannels(in, map, out); });
+}
+
+Outcome ConvertFrames(CommandContext& context, const std::string& inputName, SoundFile& sound,
+                      const std::string& outputName, const SoundLayout& layout, std::uint64_t frames, ChannelMap map) {
+  auto source = OpenFrames(context.files, inputName, sound, layout.width);
+  auto output = context.files.CreateOutput(outputName);
+  SoundWriter writer(*output, layout, context.output.quality);
+  const int inChannels = layout.channels == 2 ? 1 : 2;
+  if (UsesDoubles(layout)) {
+    MoveMapped<double>(*source, writer, inputName, inChannels, layout, frames, map);
+  } else {
+    MoveMapped<int>(*source, writer, inputName, inChannels, layout, frames, map);
+  }
+  writer.Close();
+  output->Commit();
+  return Outcome::Written;
+}
+
 Outcome Convert(CommandContext& context) {
   Host& host = context.host;
   // File names: the form as its last use left it, its input preset from the file last chosen.
@@ -62,7 +97,9 @@ Outcome Convert(CommandContext& context) {
                 "Cannot write '" + outputName + "': it is the input file; choose another output name.");
     return Outcome::NotWritten;
   }
-  auto input = OpenSound(context.files, inputName).stream;
+  ChooseFormat(outputName, context.output);
+  SoundFile sound = OpenSound(context.files, inputName);
+  auto& input = sound.stream;
 
   // The header, its channel byte and rate, and n, the whole 16-bit values after it.
   const HeaderBlock header = ReadHeaderBlock(*input);
@@ -80,6 +117,14 @@ Outcome Convert(CommandContext& context) {
   }
   const std::uint64_t valuesRead = mono ? n : n / 2 * 2;
   const std::uint64_t dataSize = mono ? n * 4 : n / 2 * 2;
+  // Any output but the canonical 16-bit WAV moves frames through its encoder.
+  const SoundLayout layout =
+      PlanOutput(outputName, context.output, WidthOfEncoding(sound.encoding), mono ? 2 : 1, sampleRate, dataSize);
+  if (!IsCanonical(layout)) {
+    if (layout.rf64) host.Notice(std::string(kAppTitle), Rf64Notice(outputName));
+    return ConvertFrames(context, inputName, sound, outputName, layout, mono ? n : n / 2,
+                         mono ? MapOf(placement) : ChannelMap::Left);
+  }
   const HeaderFields fields(dataSize, ChannelLayout{mono ? 2 : 1, sampleRate});
   fields.Check(outputName);
 

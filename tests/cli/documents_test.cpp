@@ -36,7 +36,7 @@ std::vector<std::string> Lines(const std::string& text) {
 // The options of a command and the choices of each, as its --help lists them.
 std::map<std::string, std::vector<std::string>> HelpOptions(const std::string& command) {
   std::map<std::string, std::vector<std::string>> options;
-  static const std::regex option(R"(^\s+(?:-\w,)?(--[a-z-]+)(?:[^{]*\{([^}]*)\})?)");
+  static const std::regex option(R"(^\s+(?:-\w,)?(--[a-z0-9-]+)(?:[^{]*\{([^}]*)\})?)");
   for (const auto& line : Lines(RunCli({command, "--help"}).out)) {
     std::smatch match;
     if (!std::regex_search(line, match, option) || match[1] == "--help") continue;

@@ -156,6 +156,8 @@ TEST(LargeFiles, OutputsBeyondTheRiffLimitAreRefusedBeforeAnythingIsWritten) {
     const auto before = folder.Names();
     DiskFileSystem files;
     CommandSession session(files);
+    // The plain layout's limit, as --no-rf64 keeps it.
+    session.process.output.rf64 = false;
 
     Outcome outcome = c.run(session, folder, names, folder / "out.wav");
 

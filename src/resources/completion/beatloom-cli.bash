@@ -8,10 +8,10 @@ _beatloom_cli() {
   local shapes='constant increase-linear decrease-linear increase-exp decrease-exp sine cosine triangular'
   local -A options=(
     [rhythm]='--output --second --tempo-shape --min-tempo --max-tempo --tempo --repetitions --quit --pan
-              --pan-samples --pan-seconds --amp-shape --amp-min --amp-max --play --dry-run'
-    [gate]='--threshold --envelope --reverse --stereo --play'
-    [sequence]=''
-    [convert]='--channels'
+              --pan-samples --pan-seconds --amp-shape --amp-min --amp-max --play --dry-run --format --quality'
+    [gate]='--threshold --envelope --reverse --stereo --play --format --quality'
+    [sequence]='--format --quality --bits --no-rf64'
+    [convert]='--channels --format --quality --bits --no-rf64'
     [info]='--json --peaks'
   )
   local -A choices=(
@@ -23,10 +23,12 @@ _beatloom_cli() {
     [--envelope]='square triangular sawtooth reverse-sawtooth sine'
     [--stereo]='independent-processed independent-integrator processed-integrator'
     [--channels]='both left right'
+    [--format]='wav flac aiff w64 rf64 caf au ogg opus mp3'
+    [--bits]='16 24 32 float'
   )
   # Options whose value is a number: nothing to offer.
   local numbers=' --min-tempo --max-tempo --tempo --repetitions --pan-samples --pan-seconds --amp-min --amp-max
-                  --threshold --peaks '
+                  --threshold --peaks --quality '
 
   local command= word
   for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do

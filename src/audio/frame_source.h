@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "audio/file_system.h"
+#include "audio/output_format.h"
+#include "audio/sound_reader.h"
+
+namespace beatloom {
+
+// An input's frames as an output of another width takes them: interleaved, as whole numbers at
+// full scale 2^31 (libsndfile's int) or as doubles at full scale 1. Each Read gives whole
+// frames, as many as fit, and fewer only at the end.
+class FrameSource {
+ public:
+  virtual ~FrameSource() = default;
+  virtual std::size_t Read(std::span<int> into) = 0;
+  virtual std::size_t Read(std::span<double> into) = 0;
+};
+
+// The frames of `sound`, opened from `name`, for an output of `width`: the 16-bit values of its
+// canonical stream where it is 16-bit or the output is, so that they are the values every
+// command reads; else the file's own samples as libsndfile reads them, so that 24-bit, 32-bit
+// and float samples move without rounding. Either way no more frames than the canonical stream
+// holds. `sound.stream` stays where the reading leaves it.
+std::unique_ptr<FrameSource> OpenFrames(FileSystem& files, const std::string& name, SoundFile& sound,
+                                        SampleWidth width);
+
+}  // namespace beatloom
