@@ -99,7 +99,12 @@ TEST_F(WindowHost, TheSaveDialogSavesAndAsksBeforeReplacing) {
     ASSERT_NE(browse, nullptr);
     EXPECT_EQ(browse->windowTitle(), "Create File");
     EXPECT_EQ(browse->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(browse->nameFilters(), (QStringList{"WAV files (*.wav *.WAV)", "All files (*)"}));
+    // Every format an output is written in, WAV first.
+    EXPECT_EQ(browse->nameFilters(),
+              (QStringList{"WAV files (*.wav *.WAV)", "FLAC files (*.flac *.FLAC)", "AIFF files (*.aiff *.AIFF *.aif *.AIF)",
+                           "Wave64 files (*.w64 *.W64)", "RF64 files (*.rf64 *.RF64)", "CAF files (*.caf *.CAF)",
+                           "AU files (*.au *.AU)", "Ogg Vorbis files (*.ogg *.OGG *.oga *.OGA)",
+                           "Opus files (*.opus *.OPUS)", "MP3 files (*.mp3 *.MP3)", "All files (*)"}));
     auto* buttons = browse->findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     QStringList labels;
