@@ -26,6 +26,11 @@ class CanonicalFrames : public FrameSource {
   std::size_t Read(std::span<double> into) override {
     return ReadAs(into, [](std::int16_t v) { return v / 32768.0; });
   }
+  // Its data is little-endian 16-bit PCM.
+  std::size_t Read(std::span<std::byte> into) override {
+    const std::size_t frameBytes = 2 * channels_;
+    return stream_.ReadFull(into.first(into.size() / frameBytes * frameBytes)) / frameBytes * frameBytes;
+  }
 
  private:
   template <typename T, typename Widen>
@@ -44,11 +49,12 @@ class CanonicalFrames : public FrameSource {
 // libsndfile's own reading of the file.
 class NativeFrames : public FrameSource {
  public:
-  NativeFrames(std::unique_ptr<Stream> file, int channels, std::uint64_t frames)
+  NativeFrames(std::unique_ptr<Stream> file, int channels, std::uint64_t frames, std::uint64_t sampleBytes)
       : source_(CloseOpenDataSize(std::make_unique<ReadAheadStream>(std::move(file)))),
         io_(*source_),
         channels_(channels),
-        framesLeft_(frames) {
+        framesLeft_(frames),
+        sampleBytes_(sampleBytes) {
     SF_INFO info{};
     file_ = io_.Open(SFM_READ, info, "Cannot read");
     if (info.channels != channels)
@@ -60,6 +66,15 @@ class NativeFrames : public FrameSource {
 
   std::size_t Read(std::span<int> into) override { return ReadWith(into, sf_readf_int); }
   std::size_t Read(std::span<double> into) override { return ReadWith(into, sf_readf_double); }
+  std::size_t Read(std::span<std::byte> into) override {
+    const std::uint64_t frameBytes = static_cast<std::uint64_t>(channels_) * sampleBytes_;
+    const std::uint64_t want = std::min<std::uint64_t>(into.size() / frameBytes, framesLeft_) * frameBytes;
+    const sf_count_t got = sf_read_raw(file_, into.data(), static_cast<sf_count_t>(want));
+    io_.Rethrow();
+    const auto frames = static_cast<std::uint64_t>(std::max<sf_count_t>(got, 0)) / frameBytes;
+    framesLeft_ -= frames;
+    return static_cast<std::size_t>(frames * frameBytes);
+  }
 
  private:
   template <typename T, typename ReadF>
@@ -77,7 +92,18 @@ class NativeFrames : public FrameSource {
   SNDFILE* file_ = nullptr;
   int channels_;
   std::uint64_t framesLeft_;
+  std::uint64_t sampleBytes_;
 };
+
+// The containers whose samples libsndfile reads and writes little-endian.
+bool LittleEndian(int container) {
+  return container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX || container == SF_FORMAT_W64 ||
+         container == SF_FORMAT_RF64;
+}
+
+bool Canonical(const SoundFile& sound, SampleWidth width) {
+  return width == SampleWidth::Pcm16 || WidthOfEncoding(sound.encoding) == SampleWidth::Pcm16;
+}
 
 }  // namespace
 
@@ -87,10 +113,18 @@ std::unique_ptr<FrameSource> OpenFrames(FileSystem& files, const std::string& na
   sound.stream->Seek(0);
   sound.stream->ReadFull(header);
   const int channels = ChannelByte(header) == 1 ? 1 : 2;
-  if (width == SampleWidth::Pcm16 || WidthOfEncoding(sound.encoding) == SampleWidth::Pcm16)
-    return std::make_unique<CanonicalFrames>(*sound.stream, channels);
+  if (Canonical(sound, width)) return std::make_unique<CanonicalFrames>(*sound.stream, channels);
   const std::uint64_t frames = (sound.stream->Size() - WavHeader::kSize) / (2 * static_cast<std::uint64_t>(channels));
-  return std::make_unique<NativeFrames>(files.OpenRead(name), channels, frames);
+  return std::make_unique<NativeFrames>(files.OpenRead(name), channels, frames,
+                                        BytesPerSample(WidthOfEncoding(sound.encoding)));
+}
+
+bool SameBytes(const SoundFile& sound, const SoundLayout& layout) {
+  const int container = SndfileFormat(layout) & SF_FORMAT_TYPEMASK;
+  if (!LittleEndian(container)) return false;
+  if (Canonical(sound, layout.width)) return layout.width == SampleWidth::Pcm16;
+  return LittleEndian(sound.container) &&
+         sound.encoding == layout.format->encodings[static_cast<std::size_t>(layout.width)];
 }
 
 }  // namespace beatloom

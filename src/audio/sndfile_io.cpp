@@ -54,6 +54,8 @@ SF_VIRTUAL_IO kIo{Length, SeekTo, ReadInto, WriteFrom, TellAt};
 
 std::string SndfileReason(SNDFILE* file) {
   std::string reason = sf_strerror(file);
+  // An encoder's refusal comes from its log, as "Error : Opus only supports ...".
+  if (reason.starts_with("Error : ")) reason.erase(0, 8);
   while (!reason.empty() && (reason.back() == '.' || reason.back() == '\n')) reason.pop_back();
   return reason;
 }

@@ -36,6 +36,22 @@ std::unique_ptr<OutputFile> CreateSoundOutput(FileSystem& files, const std::stri
 // which work in float) or as whole numbers.
 bool UsesDoubles(const SoundLayout& layout);
 
+// Calls `move` with a value of the kind the frames of `sound` move in for `layout`: a sample's
+// bytes where they are stored alike and `bytesMayMove`, else doubles or whole numbers.
+template <typename Move>
+void WithSampleKind(const SoundFile& sound, const SoundLayout& layout, bool bytesMayMove, Move&& move) {
+  if (bytesMayMove && SameBytes(sound, layout)) {
+    switch (BytesPerSample(layout.width)) {
+      case 2: return move(SampleBytes<2>{});
+      case 3: return move(SampleBytes<3>{});
+      case 4: return move(SampleBytes<4>{});
+      default: return move(SampleBytes<8>{});
+    }
+  }
+  if (UsesDoubles(layout)) return move(double{});
+  return move(int{});
+}
+
 // Moves `frames` frames of `inChannels` from `source` to `writer` a block at a time, each block
 // passed through `map(in, out)`, which fills `out` with the block's frames of `outChannels`.
 // Throws FileError naming `name` when the source ends early.
@@ -47,12 +63,12 @@ void MoveFrames(FrameSource& source, SoundWriter& writer, const std::string& nam
   std::vector<T> out(kBlockFrames * static_cast<std::size_t>(outChannels));
   for (std::uint64_t left = frames; left > 0;) {
     const auto want = static_cast<std::size_t>(std::min(left, kBlockFrames));
-    const std::size_t got = source.Read(std::span(in).first(want * static_cast<std::size_t>(inChannels)));
+    const std::size_t got = ReadValues(source, std::span(in).first(want * static_cast<std::size_t>(inChannels)));
     const std::size_t gotFrames = got / static_cast<std::size_t>(inChannels);
     if (gotFrames == 0) throw FileError("Cannot read", name, "the file changed while it was read");
     const auto block = std::span(out).first(gotFrames * static_cast<std::size_t>(outChannels));
     map(std::span<const T>(in).first(got), block);
-    writer.Write(std::span<const T>(block));
+    WriteValues(writer, std::span<const T>(block));
     left -= gotFrames;
   }
 }

@@ -100,7 +100,8 @@ SoundFile OpenSound(FileSystem& files, const std::string& name) {
   std::string words = FormatWords(format);
   const auto announced = format.announcedFrames;
   const int encoding = format.encoding;
-  return {std::move(decoded), SoundReading::Equivalent, std::move(words), announced, encoding};
+  const int container = format.container;
+  return {std::move(decoded), SoundReading::Equivalent, std::move(words), announced, encoding, container};
 }
 
 }  // namespace beatloom

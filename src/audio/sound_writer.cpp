@@ -1,8 +1,59 @@
 #include "audio/sound_writer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace beatloom {
+namespace {
+
+// Gathers the writes at the end of what it buffers into large ones, so that the system calls
+// are few; every other operation first writes out what it holds.
+class WriteBehindStream : public Stream {
+ public:
+  explicit WriteBehindStream(Stream& file) : file_(file), position_(file.Tell()) {}
+
+  std::size_t Read(std::span<std::byte> into) override {
+    Flush();
+    const std::size_t got = file_.Read(into);
+    position_ += got;
+    return got;
+  }
+  void Write(std::span<const std::byte> bytes) override {
+    if (pending_.size() + bytes.size() > kSize) Flush();
+    if (pending_.empty()) start_ = position_;
+    if (bytes.size() >= kSize) {
+      file_.Write(bytes);
+    } else {
+      pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    }
+    position_ += bytes.size();
+  }
+  void Seek(std::uint64_t offset) override {
+    Flush();
+    file_.Seek(offset);
+    position_ = offset;
+  }
+  std::uint64_t Tell() override { return position_; }
+  std::uint64_t Size() override { return std::max(file_.Size(), start_ + pending_.size()); }
+  const std::string& Name() const override { return file_.Name(); }
+
+  void Flush() {
+    if (pending_.empty()) return;
+    file_.Write(pending_);
+    pending_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kSize = 1 << 20;
+  Stream& file_;
+  std::vector<std::byte> pending_;
+  std::uint64_t start_ = 0;  // where pending_ goes
+  std::uint64_t position_;
+};
+
+}  // namespace
 
 int SndfileFormat(const SoundLayout& layout) {
   const int encoding = layout.format->encodings[static_cast<std::size_t>(layout.width)];
@@ -13,7 +64,9 @@ int SndfileFormat(const SoundLayout& layout) {
 }
 
 SoundWriter::SoundWriter(Stream& file, const SoundLayout& layout, std::optional<double> quality)
-    : io_(file), channels_(layout.channels) {
+    : buffered_(std::make_unique<WriteBehindStream>(file)),
+      io_(*buffered_),
+      channels_(layout.channels) {
   SF_INFO info{};
   info.samplerate = static_cast<int>(layout.sampleRate);
   info.channels = layout.channels;
@@ -53,9 +106,17 @@ void SoundWriter::Write(std::span<const double> samples) {
   Check(sf_writef_double(file_, samples.data(), frames), samples.size());
 }
 
+void SoundWriter::Write(std::span<const std::byte> frames) {
+  const sf_count_t written = sf_write_raw(file_, frames.data(), static_cast<sf_count_t>(frames.size()));
+  io_.Rethrow();
+  if (written != static_cast<sf_count_t>(frames.size()))
+    throw FileError("Cannot write", io_.stream_.Name(), SndfileReason(file_));
+}
+
 void SoundWriter::Close() {
   const int status = sf_close(std::exchange(file_, nullptr));
   io_.Rethrow();
+  static_cast<WriteBehindStream&>(*buffered_).Flush();
   if (status != 0) throw FileError("Cannot write", io_.stream_.Name(), sf_error_number(status));
 }
 

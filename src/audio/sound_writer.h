@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -34,12 +35,15 @@ class SoundWriter {
 
   void Write(std::span<const int> samples);
   void Write(std::span<const double> samples);
+  // Whole frames of little-endian samples of the output's own encoding, as they are.
+  void Write(std::span<const std::byte> frames);
   // Finishes the encoding and the header; throws FileError when a write failed.
   void Close();
 
  private:
   void Check(sf_count_t written, std::size_t samples);
 
+  std::unique_ptr<Stream> buffered_;  // over the file: libsndfile writes a few kilobytes a call
   SndfileIo io_;
   SNDFILE* file_ = nullptr;
   int channels_;

@@ -11,7 +11,8 @@ namespace beatloom {
 enum class ChannelMap { Both, LeftOnly, RightOnly, Left, Right, Mix };
 
 // Fills `out` from `in`: twice as many values for a mono input, half as many for a stereo one.
-// Whole numbers mix as their mean rounded half away from zero; doubles as their mean.
+// Whole numbers mix as their mean rounded half away from zero; doubles as their mean; a sample's
+// bytes do not mix.
 template <typename T>
 void MapChannels(std::span<const T> in, ChannelMap map, std::span<T> out) {
   switch (map) {
@@ -32,7 +33,7 @@ void MapChannels(std::span<const T> in, ChannelMap map, std::span<T> out) {
         if constexpr (std::is_integral_v<T>) {
           const std::int64_t sum = std::int64_t{in[2 * k]} + in[2 * k + 1];
           out[k] = static_cast<T>((sum + (sum >= 0 ? 1 : -1)) / 2);
-        } else {
+        } else if constexpr (std::is_floating_point_v<T>) {
           out[k] = (in[2 * k] + in[2 * k + 1]) / 2;
         }
       }

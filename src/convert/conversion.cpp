@@ -53,26 +53,19 @@ ChannelMap MapOf(MonoPlacement placement) {
   }
 }
 
-// The frames at the input's own resolution, or the one the output takes, straight into the
-// output's encoder.
-template <typename T>
-void MoveMapped(FrameSource& source, SoundWriter& writer, const std::string& inputName, int inChannels,
-                const SoundLayout& layout, std::uint64_t frames, ChannelMap map) {
-  MoveFrames<T>(source, writer, inputName, inChannels, layout.channels, frames,
-                [map](std::span<const T> in, std::span<T> out) { MapChannels(in, map, out); });
-}
-
 Outcome ConvertFrames(CommandContext& context, const std::string& inputName, SoundFile& sound,
                       const std::string& outputName, const SoundLayout& layout, std::uint64_t frames, ChannelMap map) {
   auto source = OpenFrames(context.files, inputName, sound, layout.width);
   auto output = context.files.CreateOutput(outputName);
   SoundWriter writer(*output, layout, context.output.quality);
+  // The frames at the input's own resolution, or the one the output takes, straight into the
+  // output's encoder.
   const int inChannels = layout.channels == 2 ? 1 : 2;
-  if (UsesDoubles(layout)) {
-    MoveMapped<double>(*source, writer, inputName, inChannels, layout, frames, map);
-  } else {
-    MoveMapped<int>(*source, writer, inputName, inChannels, layout, frames, map);
-  }
+  WithSampleKind(sound, layout, map != ChannelMap::Mix, [&](auto kind) {
+    using T = decltype(kind);
+    MoveFrames<T>(*source, writer, inputName, inChannels, layout.channels, frames,
+                  [map](std::span<const T> in, std::span<T> out) { MapChannels(in, map, out); });
+  });
   writer.Close();
   output->Commit();
   return Outcome::Written;

@@ -50,11 +50,9 @@ void JoinFrames(CommandContext& context, const std::vector<std::string>& names, 
   const auto copy = [](auto in, auto out) { std::copy(in.begin(), in.end(), out.begin()); };
   for (std::size_t i = 0; i < sounds.size(); ++i) {
     auto source = OpenFrames(context.files, names[i], sounds[i], layout.width);
-    if (UsesDoubles(layout)) {
-      MoveFrames<double>(*source, writer, names[i], layout.channels, layout.channels, frames[i], copy);
-    } else {
-      MoveFrames<int>(*source, writer, names[i], layout.channels, layout.channels, frames[i], copy);
-    }
+    WithSampleKind(sounds[i], layout, true, [&](auto kind) {
+      MoveFrames<decltype(kind)>(*source, writer, names[i], layout.channels, layout.channels, frames[i], copy);
+    });
     source.reset();
     sounds[i].stream.reset();
   }

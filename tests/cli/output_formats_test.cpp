@@ -258,7 +258,9 @@ TEST(OutputFormats, WhatCannotBeWrittenIsRefusedByNameBeforeAnythingIsRead) {
   EXPECT_EQ(thirtyTwo.err, "Beatloom: Cannot write 'out.flac': FLAC cannot hold the samples --bits asks for\n");
   const CliResult opus = RunCli({"convert", "in.wav", "out.opus"}, folder.path.string());
   EXPECT_EQ(opus.status, 1);
-  EXPECT_EQ(opus.err.rfind("Beatloom: Cannot write 'out.opus': ", 0), 0u) << opus.err;
+  EXPECT_EQ(opus.err,
+            "Beatloom: Cannot write 'out.opus': Opus only supports sample rates of 8000, 12000, 16000, 24000, and "
+            "48000\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.wav"});
 
   // --format over the extension.
