@@ -268,5 +268,19 @@ TEST(OutputFormats, WhatCannotBeWrittenIsRefusedByNameBeforeAnythingIsRead) {
   EXPECT_EQ(Read(folder, "out.bin").format, SF_FORMAT_FLAC | SF_FORMAT_PCM_24);
 }
 
+// --quality is libsndfile's: a lossy file's quality (1 best), FLAC's compression (1 smallest).
+TEST(OutputFormats, QualityIsTheEncodersOwnScale) {
+  if (!Installed("sox")) GTEST_SKIP() << "sox is needed";
+  TempFolder folder;
+  ASSERT_EQ(Output(folder, "sox -n -r 48000 -c 1 -b 16 in.wav synth 0.5 pinknoise"), "");
+  const auto size = [&](const char* name, const char* quality) {
+    EXPECT_EQ(RunCli({"convert", "in.wav", name, "--quality", quality}, folder.path.string()).status, 0);
+    return folder.Get(name).size();
+  };
+  EXPECT_GT(size("best.oga", "1"), size("least.oga", "0"));
+  EXPECT_GT(size("best.mp3", "1"), size("least.mp3", "0"));
+  EXPECT_LT(size("smallest.flac", "1"), size("fastest.flac", "0"));
+}
+
 }  // namespace
 }  // namespace beatloom::test
