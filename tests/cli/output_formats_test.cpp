@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/run_cli.h"
+#include "support/run_shell.h"
 #include "support/temp_folder.h"
 
 namespace beatloom::test {
@@ -26,11 +27,7 @@ bool Installed(const char* program) {
 
 // What `command`, run in `folder` through the shell, printed on standard output and error.
 std::string Output(const TempFolder& folder, const std::string& command) {
-  const std::string log = ".log";
-  std::system(("cd '" + folder.path.string() + "' && " + command + " > " + log + " 2>&1").c_str());
-  const Bytes text = folder.Get(log);
-  std::filesystem::remove(folder.path / log);
-  return std::string(text.begin(), text.end());
+  return RunShell(command + " 2>&1", folder.path.string()).out;
 }
 
 struct ReadBack {
