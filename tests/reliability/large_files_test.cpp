@@ -84,7 +84,9 @@ class HoleKeepingFiles : public DiskFileSystem {
       return got;
     }
     void Write(std::span<const std::byte> bytes) override {
-      const bool zeros = std::all_of(bytes.begin(), bytes.end(), [](std::byte b) { return b == std::byte{0}; });
+      // Zeros: the first byte is, and every byte equals the one before it.
+      const bool zeros = !bytes.empty() && bytes[0] == std::byte{0} &&
+                         std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0;
       if (!zeros || at_ < written_) {
         file_->Seek(at_);
         file_->Write(bytes);
