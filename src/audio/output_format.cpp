@@ -34,12 +34,13 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// From the last '.' of the name's own part (after its last '/'); "" for none.
+// From the last '.' of the name's own part (after its last '/'); "" for none, for a name that
+// only begins with one (".beat") and for a name that ends with one.
 std::string ExtensionOf(const std::string& fileName) {
   const std::size_t slash = fileName.find_last_of('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
   const std::size_t dot = fileName.find_last_of('.');
-  if (dot == std::string::npos || dot < base) return "";
+  if (dot == std::string::npos || dot <= base || dot + 1 == fileName.size()) return "";
   return Lower(std::string_view(fileName).substr(dot));
 }
 

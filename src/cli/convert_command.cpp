@@ -34,6 +34,7 @@ void AddConvertCommand(CLI::App& app, Action& action) {
     action = [options, output] {
       Batch batch;
       batch.process.output = *output;
+      WarnOfUnusedOutputOptions(batch.host, *output, options->output);
       // INPUT is browsed for, so that it becomes the current input; OUTPUT is typed.
       batch.host.AnswerBrowse(options->input);
       batch.host.Script<CFileNamesDlg>({FormAction::Press(CFileNamesDlg::kInputFileButton),

@@ -82,6 +82,7 @@ void AddGateCommand(CLI::App& app, Action& action) {
       using Dlg = CGateParamsDlg;
       Batch batch;
       batch.process.output = *output;
+      WarnOfUnusedOutputOptions(batch.host, *output, options->output);
       std::vector<FormAction> params = {FormAction::Type(Dlg::kIndependentEdit, options->independent),
                                         FormAction::Type(Dlg::kDependentEdit, options->dependent),
                                         FormAction::Type(Dlg::kOutputEdit, options->output),

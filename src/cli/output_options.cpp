@@ -1,7 +1,11 @@
 #include "cli/output_options.h"
 
+#include <sndfile.h>
+
 #include <string>
 #include <vector>
+
+#include "resources/strings.h"
 
 namespace beatloom {
 
@@ -30,6 +34,16 @@ void AddOutputOptions(CLI::App& command, const std::shared_ptr<OutputChoice>& ch
   command.add_flag_callback(
       "--no-rf64", [choice] { choice->rf64 = false; },
       "Refuse a WAV output past 4 GiB instead of writing it as RF64");
+}
+
+void WarnOfUnusedOutputOptions(BatchHost& host, const OutputChoice& choice, const std::string& outputName) {
+  const OutputFormat* format = choice.format.empty() ? FormatOfName(outputName) : FormatNamed(choice.format);
+  if (!format) return;  // refused by the run
+  const std::string words(format->words);
+  if (choice.quality && !format->lossy && format->container != SF_FORMAT_FLAC)
+    host.Notice(std::string(kAppTitle), "--quality cannot change the run: " + words + " takes no quality.");
+  if (choice.bits && format->lossy)
+    host.Notice(std::string(kAppTitle), "--bits cannot change the run: " + words + " keeps no bits of its own.");
 }
 
 }  // namespace beatloom

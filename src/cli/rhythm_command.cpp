@@ -217,6 +217,7 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
     action = [o, output] {
       Batch batch;
       batch.process.output = *output;
+      WarnOfUnusedOutputOptions(batch.host, *output, o->output);
       ScriptForms(batch.host, *o);
       batch.process.rhythm.dryRun = o->dryRun;
       const Outcome outcome = batch.Run(kCmdGenerateRhythm);

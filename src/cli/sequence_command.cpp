@@ -29,6 +29,7 @@ void AddSequenceCommand(CLI::App& app, Action& action) {
     action = [names, output] {
       Batch batch;
       batch.process.output = *output;
+      WarnOfUnusedOutputOptions(batch.host, *output, names->back());
       // "Add File" for each input, then "Create File", in one process, as a user would.
       for (auto input = names->begin(); input + 1 != names->end(); ++input) {
         batch.host.AnswerBrowse(*input);

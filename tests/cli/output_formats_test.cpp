@@ -277,6 +277,14 @@ TEST(OutputFormats, QualityIsTheEncodersOwnScale) {
   EXPECT_GT(size("best.oga", "1"), size("least.oga", "0"));
   EXPECT_GT(size("best.mp3", "1"), size("least.mp3", "0"));
   EXPECT_LT(size("smallest.flac", "1"), size("fastest.flac", "0"));
+
+  // Where it cannot change the output, a warning, and the run goes on.
+  const CliResult wav = RunCli({"convert", "in.wav", "out.wav", "--quality", "1"}, folder.path.string());
+  EXPECT_EQ(wav.status, 0);
+  EXPECT_EQ(wav.err, "Beatloom: --quality cannot change the run: WAV takes no quality.\n");
+  const CliResult mp3 = RunCli({"sequence", "in.wav", "in.wav", "out.mp3", "--bits", "24"}, folder.path.string());
+  EXPECT_EQ(mp3.status, 0);
+  EXPECT_EQ(mp3.err, "Beatloom: --bits cannot change the run: MP3 keeps no bits of its own.\n");
 }
 
 }  // namespace
