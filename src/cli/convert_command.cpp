@@ -21,7 +21,7 @@ void AddConvertCommand(CLI::App& app, Action& action) {
   };
   auto options = std::make_shared<Options>();
   command->add_option("INPUT", options->input, "The WAV file to read")->required();
-  command->add_option("OUTPUT", options->output, "The WAV file to write")->required();
+  command->add_option("OUTPUT", options->output, "The file to write, in the format its extension names")->required();
   command
       ->add_option("--channels", options->channels,
                    "Where a mono input goes in the stereo output (ignored for a stereo input)")

@@ -59,7 +59,7 @@ void AddGateCommand(CLI::App& app, Action& action) {
   command->add_option("INDEPENDENT", options->independent, "The mono WAV file whose level opens the gate")
       ->required();
   command->add_option("DEPENDENT", options->dependent, "The mono WAV file let through the gate")->required();
-  command->add_option("OUTPUT", options->output, "The WAV file to write")->required();
+  command->add_option("OUTPUT", options->output, "The file to write, in the format its extension names")->required();
   command
       ->add_option("--threshold", options->threshold,
                    "16-bit threshold the level must rise above (default 2000); 32760 or more cancels the run")

@@ -162,7 +162,7 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
   auto* command = app.add_subcommand("rhythm", "Repeat one beat five times along tempo, amplitude and pan curves.");
   auto o = std::make_shared<Options>();
   command->add_option("BEAT", o->beat, "The WAV file holding one beat")->required();
-  command->add_option("OUTPUT", o->output, "The WAV file to write")->required();
+  command->add_option("OUTPUT", o->output, "The file to write, in the format its extension names")->required();
   command->add_option("--output", o->outputKind, "What a mono beat becomes")
       ->check(kOutputKinds.Validator())
       ->default_str("mono")

@@ -20,7 +20,7 @@ void AddSequenceCommand(CLI::App& app, Action& action) {
   // The output comes last, as for every other command: one list, split after parsing.
   auto names = std::make_shared<std::vector<std::string>>();
   command->formatter(std::make_shared<NamesAsTyped>());
-  command->add_option("INPUT INPUT [INPUT...] OUTPUT", *names, "The files to join, 2 to 20 in order, then the WAV file to write")
+  command->add_option("INPUT INPUT [INPUT...] OUTPUT", *names, "The files to join, 2 to 20 in order, then the file to write, in the format its extension names")
       ->required()
       ->expected(3, 21);
   auto output = std::make_shared<OutputChoice>();
