@@ -24,8 +24,11 @@ TEST(OutputFormat, TheNamesExtensionChoosesTheFormatInAnyCase) {
 }
 
 TEST(OutputFormat, FormatOverridesTheExtensionAndAnUnknownOneIsRefusedByName) {
-  EXPECT_EQ(ChooseFormat("out.bin", OutputChoice{"FLAC"}).name, "flac");
-  EXPECT_EQ(ChooseFormat("out.wav", OutputChoice{"mp3"}).name, "mp3");
+  OutputChoice choice;
+  choice.format = "FLAC";
+  EXPECT_EQ(ChooseFormat("out.bin", choice).name, "flac");
+  choice.format = "mp3";
+  EXPECT_EQ(ChooseFormat("out.wav", choice).name, "mp3");
   try {
     ChooseFormat("out.xyz", OutputChoice{});
     FAIL() << "out.xyz was taken";
