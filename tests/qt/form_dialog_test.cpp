@@ -4,6 +4,8 @@
 #include <set>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -124,6 +126,29 @@ TEST_F(WindowHost, TheSaveDialogSavesAndAsksBeforeReplacing) {
   });
   EXPECT_EQ(host.BrowseSaveWav("Create File"), existing.fileName().toStdString());
   EXPECT_TRUE(question.contains("joined.wav")) << question.toStdString();
+}
+
+// A name typed without an extension gets that of the format chosen in the dialog.
+TEST_F(WindowHost, TheSaveDialogAddsTheChosenFormatsExtension) {
+  QTemporaryDir folder;
+  WhenModal([&](QWidget* window) {
+    auto* browse = qobject_cast<QFileDialog*>(window);
+    ASSERT_NE(browse, nullptr);
+    browse->setDirectory(folder.path());
+    auto* types = browse->findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    // The user's choice, as the box reports it.
+    types->setCurrentIndex(1);
+    emit types->activated(1);
+    emit types->textActivated(types->itemText(1));
+    EXPECT_EQ(browse->selectedNameFilter(), "FLAC files (*.flac *.FLAC)");
+    EXPECT_EQ(browse->defaultSuffix(), "flac");
+    auto* name = browse->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText("joined");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  EXPECT_EQ(host.BrowseSaveWav("Create File"), QDir(folder.path()).filePath("joined.flac").toStdString());
 }
 
 TEST_F(WindowHost, APresetTooLongForItsEditShowsItsStart) {
