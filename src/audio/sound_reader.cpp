@@ -99,7 +99,9 @@ SoundFile OpenSound(FileSystem& files, const std::string& name) {
   if (format.sampleRate == 0) throw NoRate(name);
   std::string words = FormatWords(format);
   const auto announced = format.announcedFrames;
-  return {std::move(decoded), SoundReading::Equivalent, std::move(words), announced};
+  const int encoding = format.encoding;
+  const int container = format.container;
+  return {std::move(decoded), SoundReading::Equivalent, std::move(words), announced, encoding, container};
 }
 
 }  // namespace beatloom

@@ -20,6 +20,8 @@ struct SoundFile {
   std::string format;  // container and encoding, as "WAV, 24-bit PCM"
   // What the header announced, where fewer frames decode; the stream holds those that do.
   std::optional<std::uint64_t> announcedFrames;
+  int encoding = 0;  // libsndfile's subtype of a decoded file; 0 on the exact path (16-bit PCM)
+  int container = 0;  // libsndfile's major format of a decoded file; 0 on the exact path
 };
 
 // Every input of every command opens here. A file with the canonical layout is read as it is,

@@ -5,6 +5,7 @@
 #include "audio/sound_reader.h"
 #include "cli/batch.h"
 #include "cli/button_choice.h"
+#include "cli/output_options.h"
 #include "convert/mono_or_stereo_dlg.h"
 #include "convert/stereo_to_mono_dlg.h"
 #include "resources/strings.h"
@@ -42,7 +43,7 @@ void AddConvertCommand(CLI::App& app, Action& action) {
   };
   auto options = std::make_shared<Options>();
   command->add_option("INPUT", options->input, "The WAV file to read")->required();
-  command->add_option("OUTPUT", options->output, "The WAV file to write")->required();
+  command->add_option("OUTPUT", options->output, "The file to write, in the format its extension names")->required();
   command
       ->add_option("--channels", options->channels,
                    "Where a mono input goes in the stereo output (both, left or right; default both), or what "
@@ -50,9 +51,13 @@ void AddConvertCommand(CLI::App& app, Action& action) {
       ->check(OneOf({"both", "left", "right", "mix"}))
       ->type_name("WHICH");
   options->dryRun.AddTo(*command);
-  command->callback([&action, options] {
-    action = [options] {
+  auto output = std::make_shared<OutputChoice>();
+  AddOutputOptions(*command, output, true);
+  command->callback([&action, options, output] {
+    action = [options, output] {
       Batch batch(options->output, options->dryRun);
+      batch.process.output = *output;
+      WarnOfUnusedOutputOptions(batch.host, *output, options->output);
       if (batch.OutputIsAnInput({options->input}, options->output)) return 1;
       const std::optional<int> channels = ChannelsOf(batch.files, options->input);
       const std::string& chosen = options->channels.value_or(channels == 1 ? "both" : "left");

@@ -4,6 +4,7 @@
 #include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "cli/batch.h"
+#include "cli/output_options.h"
 #include "cli/button_choice.h"
 #include "gate/gate_forms.h"
 #include "gate/gate_run.h"
@@ -74,7 +75,7 @@ void AddGateCommand(CLI::App& app, Action& action) {
   command->add_option("INDEPENDENT", options->independent, "The mono WAV file whose level opens the gate")
       ->required();
   command->add_option("DEPENDENT", options->dependent, "The mono WAV file let through the gate")->required();
-  command->add_option("OUTPUT", options->output, "The WAV file to write")->required();
+  command->add_option("OUTPUT", options->output, "The file to write, in the format its extension names")->required();
   command
       ->add_option("--threshold", options->threshold,
                    "16-bit threshold the level must rise above (default 2000); 32760 or more cancels the run")
@@ -91,10 +92,14 @@ void AddGateCommand(CLI::App& app, Action& action) {
       ->type_name("LAYOUT");
   command->add_flag("--play", options->play, "Play the output when it is written");
   options->dryRun.AddTo(*command);
-  command->callback([&action, options] {
-    action = [options] {
+  auto output = std::make_shared<OutputChoice>();
+  AddOutputOptions(*command, output, false);
+  command->callback([&action, options, output] {
+    action = [options, output] {
       using Dlg = CGateParamsDlg;
       Batch batch(options->output, options->dryRun);
+      batch.process.output = *output;
+      WarnOfUnusedOutputOptions(batch.host, *output, options->output);
       if (batch.OutputIsAnInput({options->independent, options->dependent}, options->output)) return 1;
       batch.host.retell = [&batch, options](const std::string& caption, const std::string& text) {
         if (caption == "Input Error") return text + " " + NotMono(batch.files, *options);

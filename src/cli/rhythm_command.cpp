@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/output_options.h"
 #include "cli/button_choice.h"
 #include "host/exchange.h"
 #include "resources/strings.h"
@@ -214,7 +215,7 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
   auto* command = app.add_subcommand("rhythm", "Repeat one beat five times along tempo, amplitude and pan curves.");
   auto o = std::make_shared<Options>();
   command->add_option("BEAT", o->beat, "The WAV file holding one beat")->required();
-  command->add_option("OUTPUT", o->output, "The WAV file to write")->required();
+  command->add_option("OUTPUT", o->output, "The file to write, in the format its extension names")->required();
   command->add_option("--output", o->outputKind, "What a mono beat becomes")
       ->check(kOutputKinds.Validator())
       ->default_str("mono")
@@ -263,9 +264,13 @@ void AddRhythmCommand(CLI::App& app, Action& action) {
       ->description("Answer every form and run every check, print the projected time, the values in effect and "
                     "what would be written, write nothing")
       ->excludes(quit);
-  command->callback([&action, o] {
-    action = [o] {
+  auto output = std::make_shared<OutputChoice>();
+  AddOutputOptions(*command, output, false);
+  command->callback([&action, o, output] {
+    action = [o, output] {
       Batch batch(o->output, o->dryRun);
+      batch.process.output = *output;
+      WarnOfUnusedOutputOptions(batch.host, *output, o->output);
       if (o->outputKind == "two-mono" && (o->output == StandardStreams::kName || o->second == StandardStreams::kName)) {
         batch.host.Notice(std::string(kAppTitle),
                           "--output two-mono writes two files; '-' (standard output) can take only one. See "

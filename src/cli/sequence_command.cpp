@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 #include "cli/help_format.h"
+#include "cli/output_options.h"
 
 namespace beatloom {
 namespace {
@@ -21,13 +22,17 @@ void AddSequenceCommand(CLI::App& app, Action& action) {
   auto names = std::make_shared<std::vector<std::string>>();
   auto dryRun = std::make_shared<DryRun>();
   command->formatter(std::make_shared<NamesAsTyped>());
-  command->add_option("INPUT INPUT [INPUT...] OUTPUT", *names, "The files to join, 2 to 20 in order, then the WAV file to write")
+  command->add_option("INPUT INPUT [INPUT...] OUTPUT", *names, "The files to join, 2 to 20 in order, then the file to write, in the format its extension names")
       ->required()
       ->expected(3, 21);
   dryRun->AddTo(*command);
-  command->callback([&action, names, dryRun] {
-    action = [names, dryRun] {
+  auto output = std::make_shared<OutputChoice>();
+  AddOutputOptions(*command, output, true);
+  command->callback([&action, names, dryRun, output] {
+    action = [names, dryRun, output] {
       Batch batch(names->back(), *dryRun);
+      batch.process.output = *output;
+      WarnOfUnusedOutputOptions(batch.host, *output, names->back());
       // "Add File" for each input, then "Create File", in one process, as a user would.
       for (auto input = names->begin(); input + 1 != names->end(); ++input) {
         batch.host.AnswerBrowse(*input);

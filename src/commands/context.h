@@ -4,6 +4,7 @@
 
 #include "audio/file_names_dlg.h"
 #include "audio/file_system.h"
+#include "audio/output_format.h"
 #include "host/host.h"
 #include "host/shared_state.h"
 
@@ -14,13 +15,14 @@ namespace beatloom {
 // with nothing written and nothing failed.
 enum class Outcome { NotWritten, Written, Checked, Ended };
 
-// What every command handler works with: the host, the files, the process-wide values and the
-// shared file-name form.
+// What every command handler works with: the host, the files, the process-wide values, the
+// shared file-name form, and how outputs are written.
 struct CommandContext {
   Host& host;
   FileSystem& files;
   SharedState& shared;
   CFileNamesDlg& fileNames;
+  OutputChoice output{};
 };
 
 // Runs a command body; a file error becomes one notice naming the file and the reason, and an

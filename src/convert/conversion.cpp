@@ -6,8 +6,10 @@
 #include "audio/header_block.h"
 #include "audio/header_fields.h"
 #include "audio/samples.h"
+#include "audio/sound_output.h"
 #include "audio/sound_reader.h"
 #include "audio/wav_header.h"
+#include "convert/channel_map.h"
 #include "convert/mono_or_stereo_dlg.h"
 #include "convert/stereo_to_mono_dlg.h"
 #include "resources/strings.h"
@@ -60,6 +62,51 @@ void ReduceToMono(std::span<const std::int16_t> stereo, StereoReduction reductio
 
 namespace {
 
+ChannelMap MapOf(MonoPlacement placement) {
+  switch (placement) {
+    case MonoPlacement::Both: return ChannelMap::Both;
+    case MonoPlacement::LeftOnly: return ChannelMap::LeftOnly;
+    default: return ChannelMap::RightOnly;
+  }
+}
+
+ChannelMap MapOf(StereoReduction reduction) {
+  switch (reduction) {
+    case StereoReduction::Right: return ChannelMap::Right;
+    case StereoReduction::Mix: return ChannelMap::Mix;
+    default: return ChannelMap::Left;
+  }
+}
+
+// Whole numbers move scaled to 32 bits; a mix rounds in the unit of the output's own samples.
+std::int64_t WholeStep(SampleWidth width) {
+  switch (width) {
+    case SampleWidth::Pcm16: return 1 << 16;
+    case SampleWidth::Pcm24: return 1 << 8;
+    default: return 1;
+  }
+}
+
+Outcome ConvertFrames(CommandContext& context, const std::string& inputName, SoundFile& sound,
+                      const std::string& outputName, const SoundLayout& layout, std::uint64_t frames, ChannelMap map) {
+  auto source = OpenFrames(context.files, inputName, sound, layout.width);
+  auto output = context.files.CreateOutput(outputName);
+  SoundWriter writer(*output, layout, context.output.quality);
+  // The frames at the input's own resolution, or the one the output takes, straight into the
+  // output's encoder.
+  const int inChannels = layout.channels == 2 ? 1 : 2;
+  WithSampleKind(sound, layout, map != ChannelMap::Mix, [&](auto kind) {
+    using T = decltype(kind);
+    MoveFrames<T>(*source, writer, inputName, inChannels, layout.channels, frames,
+                  [map, step = WholeStep(layout.width)](std::span<const T> in, std::span<T> out) {
+                    MapChannels(in, map, out, step);
+                  });
+  });
+  writer.Close();
+  output->Commit();
+  return Outcome::Written;
+}
+
 Outcome Convert(CommandContext& context) {
   Host& host = context.host;
   // File names: the form as its last use left it, its input preset from the file last chosen.
@@ -79,7 +126,9 @@ Outcome Convert(CommandContext& context) {
                 "Cannot write '" + outputName + "': it is the input file; choose another output name.");
     return Outcome::NotWritten;
   }
-  auto input = OpenSound(context.files, inputName).stream;
+  ChooseFormat(outputName, context.output);
+  SoundFile sound = OpenSound(context.files, inputName);
+  auto& input = sound.stream;
 
   // The header, its channel byte and rate, and n, the whole 16-bit values after it.
   const HeaderBlock header = ReadHeaderBlock(*input);
@@ -102,6 +151,14 @@ Outcome Convert(CommandContext& context) {
   }
   const std::uint64_t valuesRead = mono ? n : n / 2 * 2;
   const std::uint64_t dataSize = mono ? n * 4 : n / 2 * 2;
+  // Any output but the canonical 16-bit WAV moves frames through its encoder.
+  const SoundLayout layout =
+      PlanOutput(outputName, context.output, WidthOfEncoding(sound.encoding), mono ? 2 : 1, sampleRate, dataSize);
+  if (!IsCanonical(layout)) {
+    if (layout.rf64) host.Notice(std::string(kAppTitle), Rf64Notice(outputName));
+    return ConvertFrames(context, inputName, sound, outputName, layout, mono ? n : n / 2,
+                         mono ? MapOf(placement) : MapOf(reduction));
+  }
   const HeaderFields fields(dataSize, ChannelLayout{mono ? 2 : 1, sampleRate});
   fields.Check(outputName);
 

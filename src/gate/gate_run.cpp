@@ -7,6 +7,7 @@
 
 #include "audio/header_block.h"
 #include "audio/header_fields.h"
+#include "audio/sound_output.h"
 #include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "gate/envelope.h"
@@ -143,7 +144,7 @@ Outcome RunGate(CommandContext& context, const GateRun& run) {
 
   // The output's bytes stay beside it until the run commits them.
   OutputFields(frames * SamplesPerFrame(run.stereo), run.stereo, sampleRate).Check(run.outputName);
-  auto output = context.files.CreateOutput(run.outputName);
+  auto output = CreateSoundOutput(context.files, run.outputName, context.output);
   output->Write(header);
 
   GatePasses passes(std::move(independent), std::move(dependent), *output, run.stereo);
@@ -180,7 +181,9 @@ Outcome RunGate(CommandContext& context, const GateRun& run) {
 
 Outcome Gate(CommandContext& context, GateState& state) {
   const std::optional<GateRun> run = AskForRun(context.host, context.files, state);
-  return run ? RunGate(context, *run) : Outcome::NotWritten;
+  if (!run) return Outcome::NotWritten;
+  ChooseFormat(run->outputName, context.output);
+  return RunGate(context, *run);
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ struct Process {
   CFileNamesDlg fileNames{shared};
   RhythmState rhythm{shared};
   GateState gate{files};
+  OutputChoice output;
 
-  CommandContext Context(Host& host) { return {host, files, shared, fileNames}; }
+  CommandContext Context(Host& host) { return {host, files, shared, fileNames, output}; }
 };
 
 }  // namespace beatloom

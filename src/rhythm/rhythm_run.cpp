@@ -10,6 +10,7 @@
 
 #include "audio/header_fields.h"
 #include "audio/samples.h"
+#include "audio/sound_output.h"
 #include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "resources/strings.h"
@@ -105,6 +106,8 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
     return Outcome::NotWritten;
   }
 
+  ChooseFormat(outputName, context.output);
+
   // The beat: the header block, its rate, channels and data tag, then its values from the start
   // of its data on. It is read and checked before any output exists, so a file that holds no
   // usable beat leaves nothing behind.
@@ -125,7 +128,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
 
   // The output, opened with the copied header bytes and room for its data size.
   const auto headerBytes = std::span(header.block).first(DataStart(header));
-  auto output = context.files.CreateOutput(outputName);
+  auto output = CreateSoundOutput(context.files, outputName, context.output);
   output->Write(headerBytes);
 
   // What a mono beat becomes, and the second file's name for two mono files.
@@ -138,7 +141,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
       CSecondMonoNameDlg secondName(context.files, inputName, outputName);
       secondName.m_name = DefaultSecondName(outputName);
       host.ShowModal(secondName);
-      second = context.files.CreateOutput(secondName.m_name);
+      second = CreateSoundOutput(context.files, secondName.m_name, context.output);
       second->Write(headerBytes);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "audio/output_format.h"
 #include "rhythm/truncate.h"
 
 namespace beatloom {
@@ -50,9 +51,12 @@ std::string ClippedText(std::uint64_t clipped) {
 }
 
 std::string DefaultSecondName(const std::string& outputName) {
-  // The file's own name up to its first "."; its folder stays as it is, dots and all.
+  // The file's own name up to its first "."; its folder stays as it is, dots and all. The second
+  // file is in the first one's format: its extension, as typed, where that is not WAV.
   const std::size_t ownName = outputName.rfind('/') + 1;  // 0 without a folder
-  return outputName.substr(0, outputName.find('.', ownName)) + "2.wav";
+  const OutputFormat* format = FormatOfName(outputName);
+  const std::string extension = format && !format->IsWav() ? outputName.substr(outputName.rfind('.')) : ".wav";
+  return outputName.substr(0, outputName.find('.', ownName)) + "2" + extension;
 }
 
 }  // namespace beatloom

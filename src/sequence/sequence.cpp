@@ -1,10 +1,12 @@
 #include "sequence/sequence.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "audio/header_block.h"
 #include "audio/header_fields.h"
+#include "audio/sound_output.h"
 #include "audio/sound_reader.h"
 #include "audio/wav_header.h"
 #include "resources/strings.h"
@@ -40,6 +42,23 @@ Outcome AddFile(CommandContext& context) {
   return Outcome::NotWritten;
 }
 
+// Every input's frames, at the output's width, straight into its encoder.
+void JoinFrames(CommandContext& context, const std::vector<std::string>& names, std::vector<SoundFile>& sounds,
+                const std::vector<std::uint64_t>& frames, OutputFile& output, const SoundLayout& layout) {
+  SoundWriter writer(output, layout, context.output.quality);
+  const auto copy = [](auto in, auto out) { std::copy(in.begin(), in.end(), out.begin()); };
+  for (std::size_t i = 0; i < sounds.size(); ++i) {
+    auto source = OpenFrames(context.files, names[i], sounds[i], layout.width);
+    WithSampleKind(sounds[i], layout, true, [&](auto kind) {
+      MoveFrames<decltype(kind)>(*source, writer, names[i], layout.channels, layout.channels, frames[i], copy);
+    });
+    source.reset();
+    sounds[i].stream.reset();
+  }
+  writer.Close();
+  output.Commit();
+}
+
 Outcome CreateFile(CommandContext& context) {
   SharedState& shared = context.shared;
   const std::vector<std::string> names(shared.sequenceNames.begin(),
@@ -60,40 +79,60 @@ Outcome CreateFile(CommandContext& context) {
   auto outputName = context.host.BrowseSaveWav("Create File");
   if (!outputName) return Outcome::NotWritten;
   shared.sequenceCount = 0;
+  ChooseFormat(*outputName, context.output);
+  // A No to replacing an existing file keeps the list for another try, as a cancel does.
+  const auto createOutput = [&] {
+    try {
+      return context.files.CreateOutput(*outputName);
+    } catch (const CommandAbandoned&) {
+      shared.sequenceCount = static_cast<int>(names.size());
+      throw;
+    }
+  };
 
   // Every listed file is opened and measured before anything is written.
-  std::vector<std::unique_ptr<Stream>> inputs;
+  std::vector<SoundFile> sounds;
   std::vector<std::uint64_t> dataBytes;
   HeaderBlock header{};
   std::uint64_t total = 0;  // 16-bit values
   std::vector<std::string> rateWarnings;
+  SampleWidth widest = SampleWidth::Pcm16;
   for (const auto& name : names) {
-    inputs.push_back(OpenSound(context.files, name).stream);
-    HeaderBlock own = ReadHeaderBlock(*inputs.back());
-    if (inputs.size() == 1) header = own;
+    sounds.push_back(OpenSound(context.files, name));
+    Stream& input = *sounds.back().stream;
+    HeaderBlock own = ReadHeaderBlock(input);
+    if (sounds.size() == 1) header = own;
     CheckJoinable(names.front(), header, name, own, rateWarnings);
-    const std::uint64_t values = ValuesAfterHeader(*inputs.back());
+    const std::uint64_t values = ValuesAfterHeader(input);
     dataBytes.push_back(values * 2);
     total += values;
+    widest = std::max(widest, WidthOfEncoding(sounds.back().encoding));
   }
   const std::uint64_t dataSize = total * 2;
+
+  // Any output but the canonical 16-bit WAV joins frames through its encoder.
+  const int channels = ChannelByte(header) == 1 ? 1 : 2;
+  const SoundLayout layout = PlanOutput(*outputName, context.output, widest, channels, SampleRateOf(header), dataSize);
+  if (!IsCanonical(layout)) {
+    if (layout.rf64) context.host.Notice(std::string(kAppTitle), Rf64Notice(*outputName));
+    std::vector<std::uint64_t> frames;
+    for (const std::uint64_t bytes : dataBytes) frames.push_back(bytes / 2 / static_cast<std::uint64_t>(channels));
+    JoinFrames(context, names, sounds, frames, *createOutput(), layout);
+    context.host.DrawText(200, 200, "Process complete.");
+    for (const std::string& warning : rateWarnings) context.host.Notice(std::string(kAppTitle), warning);
+    return Outcome::Written;
+  }
   const HeaderFields fields(dataSize);
   fields.Check(*outputName);
 
   // The first header, then each file's data after its own 44 bytes. The joined file
   // replaces its target only once every input has been read, so the output may be one of them.
-  std::unique_ptr<OutputFile> output;
-  try {
-    output = context.files.CreateOutput(*outputName);
-  } catch (const CommandAbandoned&) {
-    shared.sequenceCount = static_cast<int>(names.size());
-    throw;
-  }
+  const std::unique_ptr<OutputFile> output = createOutput();
   output->Write(header);
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    if (output->CopyFrom(*inputs[i], dataBytes[i]) < dataBytes[i])
+  for (std::size_t i = 0; i < sounds.size(); ++i) {
+    if (output->CopyFrom(*sounds[i].stream, dataBytes[i]) < dataBytes[i])
       throw FileError("Cannot read", names[i], "the file changed while it was read");
-    inputs[i].reset();
+    sounds[i].stream.reset();
   }
 
   // The sizes of the joined data.

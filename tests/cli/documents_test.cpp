@@ -43,8 +43,8 @@ std::map<std::string, std::vector<std::string>> HelpOptions(const std::string& c
     else entries.push_back(line);
   }
   std::map<std::string, std::vector<std::string>> options;
-  static const std::regex option(R"(^\s+(?:-\w,)?(--[a-z-]+))");
-  static const std::regex oneOf(R"(one of ([a-z_-]+(?:, *[a-z_-]+)*))");
+  static const std::regex option(R"(^\s+(?:-\w,)?(--[a-z0-9-]+))");
+  static const std::regex oneOf(R"(one of ([a-z0-9_-]+(?:, *[a-z0-9_-]+)*))");
   for (const auto& entry : entries) {
     std::smatch match, words;
     if (!std::regex_search(entry, match, option) || match[1] == "--help") continue;

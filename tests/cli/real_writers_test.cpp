@@ -99,10 +99,15 @@ struct Command {
   std::function<std::pair<int, long>(int channels, long frames, long rate)> expected;
 };
 
+// Convert and sequence asked for 16 bits, so that every input gives its canonical 16-bit output.
 const Command kCommands[] = {
-    {"convert", [](const Writer&, auto in, auto out) { return std::vector<std::string>{"convert", in, out}; },
+    {"convert",
+     [](const Writer&, auto in, auto out) { return std::vector<std::string>{"convert", in, out, "--bits", "16"}; },
      [](int channels, long frames, long) { return std::pair{3 - channels, frames}; }},
-    {"sequence", [](const Writer&, auto in, auto out) { return std::vector<std::string>{"sequence", in, in, out}; },
+    {"sequence",
+     [](const Writer&, auto in, auto out) {
+       return std::vector<std::string>{"sequence", in, in, out, "--bits", "16"};
+     },
      [](int channels, long frames, long) { return std::pair{channels, 2 * frames}; }},
     // Five beats, each the input's first two seconds at most.
     {"rhythm", [](const Writer&, auto in, auto out) { return std::vector<std::string>{"rhythm", in, out}; },

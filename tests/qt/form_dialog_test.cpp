@@ -4,6 +4,8 @@
 #include <set>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -106,7 +108,12 @@ TEST_F(WindowHost, TheSaveDialogSavesAndAsksBeforeReplacing) {
     ASSERT_NE(browse, nullptr);
     EXPECT_EQ(browse->windowTitle(), "Create File");
     EXPECT_EQ(browse->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(browse->nameFilters(), (QStringList{"WAV files (*.wav *.WAV)", "All files (*)"}));
+    // Every format an output is written in, WAV first.
+    EXPECT_EQ(browse->nameFilters(),
+              (QStringList{"WAV files (*.wav *.WAV)", "FLAC files (*.flac *.FLAC)", "AIFF files (*.aiff *.AIFF *.aif *.AIF)",
+                           "Wave64 files (*.w64 *.W64)", "RF64 files (*.rf64 *.RF64)", "CAF files (*.caf *.CAF)",
+                           "AU files (*.au *.AU)", "Ogg Vorbis files (*.ogg *.OGG *.oga *.OGA)",
+                           "Opus files (*.opus *.OPUS)", "MP3 files (*.mp3 *.MP3)", "All files (*)"}));
     auto* buttons = browse->findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     QStringList labels;
@@ -138,6 +145,29 @@ TEST_F(WindowHost, TheSaveDialogSavesAndAsksBeforeReplacing) {
   });
   EXPECT_FALSE(host.MayReplace(existing.fileName().toStdString()));
   EXPECT_EQ(again, "Replace?");
+}
+
+// A name typed without an extension gets that of the format chosen in the dialog.
+TEST_F(WindowHost, TheSaveDialogAddsTheChosenFormatsExtension) {
+  QTemporaryDir folder;
+  WhenModal([&](QWidget* window) {
+    auto* browse = qobject_cast<QFileDialog*>(window);
+    ASSERT_NE(browse, nullptr);
+    browse->setDirectory(folder.path());
+    auto* types = browse->findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    // The user's choice, as the box reports it.
+    types->setCurrentIndex(1);
+    emit types->activated(1);
+    emit types->textActivated(types->itemText(1));
+    EXPECT_EQ(browse->selectedNameFilter(), "FLAC files (*.flac *.FLAC)");
+    EXPECT_EQ(browse->defaultSuffix(), "flac");
+    auto* name = browse->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText("joined");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  EXPECT_EQ(host.BrowseSaveWav("Create File"), QDir(folder.path()).filePath("joined.flac").toStdString());
 }
 
 TEST_F(WindowHost, APresetTooLongForItsEditShowsItsStart) {

@@ -265,6 +265,8 @@ TEST(HostileInputs, ConversionTakesWhatItSeesOrRefusesTheFile) {
     SCOPED_TRACE(row.name);
     OnHostileFile run(row.bytes);
     auto& session = run.session;
+    // The canonical 16-bit output of every input, wide ones too, as --bits 16 asks.
+    session.process.output.bits = SampleWidth::Pcm16;
     Outcome outcome = session.Convert("in.wav", "out.wav");
     const Bytes out = run.Out();
     if (!row.seen.refusal.empty()) {
@@ -302,6 +304,7 @@ TEST(HostileInputs, CreateFileJoinsWhatItSeesOrRefusesTheFile) {
       const Bytes good = test::Wav(1, row.seen.refusal.empty() ? Le32(row.seen.bytes, 24) : 8000, kValues);
       run.files.Put("good.wav", good);
       auto& session = run.session;
+      session.process.output.bits = SampleWidth::Pcm16;
       Outcome outcome = first ? session.Join({"in.wav", "good.wav"}, "out.wav")
                               : session.Join({"good.wav", "in.wav"}, "out.wav");
       const Bytes out = run.Out();

@@ -1,6 +1,9 @@
 // Files beyond 2 GiB, made sparse with truncate so that they cost no disk space.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <array>
 #include <cstring>
@@ -9,6 +12,8 @@
 #include "audio/file_system.h"
 #include "support/command_session.h"
 #include "support/counting_files.h"
+#include "support/run_cli.h"
+#include "support/run_shell.h"
 #include "support/temp_folder.h"
 
 namespace beatloom {
@@ -60,6 +65,56 @@ class HeaderKeepingFiles : public DiskFileSystem {
   };
 };
 
+// Writes to the disk, but zeros written at the end of an output are left as a hole, so that an
+// output of gigabytes of silence is whole for every reader and costs no disk space.
+class HoleKeepingFiles : public DiskFileSystem {
+ public:
+  std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override {
+    return std::make_unique<Holed>(DiskFileSystem::CreateOutput(name));
+  }
+
+ private:
+  class Holed : public OutputFile {
+   public:
+    explicit Holed(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
+    std::size_t Read(std::span<std::byte> into) override {
+      file_->Seek(at_);
+      const std::size_t got = file_->Read(into);
+      at_ += got;
+      return got;
+    }
+    void Write(std::span<const std::byte> bytes) override {
+      // Zeros: the first byte is, and every byte equals the one before it.
+      const bool zeros = !bytes.empty() && bytes[0] == std::byte{0} &&
+                         std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0;
+      if (!zeros || at_ < written_) {
+        file_->Seek(at_);
+        file_->Write(bytes);
+        written_ = std::max(written_, at_ + bytes.size());
+      }
+      at_ += bytes.size();
+      size_ = std::max(size_, at_);
+    }
+    void Seek(std::uint64_t offset) override { at_ = offset; }
+    std::uint64_t Tell() override { return at_; }
+    std::uint64_t Size() override { return size_; }
+    const std::string& Name() const override { return file_->Name(); }
+    void Commit() override {
+      if (size_ > written_) {
+        file_->Seek(size_ - 1);
+        file_->Write(std::as_bytes(std::span("", 1)));
+      }
+      file_->Commit();
+    }
+
+   private:
+    std::unique_ptr<OutputFile> file_;
+    std::uint64_t at_ = 0;
+    std::uint64_t written_ = 0;  // the end of what reached the file
+    std::uint64_t size_ = 0;
+  };
+};
+
 std::uint32_t Le32(const std::array<std::uint8_t, 44>& header, std::size_t at) {
   return header[at] | header[at + 1] << 8 | header[at + 2] << 16 | std::uint32_t(header[at + 3]) << 24;
 }
@@ -102,6 +157,38 @@ TEST(LargeFiles, AStereoFileBeyondTwoGibibytesBecomesMonoWithItsSizesRight) {
   EXPECT_EQ(Le32(mono.header, 40), data);
   EXPECT_EQ(Le32(mono.header, 4), data + 36);
   EXPECT_EQ(mono.header[22], 1);
+}
+
+// 4.5 GiB joined: RF64, said once, and read back whole by libsndfile, ffprobe and `info`.
+TEST(LargeFiles, AJoinPastFourGibibytesIsWrittenAsRf64AndReadsBackWhole) {
+  TempFolder folder;
+  PutSparse(folder, "a.wav", 1, 44 + 2 * kGiB + kGiB / 4);
+  PutSparse(folder, "b.wav", 1, 44 + 2 * kGiB + kGiB / 4);
+  HoleKeepingFiles files;
+  CommandSession session(files);
+  const std::string joined = folder / "joined.wav";
+
+  ASSERT_EQ(session.Join({folder / "a.wav", folder / "b.wav"}, joined), Outcome::Written) << session.AllNotices();
+
+  EXPECT_EQ(session.AllNotices(), "Beatloom: '" + joined +
+                                      "' holds more than 4 GiB: it is written as RF64, the WAV layout of 64-bit sizes.\n");
+  const std::uint64_t frames = (4 * kGiB + kGiB / 2) / 2;
+  SF_INFO info{};
+  SNDFILE* file = sf_open(joined.c_str(), SFM_READ, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  EXPECT_EQ(info.format, SF_FORMAT_RF64 | SF_FORMAT_PCM_16);
+  EXPECT_EQ(static_cast<std::uint64_t>(info.frames), frames);
+  std::array<short, 16> last{};
+  EXPECT_EQ(sf_seek(file, info.frames - 10, SEEK_SET), info.frames - 10);
+  EXPECT_EQ(sf_readf_short(file, last.data(), 16), 10);
+  sf_close(file);
+
+  const auto probe = test::RunShell("ffprobe -v error -show_entries stream=codec_name,duration_ts -of compact=p=0:nk=1 "
+                                    "joined.wav",
+                                    folder.path.string());
+  EXPECT_EQ(probe.out, "pcm_s16le|" + std::to_string(frames) + "\n") << probe.err;
+  const auto described = test::RunCli({"info", "joined.wav"}, folder.path.string());
+  EXPECT_NE(described.out.find("\nframes: " + std::to_string(frames) + "\n"), std::string::npos) << described.out;
 }
 
 using CommandRun = std::function<Outcome(CommandSession&, const TempFolder&, const std::vector<std::string>& inputs,
@@ -156,6 +243,8 @@ TEST(LargeFiles, OutputsBeyondTheRiffLimitAreRefusedBeforeAnythingIsWritten) {
     const auto before = folder.Names();
     DiskFileSystem files;
     CommandSession session(files);
+    // The plain layout's limit, as --no-rf64 keeps it.
+    session.process.output.rf64 = false;
 
     Outcome outcome = c.run(session, folder, names, folder / "out.wav");
 

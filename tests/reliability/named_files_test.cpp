@@ -194,6 +194,14 @@ std::vector<Case> Cases() {
   return {
       signalCase("SIGINT mid-run", SIGINT, "SIGINT"),
       signalCase("SIGTERM mid-run", SIGTERM, "SIGTERM"),
+      // Encoded through libsndfile into the same kind of temporary file: the gate's canonical
+      // one and its FLAC both, and a join's FLAC as it is encoded.
+      Case{"SIGTERM while a FLAC is encoded", {"gate", "long1.wav", "long2.wav", "out.flac"},
+           [](const TempFolder& f) { PutLongInputs(f); return !::testing::Test::HasFailure(); }, SIGTERM,
+           StandardOut::Pipe, 128 + SIGTERM, "Beatloom: Cannot write 'out.flac': stopped by SIGTERM\n", {}},
+      Case{"SIGTERM while a join's FLAC is encoded", {"sequence", "long1.wav", "long2.wav", "out.flac"},
+           [](const TempFolder& f) { PutLongInputs(f); return !::testing::Test::HasFailure(); }, SIGTERM,
+           StandardOut::Pipe, 128 + SIGTERM, "Beatloom: Cannot write 'out.flac': stopped by SIGTERM\n", {}},
       signalCase("SIGHUP mid-run", SIGHUP, "SIGHUP"),
       signalCase("SIGQUIT mid-run", SIGQUIT, "SIGQUIT"),
       {"an input FIFO with no writer", {"convert", "fifo.wav", "out.wav"}, fifo, 0, StandardOut::Pipe, 1,

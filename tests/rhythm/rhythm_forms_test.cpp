@@ -22,6 +22,8 @@ TEST(RhythmTexts, DefaultSecondNames) {
       {"C:\\my.dir\\beat.wav", "C:\\my2.wav"}, {"takes/loop", "takes/loop2.wav"},
       {"out/take.wav", "out/take2.wav"}, {"./a.b/x.wav", "./a.b/x2.wav"}, {"./out/x.wav", "./out/x2.wav"},
       {"a.b/.wav", "a.b/2.wav"},
+      // Another format's second file is in that format, its extension as typed.
+      {"take.flac", "take2.flac"}, {"out/x.y.AIFF", "out/x2.AIFF"}, {"x.xyz", "x2.wav"},
   };
   for (const auto& [output, second] : cases) EXPECT_EQ(DefaultSecondName(output), second) << output;
 }

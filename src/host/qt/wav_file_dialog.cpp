@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "audio/output_format.h"
 #include "audio/sound_formats.h"
 
 namespace beatloom {
@@ -24,8 +25,28 @@ void ConfigureWavDialog(QFileDialog& dialog, WavDialogKind kind) {
   if (kind == WavDialogKind::Save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({wav, all});
-    dialog.setDefaultSuffix(QStringLiteral("wav"));
+    // Every format an output is written in, WAV first; a name typed without an extension gets
+    // the chosen filter's.
+    QStringList filters;
+    QStringList suffixes;
+    for (const OutputFormat& format : OutputFormats()) {
+      QString patterns;
+      for (std::string_view extension : format.extensions) {
+        if (extension.empty()) continue;
+        const QString own = QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
+        patterns += (patterns.isEmpty() ? "*" : " *") + own + " *" + own.toUpper();
+      }
+      filters << QString::fromUtf8(format.words.data(), static_cast<qsizetype>(format.words.size())) + " files (" +
+                     patterns + ")";
+      suffixes << QString::fromUtf8(format.extensions[0].substr(1).data(),
+                                    static_cast<qsizetype>(format.extensions[0].size() - 1));
+    }
+    dialog.setNameFilters(filters << all);
+    dialog.setDefaultSuffix(suffixes.front());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters, suffixes](const QString& filter) {
+      const qsizetype index = filters.indexOf(filter);
+      dialog.setDefaultSuffix(index >= 0 && index < suffixes.size() ? suffixes[index] : suffixes.front());
+    });
     return;
   }
   dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -14,10 +14,11 @@ _beatloom_cli() {
   local shapes='constant increase-linear decrease-linear increase-exp decrease-exp sine cosine triangular'
   local -A options=(
     [rhythm]='--output --second --tempo-shape --min-tempo --max-tempo --tempo --repetitions --quit --pan
-              --pan-samples --pan-seconds --amp-shape --amp-min --amp-max --play --dry-run --json'
-    [gate]='--threshold --envelope --reverse --stereo --play --dry-run --json'
-    [sequence]='--dry-run --json'
-    [convert]='--channels --dry-run --json'
+              --pan-samples --pan-seconds --amp-shape --amp-min --amp-max --play --dry-run --json --format
+              --quality'
+    [gate]='--threshold --envelope --reverse --stereo --play --dry-run --json --format --quality'
+    [sequence]='--dry-run --json --format --quality --bits --no-rf64'
+    [convert]='--channels --dry-run --json --format --quality --bits --no-rf64'
     [info]='--json --peaks --field'
     [help]=''
   )
@@ -32,10 +33,12 @@ _beatloom_cli() {
     [--channels]='both left right mix'
     [--field]='file format channels sample_rate frames duration peak read_as data_size_stated data_size_held
                data_sizes_agree'
+    [--format]='wav flac aiff w64 rf64 caf au ogg opus mp3'
+    [--bits]='16 24 32 float'
   )
   # Options whose value is a number: nothing to offer.
   local numbers=' --min-tempo --max-tempo --tempo --repetitions --pan-samples --pan-seconds --amp-min --amp-max
-                  --threshold --peaks '
+                  --threshold --peaks --quality '
 
   local command= word
   for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
