@@ -158,8 +158,10 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, bool readTwice, std
   const bool known = info.frames > 0 && info.frames != SF_COUNT_MAX;
   seekable_ = plain && known;
   keeping_ = readTwice || !seekable_;
-  if (seekable_ && sf_command(file_, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_FALSE) {
-    if (format_.encoding == SF_FORMAT_PCM_24) reading_ = Reading::Bytes24;
+  if (seekable_) {
+    // A sample of one byte has no byte order.
+    const bool littleEndian = sf_command(file_, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_FALSE;
+    if (format_.encoding == SF_FORMAT_PCM_24 && littleEndian) reading_ = Reading::Bytes24;
     if (format_.encoding == SF_FORMAT_PCM_U8) reading_ = Reading::Unsigned8;
     if (format_.encoding == SF_FORMAT_PCM_S8) reading_ = Reading::Signed8;
   }
