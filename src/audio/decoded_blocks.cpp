@@ -23,7 +23,7 @@ bool TakeFromProcess(std::uint64_t bytes) {
 DecodedBlocks::DecodedBlocks(int channels, std::uint64_t budgetBytes)
     : channels_(static_cast<std::uint64_t>(std::max(1, channels))), budgetBytes_(budgetBytes) {}
 
-DecodedBlocks::~DecodedBlocks() { keptInProcess -= bytes_; }
+DecodedBlocks::~DecodedBlocks() { Clear(); }
 
 bool DecodedBlocks::Keep(std::uint64_t first, std::vector<short>& block) {
   const std::uint64_t bytes = block.size() * sizeof(short);
@@ -33,6 +33,13 @@ bool DecodedBlocks::Keep(std::uint64_t first, std::vector<short>& block) {
   firsts_.push_back(first);
   blocks_.push_back(std::exchange(block, {}));
   return true;
+}
+
+void DecodedBlocks::Clear() {
+  keptInProcess -= std::exchange(bytes_, 0);
+  frames_ = 0;
+  firsts_.clear();
+  blocks_.clear();
 }
 
 DecodedBlocks::Block DecodedBlocks::Find(std::uint64_t frame) const {

@@ -21,6 +21,8 @@ class DecodedBlocks {
   // Takes the block of frames from `first` on when it follows those kept and the budgets have
   // room for it; gives whether it did.
   bool Keep(std::uint64_t first, std::vector<short>& block);
+  // Gives back every block.
+  void Clear();
   // The frames kept, from frame 0.
   std::uint64_t Frames() const { return frames_; }
 

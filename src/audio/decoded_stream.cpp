@@ -157,7 +157,10 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, bool readTwice, std
                          kEstimatingContainers.end();
   const bool known = info.frames > 0 && info.frames != SF_COUNT_MAX;
   seekable_ = plain && known;
-  keeping_ = readTwice || !seekable_;
+  // A file that cannot seek is decoded from the start to reach any frame past those kept: its
+  // blocks are worth keeping only when they all fit.
+  const bool mayFit = !known || static_cast<std::uint64_t>(info.frames) <= keptBytes / FrameBytes();
+  keeping_ = seekable_ ? readTwice : mayFit;
   if (seekable_) {
     // A sample of one byte has no byte order.
     const bool littleEndian = sf_command(file_, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_FALSE;
@@ -235,7 +238,13 @@ void DecodedStream::DecodeNext() {
   blockFrame_ = decoderFrame_;
   decoderFrame_ += frames;
   block_ = samples_;
-  if (keeping_ && kept_->Keep(blockFrame_, samples_)) block_ = kept_->Find(blockFrame_).samples;
+  if (!keeping_ || samples_.empty()) return;
+  if (kept_->Keep(blockFrame_, samples_)) {
+    block_ = kept_->Find(blockFrame_).samples;
+  } else if (!seekable_) {
+    kept_->Clear();
+    keeping_ = false;
+  }
 }
 
 std::size_t DecodedStream::DecodeInto(std::size_t frames) {
