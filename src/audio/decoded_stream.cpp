@@ -167,8 +167,6 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, bool readTwice, std
     if (format_.encoding == SF_FORMAT_PCM_24 && littleEndian) reading_ = Reading::Bytes24;
     if (format_.encoding == SF_FORMAT_PCM_U8) reading_ = Reading::Unsigned8;
     if (format_.encoding == SF_FORMAT_PCM_S8) reading_ = Reading::Signed8;
-  }
-  if (seekable_) {
     format_.frames = static_cast<std::uint64_t>(info.frames);
   } else {
     format_.frames = CountFrames();

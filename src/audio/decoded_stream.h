@@ -66,7 +66,7 @@ class DecodedStream : public ReadOnlyStream {
   SF_INFO Open();
   // Decodes to the end; gives the frames decoded.
   std::uint64_t CountFrames();
-  // Decodes a block that holds `frame` into samples_.
+  // Decodes a block that holds `frame` into block_.
   void Decode(std::uint64_t frame);
   // Decodes the block where the decoder stands into block_.
   void DecodeNext();
