@@ -76,7 +76,7 @@ FileError NoRate(const std::string& name) { return FileError("Cannot read", name
 
 }  // namespace
 
-SoundFile OpenSound(FileSystem& files, const std::string& name) {
+SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice) {
   std::unique_ptr<Stream> file = files.OpenRead(name);
   HeaderBlock header{};
   file->Seek(0);
@@ -91,7 +91,7 @@ SoundFile OpenSound(FileSystem& files, const std::string& name) {
     return {std::move(file), SoundReading::Exact, "WAV, 16-bit PCM", std::nullopt};
   }
 
-  auto decoded = std::make_unique<DecodedStream>(std::move(file));
+  auto decoded = std::make_unique<DecodedStream>(std::move(file), readTwice);
   const DecodedFormat& format = decoded->Format();
   if (format.channels != 1 && format.channels != 2)
     throw FileError("Cannot read", name,
