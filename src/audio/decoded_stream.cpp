@@ -108,7 +108,7 @@ std::int16_t FloatToSample16(float x) {
   return static_cast<std::int16_t>(std::clamp(away, -32768.0, 32767.0));
 }
 
-DecodedStream::DecodedStream(std::unique_ptr<Stream> source) {
+DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding) {
   auto readAhead = std::make_unique<ReadAheadStream>(std::move(source));
   readAhead_ = readAhead.get();
   source_ = CloseOpenDataSize(std::move(readAhead));
@@ -129,7 +129,7 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source) {
                      std::find(kEstimatingContainers.begin(), kEstimatingContainers.end(), format_.container) ==
                          kEstimatingContainers.end();
   const bool known = info.frames > 0 && info.frames != SF_COUNT_MAX;
-  seekable_ = plain && known;
+  seekable_ = (plain || decoding == Decoding::StartAtOnce) && known;
   if (seekable_) {
     format_.frames = static_cast<std::uint64_t>(info.frames);
   } else {

@@ -35,10 +35,16 @@ struct DecodedFormat {
 // (compressed encodings, FLAC, Ogg, MPEG), the frames are counted by decoding once before the
 // sizes are set. Such a file is never seeked: going back opens the decoder again from the start
 // and going forward decodes, so that every pass sees the same values.
+//
+// To be listened to, a file must start at once: then the header's length, where it tells one,
+// is taken as it stands (reading ends early where fewer frames decode) and the decoder seeks,
+// as near the very sample as its encoding allows.
+enum class Decoding { EveryPassAlike, StartAtOnce };
+
 class DecodedStream : public ReadOnlyStream {
  public:
   // Throws FileError naming the source with libsndfile's reason when it cannot read it.
-  explicit DecodedStream(std::unique_ptr<Stream> source);
+  explicit DecodedStream(std::unique_ptr<Stream> source, Decoding decoding = Decoding::EveryPassAlike);
   ~DecodedStream() override;
   DecodedStream(const DecodedStream&) = delete;
   DecodedStream& operator=(const DecodedStream&) = delete;

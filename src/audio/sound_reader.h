@@ -28,5 +28,8 @@ struct SoundFile {
 // what cannot be opened or decoded (with the reason), more than two channels, and a sample
 // rate of 0.
 SoundFile OpenSound(FileSystem& files, const std::string& name);
+// The same for listening, starting at once at any frame: a decoded file's length is what its
+// header tells where it tells one, and its stream may end before its size.
+SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name);
 
 }  // namespace beatloom

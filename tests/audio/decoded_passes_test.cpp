@@ -1,6 +1,7 @@
 // A decoded file read in any order gives the bytes of one reading from the start: the reader
 // opens the decoder again to go back and decodes to go forward, for encodings that cannot seek
-// to the very sample (GSM 6.10 over several blocks, FLAC with a tag after it, MP3, Ogg).
+// to the very sample (GSM 6.10 over several blocks, FLAC with a tag after it, MP3, Ogg); a file
+// opened to be played seeks instead.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -52,6 +53,32 @@ TEST(DecodedPasses, EveryPartReadInAnyOrderIsWhatOneReadingFromTheStartGives) {
       ASSERT_TRUE(std::equal(part.begin(), part.end(), whole.begin() + static_cast<std::ptrdiff_t>(at))) << at;
     }
   }
+}
+
+// Opened to be played, a FLAC starts at once at any frame with the values that a reading from
+// the start gives, and one cut short ends where its frames do, short of the length it told.
+TEST(DecodedPasses, AFileOpenedToPlayGivesTheSameValuesFromAnyFrame_AndEndsWhereItsFramesDo) {
+  TempFolder folder;
+  const auto made = test::RunShell(
+      "sox -n -r 22050 -c 2 -b 16 tone.flac synth 20 sine 440 sine 661 &&"
+      " head -c $(( $(stat -c %s tone.flac) / 2 )) tone.flac > cut.flac",
+      folder.path.string());
+  if (made.status != 0) GTEST_SKIP() << "sox could not write the files: " << made.err;
+  DiskFileSystem files;
+  auto counted = OpenSound(files, folder / "tone.flac").stream;
+  auto played = OpenSoundToPlay(files, folder / "tone.flac").stream;
+  ASSERT_EQ(played->Size(), counted->Size());
+  const std::uint64_t size = played->Size();
+  for (const std::uint64_t at : {std::uint64_t{0}, size / 2 + 4 * 1001, size - 4 * 3000, std::uint64_t{44}}) {
+    SCOPED_TRACE(at);
+    EXPECT_EQ(ReadAt(*played, at, 20000), ReadAt(*counted, at, 20000));
+  }
+
+  auto cut = OpenSoundToPlay(files, folder / "cut.flac").stream;
+  const std::vector<std::byte> whole = ReadAt(*cut, 0, static_cast<std::size_t>(cut->Size()));
+  EXPECT_GT(whole.size(), counted->Size() / 4);
+  EXPECT_LT(whole.size(), counted->Size() * 3 / 4);
+  EXPECT_EQ(ReadAt(*counted, 0, whole.size()), whole);
 }
 
 }  // namespace

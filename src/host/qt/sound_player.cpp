@@ -52,7 +52,10 @@ class SoundSource : public QIODevice {
     const std::uint64_t left = end_ - std::min(end_, stream_->Tell());
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, static_cast<std::uint64_t>(most)));
     try {
-      return static_cast<qint64>(stream_->ReadFull(std::span(reinterpret_cast<std::byte*>(data), count)));
+      const std::size_t got = stream_->ReadFull(std::span(reinterpret_cast<std::byte*>(data), count));
+      // A decoder may end before the length its header told.
+      if (got < count) end_ = stream_->Tell();
+      return static_cast<qint64>(got);
     } catch (const FileError&) {
       // A file that fails part way ends there; the player beeps.
       failed_ = true;
@@ -103,7 +106,7 @@ bool SoundPlayer::Play(const QString& path, std::uint64_t first) {
   std::unique_ptr<SoundSource> source;
   try {
     DiskFileSystem disk;
-    source = std::make_unique<SoundSource>(OpenSound(disk, QFile::encodeName(path).toStdString()).stream, first);
+    source = std::make_unique<SoundSource>(OpenSoundToPlay(disk, QFile::encodeName(path).toStdString()).stream, first);
   } catch (const FileError&) {
     QApplication::beep();
     return true;
