@@ -179,8 +179,9 @@ TEST(Playback, AToneTheWindowHostPlaysArrivesAtTheSoundServerFromEveryFormInFixe
   for (const Form& form : forms) {
     SCOPED_TRACE(form.name.toStdString());
     const QString tone = folder.filePath(form.name);
-    if (!form.program.isEmpty())
+    if (!form.program.isEmpty()) {
       ASSERT_EQ(QProcess::execute(form.program, form.arguments), 0) << form.program.toStdString() << " failed";
+    }
     const qint64 before = QFileInfo(recording).size();
     const auto heardNow = [&] { return Listen(Read(recording).mid(before)); };
     host.Play(tone.toStdString());
