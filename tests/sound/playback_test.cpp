@@ -1,7 +1,8 @@
 // Playback proven end to end: a sound server of the test's own with a sink that plays into
 // nothing, a tone the test makes played through the window host as WAV, FLAC and MP3, and the
-// sink's monitor recorded to show that the tone arrived with its frequency and its length; then
-// a long file, played in the memory the program had before.
+// sink's monitor recorded to show that the tone arrived with its frequency and its length, and
+// from half way its second half alone; then a long file, played in the memory the program had
+// before.
 //
 // A program of its own: the sound library meets its server once per process, at its first use,
 // so nothing may play before the server's address is set.
@@ -204,6 +205,25 @@ TEST(Playback, AToneTheWindowHostPlaysArrivesAtTheSoundServerFromEveryFormInFixe
     ASSERT_GT(heard.crossings, 100);
     EXPECT_NEAR(heard.Seconds(), kToneSeconds, 0.02);
     EXPECT_NEAR(heard.Hz(), kToneHz, kToneHz * 0.005);
+  }
+
+  // Played from half way through the tone, the FLAC gives the tone's second half; its position
+  // counts from the start of the file.
+  {
+    const QString flac = folder.filePath("tone.flac");
+    const qint64 before = QFileInfo(recording).size();
+    const double from = kSilenceSeconds + kToneSeconds / 2;
+    host.PlayFrom(flac.toStdString(), static_cast<std::uint64_t>(from * kRate));
+    double first = -1;
+    const bool ended = WaitFor([&] {
+      if (first < 0) first = host.PlayedSeconds(flac.toStdString()).value_or(-1);
+      const QByteArray raw = Read(recording).mid(before);
+      const Heard heard = Listen(raw);
+      return heard.Any() && static_cast<std::size_t>(raw.size()) / 2 > heard.last + kSilenceSeconds * kRate;
+    });
+    ASSERT_TRUE(ended) << "the second half of the tone did not arrive at the sink";
+    EXPECT_GE(first, from);
+    EXPECT_NEAR(Listen(Read(recording).mid(before)).Seconds(), kToneSeconds / 2, 0.02);
   }
 
   // Ten minutes of stereo, a hundred megabytes decoded, plays in the memory the program had.

@@ -121,6 +121,7 @@ bool SoundPlayer::Play(const QString& path, std::uint64_t first) {
     QApplication::beep();
     return true;
   }
+  ++plays_;
   source_ = std::move(source);
   sink_ = std::make_unique<QAudioSink>(device, format);
   connect(sink_.get(), &QAudioSink::stateChanged, this, &SoundPlayer::Followed);
@@ -151,8 +152,8 @@ void SoundPlayer::Followed() {
   if (!sink_) return;
   const QAudio::State state = sink_->state();
   // The output is let go after its own signal has returned.
-  const auto end = [this, sink = sink_.get()] {
-    if (sink_.get() == sink) Stop();
+  const auto end = [this, play = plays_] {
+    if (plays_ == play) Stop();
   };
   if (state == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
     QTimer::singleShot(0, this, end);

@@ -41,6 +41,8 @@ class SoundPlayer : public QObject {
   QString playing_;
   double startSeconds_ = 0;
   double endSeconds_ = 0;
+  // Counts the sounds started, so that a late end of one never stops the next.
+  std::uint64_t plays_ = 0;
 };
 
 }  // namespace beatloom
