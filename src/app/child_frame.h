@@ -31,14 +31,18 @@ class CChildFrame : public QMdiSubWindow {
   // Null for a new document.
   WaveformView* Waveform() { return waveform_; }
 
+  // Plays from the frame last clicked, 0 until a click.
   void OnPlay();
   void OnStop();
+  // Space: plays, or stops what plays.
+  void OnPlayOrStop();
 
  private:
   void BuildSoundView(OverviewThreads& reading);
   void ShowInfo();
   void FollowPlayhead();
   void EndPlayhead();
+  void StartAt(std::uint64_t frame);
   void SyncScrollBar();
 
   std::unique_ptr<CBeatloom2Doc> document_;
@@ -49,6 +53,7 @@ class CChildFrame : public QMdiSubWindow {
   // Scroll bar steps are this many frames, so that any length fits its range.
   std::uint64_t framesPerStep_ = 1;
   QTimer* playing_ = nullptr;
+  std::uint64_t start_ = 0;
 };
 
 }  // namespace beatloom

@@ -134,7 +134,8 @@ std::int16_t FloatToSample16(float x) {
   return static_cast<std::int16_t>(static_cast<std::int32_t>(scaled == scaled ? clipped : 0.0));
 }
 
-DecodedStream::DecodedStream(std::unique_ptr<Stream> source, bool readTwice, std::uint64_t keptBytes) {
+DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, bool readTwice,
+                             std::uint64_t keptBytes) {
   auto readAhead = std::make_unique<ReadAheadStream>(std::move(source));
   readAhead_ = readAhead.get();
   source_ = CloseOpenDataSize(std::move(readAhead));
@@ -156,17 +157,18 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, bool readTwice, std
                      std::find(kEstimatingContainers.begin(), kEstimatingContainers.end(), format_.container) ==
                          kEstimatingContainers.end();
   const bool known = info.frames > 0 && info.frames != SF_COUNT_MAX;
-  seekable_ = plain && known;
+  seekable_ = (plain || decoding == Decoding::StartAtOnce) && known;
   // A file that cannot seek is decoded from the start to reach any frame past those kept: its
   // blocks are worth keeping only when they all fit.
   const bool mayFit = !known || static_cast<std::uint64_t>(info.frames) <= keptBytes / FrameBytes();
   keeping_ = seekable_ ? readTwice : mayFit;
   if (seekable_) {
-    // A sample of one byte has no byte order.
+    // The stored bytes are the samples only in a plain file; a sample of one byte has no byte
+    // order.
     const bool littleEndian = sf_command(file_, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_FALSE;
-    if (format_.encoding == SF_FORMAT_PCM_24 && littleEndian) reading_ = Reading::Bytes24;
-    if (format_.encoding == SF_FORMAT_PCM_U8) reading_ = Reading::Unsigned8;
-    if (format_.encoding == SF_FORMAT_PCM_S8) reading_ = Reading::Signed8;
+    if (plain && format_.encoding == SF_FORMAT_PCM_24 && littleEndian) reading_ = Reading::Bytes24;
+    if (plain && format_.encoding == SF_FORMAT_PCM_U8) reading_ = Reading::Unsigned8;
+    if (plain && format_.encoding == SF_FORMAT_PCM_S8) reading_ = Reading::Signed8;
     format_.frames = static_cast<std::uint64_t>(info.frames);
   } else {
     format_.frames = CountFrames();

@@ -39,11 +39,17 @@ struct DecodedFormat {
 // and going forward decodes, so that every pass sees the same values. The first blocks that the
 // count decodes, and those of the first reading when a second one follows, are kept within a
 // budget and read again from memory.
+//
+// To be listened to, a file must start at once: then the header's length, where it tells one,
+// is taken as it stands (reading ends early where fewer frames decode) and the decoder seeks,
+// as near the very sample as its encoding allows.
+enum class Decoding { EveryPassAlike, StartAtOnce };
+
 class DecodedStream : public ReadOnlyStream {
  public:
   // Throws FileError naming the source with libsndfile's reason when it cannot read it.
-  explicit DecodedStream(std::unique_ptr<Stream> source, bool readTwice = false,
-                         std::uint64_t keptBytes = DecodedBlocks::kBudgetBytes);
+  explicit DecodedStream(std::unique_ptr<Stream> source, Decoding decoding = Decoding::EveryPassAlike,
+                         bool readTwice = false, std::uint64_t keptBytes = DecodedBlocks::kBudgetBytes);
   ~DecodedStream() override;
   DecodedStream(const DecodedStream&) = delete;
   DecodedStream& operator=(const DecodedStream&) = delete;

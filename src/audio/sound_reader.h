@@ -31,5 +31,8 @@ struct SoundFile {
 // rate of 0. `readTwice`: the caller reads the data a second time from the start, which a
 // decoded file then serves from memory as far as its budget goes.
 SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice = false);
+// The same for listening, starting at once at any frame: a decoded file's length is what its
+// header tells where it tells one, and its stream may end before its size.
+SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name);
 
 }  // namespace beatloom

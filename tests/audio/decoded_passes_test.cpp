@@ -1,7 +1,8 @@
 // A decoded file read in any order gives the bytes of one reading from the start: the reader
 // opens the decoder again to go back and decodes to go forward, for encodings that cannot seek
 // to the very sample (GSM 6.10 over several blocks, FLAC with a tag after it, MP3, Ogg), and
-// what it keeps of its blocks in memory gives the same bytes within its budget and beyond.
+// what it keeps of its blocks in memory gives the same bytes within its budget and beyond; a
+// file opened to be played seeks instead.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -76,18 +77,50 @@ TEST(DecodedPasses, KeptBlocksGiveWhatTheDecoderGivesWithinTheirBudgetAndBeyond)
   // Two mono blocks or one stereo block, fewer than every file holds.
   constexpr std::uint64_t kSomeBlocks = 150000;
   for (const char* name : {"gsm.wav", "tagged.flac", "tone.ogg", "tone24.wav", "tone8.wav"}) {
-    DecodedStream plain(files.OpenRead(folder / name), false, 0);
+    DecodedStream plain(files.OpenRead(folder / name), Decoding::EveryPassAlike, false, 0);
     const std::vector<std::byte> whole = ReadAt(plain, 0, static_cast<std::size_t>(plain.Size()));
     ASSERT_GT(whole.size(), 44 + kSomeBlocks) << name;
     for (const std::uint64_t budget : {std::uint64_t{0}, kSomeBlocks, DecodedBlocks::kBudgetBytes}) {
       for (const bool readTwice : {false, true}) {
         SCOPED_TRACE(std::string(name) + ", " + std::to_string(budget) + " bytes kept" + (readTwice ? ", read twice" : ""));
-        DecodedStream stream(files.OpenRead(folder / name), readTwice, budget);
+        DecodedStream stream(files.OpenRead(folder / name), Decoding::EveryPassAlike, readTwice, budget);
         for (int reading = 0; reading < 2; ++reading) ASSERT_EQ(ReadAt(stream, 0, whole.size() + 1), whole);
         ExpectPartsOf(stream, whole);
       }
     }
   }
+}
+
+// Opened to be played, a FLAC starts at once at any frame with the values that a reading from
+// the start gives, and one cut short ends where its frames do, short of the length it told.
+TEST(DecodedPasses, AFileOpenedToPlayGivesTheSameValuesFromAnyFrame_AndEndsWhereItsFramesDo) {
+  TempFolder folder;
+  const auto made = test::RunShell(
+      "sox -n -r 22050 -c 2 -b 16 tone.flac synth 20 sine 440 sine 661 &&"
+      " sox -n -r 22050 -c 2 -b 24 tone24.flac synth 5 sine 440 sine 661 &&"
+      " head -c $(( $(stat -c %s tone.flac) / 2 )) tone.flac > cut.flac",
+      folder.path.string());
+  if (made.status != 0) GTEST_SKIP() << "sox could not write the files: " << made.err;
+  DiskFileSystem files;
+  // 24-bit samples are decoded, never taken as the stored bytes of a plain file.
+  for (const char* name : {"tone24.flac", "tone.flac"}) {
+    SCOPED_TRACE(name);
+    auto counted = OpenSound(files, folder / name).stream;
+    auto played = OpenSoundToPlay(files, folder / name).stream;
+    ASSERT_EQ(played->Size(), counted->Size());
+    const std::uint64_t size = played->Size();
+    for (const std::uint64_t at : {std::uint64_t{0}, size / 2 + 4 * 1001, size - 4 * 3000, std::uint64_t{44}}) {
+      SCOPED_TRACE(at);
+      EXPECT_EQ(ReadAt(*played, at, 20000), ReadAt(*counted, at, 20000));
+    }
+  }
+  auto counted = OpenSound(files, folder / "tone.flac").stream;
+
+  auto cut = OpenSoundToPlay(files, folder / "cut.flac").stream;
+  const std::vector<std::byte> whole = ReadAt(*cut, 0, static_cast<std::size_t>(cut->Size()));
+  EXPECT_GT(whole.size(), counted->Size() / 4);
+  EXPECT_LT(whole.size(), counted->Size() * 3 / 4);
+  EXPECT_EQ(ReadAt(*counted, 0, whole.size()), whole);
 }
 
 }  // namespace
