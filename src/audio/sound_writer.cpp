@@ -77,6 +77,9 @@ SoundWriter::SoundWriter(Stream& file, const SoundLayout& layout, std::optional<
                         " channels at " + std::to_string(layout.sampleRate) + " Hz");
   file_ = io_.Open(SFM_WRITE, info, "Cannot write");
   sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  // A float file's PEAK chunk holds the time it was written: without it, the same input gives
+  // the same bytes.
+  sf_command(file_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
   if (quality) {
     double value = *quality;
     const int command = layout.format->lossy ? SFC_SET_VBR_ENCODING_QUALITY : SFC_SET_COMPRESSION_LEVEL;

@@ -237,6 +237,20 @@ TEST(OutputFormats, TwentyFourBitsMoveValueForValue) {
   EXPECT_EQ(folder.Get("sixteen.wav").size(), 44 + 4 * in.size());
 }
 
+// The same input gives the same bytes: no float output holds a PEAK chunk, whose field is the
+// time it was written.
+TEST(OutputFormats, FloatOutputsHoldNoTimeOfWriting) {
+  if (!Installed("sox")) GTEST_SKIP() << "sox is needed";
+  TempFolder folder;
+  ASSERT_EQ(Output(folder, "sox -n -r 22050 -c 1 -e floating-point -b 32 float.wav synth 0.25 sine 440"), "");
+  for (const char* out : {"out.wav", "out.aiff", "out.caf", "out.w64"}) {
+    SCOPED_TRACE(out);
+    ASSERT_EQ(RunCli({"convert", "float.wav", out}, folder.path.string()).status, 0);
+    const std::vector<std::uint8_t> bytes = folder.Get(out);
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), std::begin("PEAK"), std::end("PEAK") - 1), bytes.end());
+  }
+}
+
 TEST(OutputFormats, WhatCannotBeWrittenIsRefusedByNameBeforeAnythingIsRead) {
   TempFolder folder;
   struct Case {
