@@ -25,7 +25,7 @@ constexpr int kPlayheadMs = 30;
 std::optional<int> PeakOf(const Overview& whole) {
   int peak = 0;
   for (int channel = 0; channel < whole.Channels(); ++channel) {
-    const std::optional<Peak> all = whole.Across({0, whole.Frames()}, channel);
+    const std::optional<Peak> all = whole.PeakOver({0, whole.Frames()}, channel);
     if (!all) return std::nullopt;
     peak = std::max({peak, int{all->max}, -int{all->min}});
   }
@@ -103,7 +103,7 @@ void CChildFrame::ShowInfo() {
                     sound.channels == 1 ? tr("1 channel") : tr("%1 channels").arg(sound.channels),
                     tr("%1 Hz").arg(sound.sampleRate)};
   if (sound.durationSeconds) parts << tr("%1 s").arg(*sound.durationSeconds, 0, 'f', 3);
-  const OverviewJob& whole = waveform_->Whole();
+  const OverviewJob& whole = waveform_->WholeJob();
   if (whole.Finished() && !whole.Failure().empty()) {
     parts << QString::fromStdString(whole.Failure());
   } else if (auto peak = PeakOf(whole.Result())) {

@@ -14,7 +14,7 @@
 
 #include "app/beatloom_doc.h"
 #include "app/time_axis.h"
-#include "view/overview_threads.h"
+#include "overview/overview_threads.h"
 
 namespace beatloom {
 namespace {
@@ -141,7 +141,7 @@ std::optional<Peak> WaveformView::ColumnPeak(int x, int channel) const {
       static_cast<std::size_t>(x) < detail_->Result().Done())
     return detail_->Result().At(static_cast<std::size_t>(x), channel);
   const FrameSpan under = ColumnFrames(span_, columns, static_cast<std::uint64_t>(x));
-  return whole_->Result().Across({first_ + under.first, first_ + under.end}, channel);
+  return whole_->Result().PeakOver({first_ + under.first, first_ + under.end}, channel);
 }
 
 void WaveformView::paintEvent(QPaintEvent*) {

@@ -6,8 +6,8 @@
 
 #include <QWidget>
 
-#include "audio/sound_info.h"
-#include "view/overview_job.h"
+#include "read/sound_info.h"
+#include "overview/overview_job.h"
 
 class QSocketNotifier;
 
@@ -41,7 +41,7 @@ class WaveformView : public QWidget {
   std::optional<std::uint64_t> Playhead() const { return playhead_; }
   // Every column in view is drawn with its final values.
   bool Complete() const { return whole_->Finished() && (!detail_ || detail_->Finished()); }
-  const OverviewJob& Whole() const { return *whole_; }
+  const OverviewJob& WholeJob() const { return *whole_; }
 
  signals:
   void VisibleChanged();

@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "audio/file_system.h"
+#include "io/file_system.h"
 #include "cli/dry_run.h"
 #include "cli/standard_streams.h"
 #include "host/scripted_host.h"

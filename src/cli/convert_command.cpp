@@ -1,8 +1,8 @@
 #include <array>
 #include <optional>
 
-#include "audio/header_block.h"
-#include "audio/sound_reader.h"
+#include "wav/header_block.h"
+#include "read/sound_reader.h"
 #include "cli/batch.h"
 #include "cli/button_choice.h"
 #include "cli/output_options.h"

@@ -5,7 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "audio/planned_file.h"
+#include "io/planned_file.h"
 
 namespace beatloom {
 

@@ -1,8 +1,8 @@
 #include <optional>
 
-#include "audio/header_block.h"
-#include "audio/sound_reader.h"
-#include "audio/wav_header.h"
+#include "wav/header_block.h"
+#include "read/sound_reader.h"
+#include "wav/wav_header.h"
 #include "cli/batch.h"
 #include "cli/output_options.h"
 #include "cli/button_choice.h"

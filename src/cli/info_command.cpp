@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "audio/sound_info.h"
+#include "read/sound_info.h"
 #include "cli/batch.h"
 #include "cli/button_choice.h"
 #include "cli/names_as_text.h"
-#include "view/overview.h"
-#include "view/overview_reader.h"
+#include "overview/overview.h"
+#include "overview/overview_reader.h"
 
 namespace beatloom {
 namespace {

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <streambuf>
 
-#include "audio/signal_cleanup.h"
+#include "io/signal_cleanup.h"
 #include "cli/batch.h"
 #include "cli/help_format.h"
 #include "cli/standard_output.h"
