@@ -61,10 +61,4 @@ FormAction TypedFrom(const std::string& option, int control, const std::string& 
 // A subcommand fills in `action` when it is chosen; main runs it after parsing.
 using Action = std::function<int()>;
 
-void AddInfoCommand(CLI::App& app, Action& action);
-void AddRhythmCommand(CLI::App& app, Action& action);
-void AddGateCommand(CLI::App& app, Action& action);
-void AddConvertCommand(CLI::App& app, Action& action);
-void AddSequenceCommand(CLI::App& app, Action& action);
-
 }  // namespace beatloom

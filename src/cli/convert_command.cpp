@@ -34,8 +34,7 @@ std::optional<int> ChannelsOf(FileSystem& files, const std::string& name) {
 
 }  // namespace
 
-void AddConvertCommand(CLI::App& app, Action& action) {
-  auto* command = app.add_subcommand("convert", "Turn a mono file into a stereo one, or a stereo file into mono.");
+void AddConvertOptions(CLI::App* command, Action& action) {
   struct Options {
     std::string input, output;
     std::optional<std::string> channels;

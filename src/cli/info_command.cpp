@@ -134,8 +134,7 @@ std::vector<std::string> FieldKeys() {
 
 }  // namespace
 
-void AddInfoCommand(CLI::App& app, Action& action) {
-  auto* command = app.add_subcommand("info", "Print what sound files are and what the commands read of them.");
+void AddInfoOptions(CLI::App* command, Action& action) {
   auto names = std::make_shared<std::vector<std::string>>();
   auto json = std::make_shared<bool>(false);
   auto buckets = std::make_shared<std::size_t>(0);

@@ -211,8 +211,7 @@ void PrintPlan(const ScriptedHost& host, double projectedSeconds) {
 
 }  // namespace
 
-void AddRhythmCommand(CLI::App& app, Action& action) {
-  auto* command = app.add_subcommand("rhythm", "Repeat one beat five times along tempo, amplitude and pan curves.");
+void AddRhythmOptions(CLI::App* command, Action& action) {
   auto o = std::make_shared<Options>();
   command->add_option("BEAT", o->beat, "The WAV file holding one beat")->required();
   command->add_option("OUTPUT", o->output, "The file to write, in the format its extension names")->required();
