@@ -74,7 +74,7 @@ std::unique_ptr<Overview> PeaksOf(FileSystem& files, const std::string& name, st
   return overview;
 }
 
-// "bucket K: MIN MAX", a pair a channel separated by ", ".
+// "bucket K: MIN MAX", one pair per channel, separated by ", ".
 void PrintText(const std::string& name, const SoundInfo& info, const Overview* peaks) {
   std::cout << "file: " << Printable(name) << '\n';
   for (const Field& field : kFields)
@@ -89,7 +89,7 @@ void PrintText(const std::string& name, const SoundInfo& info, const Overview* p
   }
 }
 
-// "peaks": one array a bucket, of one [min, max] a channel.
+// "peaks": one array per bucket, of one [min, max] per channel.
 std::string Json(const std::string& name, const SoundInfo& info, const Overview* peaks) {
   std::string object = "{\"file\": " + JsonString(name);
   for (const Field& field : kFields) {

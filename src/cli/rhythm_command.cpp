@@ -191,7 +191,7 @@ std::string FloatIn(const ScriptedHost::ShownForm& form, int edit) {
   return FormatReal(static_cast<float>(ParseReal(form.texts.at(edit)).value_or(0)), 6);
 }
 
-// The plan of a dry run, from the forms as they were left: `name: value` a line.
+// The plan of a dry run, from the forms as they were left: `name: value` per line.
 void PrintPlan(const ScriptedHost& host, double projectedSeconds) {
   const auto* time = host.LastClosed<CTimeParametersDlg>();
   const auto* final = host.LastClosed<CFinalConsiderationsDlg>();

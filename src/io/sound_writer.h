@@ -43,7 +43,7 @@ class SoundWriter {
  private:
   void Check(sf_count_t written, std::size_t samples);
 
-  std::unique_ptr<Stream> buffered_;  // over the file: libsndfile writes a few kilobytes a call
+  std::unique_ptr<Stream> buffered_;  // over the file: libsndfile writes a few kilobytes per call
   SndfileIo io_;
   SNDFILE* file_ = nullptr;
   int channels_;

@@ -22,7 +22,7 @@ std::size_t Stream::ReadFull(std::span<std::byte> into) {
 }
 
 std::uint64_t Stream::CopyFrom(Stream& from, std::uint64_t count) {
-  // A megabyte a write: a decoded hour of sound is written in a thousand calls, not twenty.
+  // A megabyte per write, so that even a long output takes few system calls.
   std::vector<std::byte> buffer(1 << 20);
   std::uint64_t copied = 0;
   while (copied < count) {

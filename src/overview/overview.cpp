@@ -19,7 +19,7 @@ std::uint64_t ScaledUp(std::uint64_t n, std::uint64_t a, std::uint64_t b) {
   return static_cast<std::uint64_t>((Wide{n} * a + b - 1) / b);
 }
 
-// Folds whole frames into one peak a channel. Sixteen lanes of minimum and maximum at a time,
+// Folds whole frames into one peak per channel. Sixteen lanes of minimum and maximum at a time,
 // which the compiler turns into vector instructions; each lane keeps to one channel.
 void Fold(std::span<const std::int16_t> values, int channels, Peak* peaks) {
   constexpr std::size_t kLanes = 16;

@@ -60,7 +60,7 @@ class Overview {
   std::uint64_t frames_;
   std::size_t columns_;
   std::vector<Peak> peaks_;  // column after column, the channels of each in order
-  std::vector<Peak> open_;   // the column being filled, one peak a channel
+  std::vector<Peak> open_;   // the column being filled, one peak per channel
   std::uint64_t added_ = 0;
   std::atomic<std::size_t> done_{0};
 };

@@ -12,7 +12,7 @@
 namespace beatloom {
 namespace {
 
-using Peaks = std::vector<std::vector<Peak>>;  // a column's peaks, one a channel
+using Peaks = std::vector<std::vector<Peak>>;  // a column's peaks, one per channel
 
 Peaks ColumnsOf(const Overview& overview) {
   Peaks columns(overview.Done());
@@ -97,7 +97,7 @@ TEST(Overview, ColumnsTogetherCoverEveryFrameOnce_OrTwiceWhereABoundaryCutsIt) {
 }
 
 TEST(Overview, PeakOverGathersTheColumnsUnderAWiderColumnOnceTheyAreDone) {
-  Overview overview(1, 8, 4);  // two frames a column
+  Overview overview(1, 8, 4);  // two frames per column
   const std::vector<std::int16_t> values = {0, 1, 2, 3, 4, 5, 6, 7};
   overview.Add(std::span(values).first(4));
   EXPECT_EQ(overview.Done(), 2u);
