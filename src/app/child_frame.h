@@ -6,14 +6,14 @@
 
 #include "app/beatloom_doc.h"
 
-class QLabel;
-class QScrollBar;
 class QTimer;
 
 namespace beatloom {
 
 class Host;
+class InfoLine;
 class OverviewThreads;
+class TimeScrollBar;
 class WaveformView;
 
 // A document window. For a sound: a line saying what it is, Play and Stop, its waveform and a
@@ -39,15 +39,12 @@ class CChildFrame : public QMdiSubWindow {
   void ShowInfo();
   void FollowPlayhead();
   void EndPlayhead();
-  void SyncScrollBar();
 
   std::unique_ptr<CBeatloom2Doc> document_;
   Host& host_;
   WaveformView* waveform_ = nullptr;
-  QLabel* info_ = nullptr;
-  QScrollBar* scroll_ = nullptr;
-  // Scroll bar steps are this many frames, so that any length fits its range.
-  std::uint64_t framesPerStep_ = 1;
+  InfoLine* info_ = nullptr;
+  TimeScrollBar* scroll_ = nullptr;
   QTimer* playing_ = nullptr;
 };
 
