@@ -138,7 +138,7 @@ void WaveformView::Progressed() {
 std::optional<Peak> WaveformView::ColumnPeak(int x, int channel) const {
   const auto columns = static_cast<std::uint64_t>(width());
   if (detail_ && detail_->Span() == Visible() && detail_->Result().Columns() == columns &&
-      static_cast<std::size_t>(x) < detail_->Result().Done())
+      static_cast<std::size_t>(x) < detail_->Result().ColumnsDone())
     return detail_->Result().At(static_cast<std::size_t>(x), channel);
   const FrameSpan under = ColumnFrames(span_, columns, static_cast<std::uint64_t>(x));
   return whole_->Result().PeakOver({first_ + under.first, first_ + under.end}, channel);

@@ -84,7 +84,7 @@ std::optional<Peak> Overview::PeakOver(FrameSpan span, int channel) const {
   if (frames_ == 0 || span.first >= span.end) return Peak{};
   const std::uint64_t first = ScaledDown(span.first, columns_, frames_);
   const std::uint64_t end = ScaledUp(span.end, columns_, frames_);
-  if (end > Done()) return std::nullopt;
+  if (end > ColumnsDone()) return std::nullopt;
   Peak peak = kNothingYet;
   for (std::uint64_t column = first; column < end; ++column) {
     const Peak& at = At(column, channel);

@@ -46,8 +46,8 @@ class Overview {
   std::uint64_t Frames() const { return frames_; }
   std::size_t Columns() const { return columns_; }
   // How many columns, from the first, hold their final values.
-  std::size_t Done() const { return done_.load(std::memory_order_acquire); }
-  bool Complete() const { return Done() == columns_; }
+  std::size_t ColumnsDone() const { return done_.load(std::memory_order_acquire); }
+  bool Complete() const { return ColumnsDone() == columns_; }
   // A column that is done.
   Peak At(std::size_t column, int channel) const { return peaks_[column * channels_ + channel]; }
   // The peak of the columns that hold any of frames [span.first, span.end): no value of those

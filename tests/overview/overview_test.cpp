@@ -15,7 +15,7 @@ namespace {
 using Peaks = std::vector<std::vector<Peak>>;  // a column's peaks, one per channel
 
 Peaks ColumnsOf(const Overview& overview) {
-  Peaks columns(overview.Done());
+  Peaks columns(overview.ColumnsDone());
   for (std::size_t column = 0; column < columns.size(); ++column)
     for (int channel = 0; channel < overview.Channels(); ++channel) columns[column].push_back(overview.At(column, channel));
   return columns;
@@ -100,7 +100,7 @@ TEST(Overview, PeakOverGathersTheColumnsUnderAWiderColumnOnceTheyAreDone) {
   Overview overview(1, 8, 4);  // two frames per column
   const std::vector<std::int16_t> values = {0, 1, 2, 3, 4, 5, 6, 7};
   overview.Add(std::span(values).first(4));
-  EXPECT_EQ(overview.Done(), 2u);
+  EXPECT_EQ(overview.ColumnsDone(), 2u);
   EXPECT_EQ(overview.PeakOver({1, 3}, 0), (Peak{0, 3}));
   EXPECT_EQ(overview.PeakOver({3, 5}, 0), std::nullopt);
   overview.Add(std::span(values).subspan(4));
@@ -136,7 +136,7 @@ TEST(OverviewReader, ASoundShorterThanTheFramesAskedIsAnErrorNamingIt_AndAStopEn
   stop.request_stop();
   Overview stopped(1, 3, 3);
   ReadOverview(sound, 0, stopped, stop.get_token());
-  EXPECT_EQ(stopped.Done(), 0u);
+  EXPECT_EQ(stopped.ColumnsDone(), 0u);
 }
 
 }  // namespace
