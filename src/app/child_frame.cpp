@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -71,10 +72,16 @@ void CChildFrame::BuildSoundView(OverviewThreads& reading) {
   connect(playing_, &QTimer::timeout, this, &CChildFrame::FollowPlayhead);
   connect(play, &QPushButton::clicked, this, &CChildFrame::OnPlay);
   connect(stop, &QPushButton::clicked, this, &CChildFrame::OnStop);
+  auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
+  space->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(space, &QShortcut::activated, this, &CChildFrame::OnPlayOrStop);
+  connect(waveform_, &WaveformView::Clicked, this, &CChildFrame::StartAt);
   connect(waveform_, &WaveformView::WholeFinished, this, &CChildFrame::ShowInfo);
   connect(waveform_, &WaveformView::VisibleChanged, scroll_, &TimeScrollBar::Sync);
   scroll_->Sync();
   ShowInfo();
+  // A command that plays what it wrote opens its document while the sound plays.
+  if (host_.PlayedSeconds(document_->Name())) playing_->start(kPlayheadMs);
 }
 
 void CChildFrame::ShowInfo() { info_->Show(*document_, waveform_->WholeJob()); }
@@ -85,8 +92,25 @@ void CChildFrame::OnPlay() {
     for (QMdiSubWindow* window : area->subWindowList())
       if (auto* other = qobject_cast<CChildFrame*>(window); other && other != this && other->waveform_)
         other->EndPlayhead();
-  host_.Play(document_->Name());
+  host_.PlayFrom(document_->Name(), start_);
   if (document_->Sound().sampleRate > 0) playing_->start(kPlayheadMs);
+}
+
+void CChildFrame::OnPlayOrStop() {
+  if (host_.PlayedSeconds(document_->Name()))
+    OnStop();
+  else
+    OnPlay();
+}
+
+// While the sound plays it plays on from there; otherwise the playhead marks where Play starts.
+void CChildFrame::StartAt(std::uint64_t frame) {
+  start_ = frame;
+  if (host_.PlayedSeconds(document_->Name())) {
+    OnPlay();
+    return;
+  }
+  waveform_->SetPlayhead(start_);
 }
 
 void CChildFrame::OnStop() {
@@ -111,7 +135,7 @@ void CChildFrame::FollowPlayhead() {
 
 void CChildFrame::EndPlayhead() {
   playing_->stop();
-  waveform_->SetPlayhead(std::nullopt);
+  waveform_->SetPlayhead(start_ > 0 ? std::optional(start_) : std::nullopt);
 }
 
 }  // namespace beatloom

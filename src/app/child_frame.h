@@ -31,14 +31,18 @@ class CChildFrame : public QMdiSubWindow {
   // Null for a new document.
   WaveformView* Waveform() { return waveform_; }
 
+  // Plays from the frame last clicked, 0 until a click.
   void OnPlay();
   void OnStop();
+  // Space: plays, or stops what plays.
+  void OnPlayOrStop();
 
  private:
   void BuildSoundView(OverviewThreads& reading);
   void ShowInfo();
   void FollowPlayhead();
   void EndPlayhead();
+  void StartAt(std::uint64_t frame);
 
   std::unique_ptr<CBeatloom2Doc> document_;
   Host& host_;
@@ -46,6 +50,7 @@ class CChildFrame : public QMdiSubWindow {
   InfoLine* info_ = nullptr;
   TimeScrollBar* scroll_ = nullptr;
   QTimer* playing_ = nullptr;
+  std::uint64_t start_ = 0;
 };
 
 }  // namespace beatloom

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSocketNotifier>
 #include <QWheelEvent>
@@ -210,6 +211,14 @@ void WaveformView::wheelEvent(QWheelEvent* event) {
     ScrollTo(static_cast<std::uint64_t>(
         std::clamp(static_cast<double>(first_) + frames, 0.0, static_cast<double>(Frames()))));
   }
+  event->accept();
+}
+
+void WaveformView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || width() == 0) return QWidget::mousePressEvent(event);
+  const double x = std::clamp(event->position().x(), 0.0, static_cast<double>(width()));
+  const auto frame = first_ + static_cast<std::uint64_t>(static_cast<double>(span_) * x / width());
+  emit Clicked(std::min(frame, Frames()));
   event->accept();
 }
 

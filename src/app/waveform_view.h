@@ -47,12 +47,15 @@ class WaveformView : public QWidget {
   void VisibleChanged();
   // The whole sound's overview is complete, or it failed.
   void WholeFinished();
+  // A click with the left button at the frame under it.
+  void Clicked(std::uint64_t frame);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   std::optional<Peak> ColumnPeak(int x, int channel) const;

@@ -38,6 +38,7 @@ GatePasses::GatePasses(std::unique_ptr<Stream> independent, std::unique_ptr<Stre
 std::int64_t GatePasses::Detect(GateDetector& detector, std::uint64_t frames, bool square) {
   independent_->Seek(WavHeader::kSize);
   dependent_->Seek(WavHeader::kSize);
+  frames_ = frames;
   const auto perFrame = static_cast<std::int64_t>(SamplesPerFrame(stereo_));
   std::int64_t samples = 0;
   for (std::uint64_t done = 0; done < frames;) {
@@ -55,12 +56,17 @@ std::int64_t GatePasses::Detect(GateDetector& detector, std::uint64_t frames, bo
 }
 
 void GatePasses::Shape(const TransitionTable& table, EnvelopeShape shape, bool reverseGate, double pi) {
-  // Both inputs are read again from the file, not from what the first pass left in memory, so
-  // that a file that changed in between is reported.
-  for (ReadAheadStream* input : {independent_.get(), dependent_.get()}) {
-    input->DropBlock();
-    input->Seek(WavHeader::kSize);
+  // Both inputs are read again from their streams, not from what the first pass left here, so
+  // that a file that changed in between is reported (a decoded one gives again what it kept).
+  // Mono output takes nothing from the independent input in this pass: only its last frame is
+  // read again, which a file that shrank no longer holds.
+  for (ReadAheadStream* input : {independent_.get(), dependent_.get()}) input->DropBlock();
+  if (!stereo_ && frames_ > 0) {
+    independent_->Seek(WavHeader::kSize + 2 * (frames_ - 1));
+    ReadStep(*independent_, std::span(independentStep_).first(1));
   }
+  independent_->Seek(WavHeader::kSize);
+  dependent_->Seek(WavHeader::kSize);
   for (std::int64_t segment = 1; segment <= table.SegmentCount(); ++segment) {
     const std::int64_t length = SegmentLength(table, segment);
     const bool active = SegmentActive(segment, reverseGate);
@@ -68,7 +74,7 @@ void GatePasses::Shape(const TransitionTable& table, EnvelopeShape shape, bool r
     for (std::int64_t done = 0; done < length;) {
       const auto step = static_cast<std::size_t>(std::min<std::int64_t>(kStepFrames, length - done));
       ReadStep(*dependent_, std::span(dependentStep_).first(step));
-      ReadStep(*independent_, std::span(independentStep_).first(step));
+      if (stereo_) ReadStep(*independent_, std::span(independentStep_).first(step));
       const auto processed = Processed(step);
       if (active)
         ApplyEnvelope(shape, coefficient, length, done + 1, std::span(dependentStep_).first(step), processed);

@@ -43,6 +43,7 @@ class GatePasses {
   std::unique_ptr<ReadAheadStream> dependent_;
   Stream& output_;
   std::optional<StereoLayout> stereo_;
+  std::uint64_t frames_ = 0;  // of each input, both passes
   // The integrator follows the frames written, whichever pass writes them.
   LevelDetector integrator_;
   std::vector<std::int16_t> independentStep_;

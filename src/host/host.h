@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,8 @@ class Host {
   // Asked before an output replaces the existing file `path`: the window host asks its user;
   // the others replace, as the command line documents.
   virtual bool MayReplace(const std::string& /*path*/) { return true; }
+  // Plays `path` from its frame `first`; only a document window asks.
+  virtual void PlayFrom(const std::string& path, std::uint64_t /*first*/) { Play(path); }
   // Stops what Play started, if it still plays; only a document window asks.
   virtual void Stop() {}
   // How far into the sound that Play(path) started playback is, in seconds (0 while it is about

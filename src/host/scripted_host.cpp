@@ -85,8 +85,11 @@ std::optional<std::string> ScriptedHost::BrowseSaveWav(const std::string& title)
   return BrowseWav(title);
 }
 
-void ScriptedHost::Play(const std::string& path) {
+void ScriptedHost::Play(const std::string& path) { PlayFrom(path, 0); }
+
+void ScriptedHost::PlayFrom(const std::string& path, std::uint64_t first) {
   played_.push_back(path);
+  playedFrom_.push_back(first);
   playing_ = path;
   playStarted_ = std::chrono::steady_clock::now();
 }

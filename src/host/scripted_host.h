@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -67,6 +68,7 @@ class ScriptedHost : public Host {
   void Notice(const std::string& caption, const std::string& text) override;
   // Playback "plays" from Play until Stop or FinishPlaying, its position the time since Play.
   void Play(const std::string& path) override;
+  void PlayFrom(const std::string& path, std::uint64_t first) override;
   void Stop() override;
   std::optional<double> PlayedSeconds(const std::string& path) const override;
   // The sound playing comes to its end.
@@ -78,6 +80,8 @@ class ScriptedHost : public Host {
   const std::vector<std::string>& Notices() const { return notices_; }
   const std::vector<std::string>& Played() const { return played_; }
   int Stops() const { return stops_; }
+  // The frame each playback started from, one a Play.
+  const std::vector<std::uint64_t>& PlayedFrom() const { return playedFrom_; }
   // The files whose replacing was asked about, in order.
   const std::vector<std::string>& ReplaceQuestions() const { return replaceQuestions_; }
   const std::vector<ShownForm>& Shown() const { return shown_; }
@@ -112,6 +116,7 @@ class ScriptedHost : public Host {
   std::vector<DrawnText> texts_;
   std::vector<std::string> notices_;
   std::vector<std::string> played_;
+  std::vector<std::uint64_t> playedFrom_;
   std::vector<ShownForm> shown_;
   std::vector<ShownForm> closed_;
   std::vector<std::string> browseTitles_;

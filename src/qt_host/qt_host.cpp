@@ -68,8 +68,10 @@ void QtHost::Notice(const std::string& caption, const std::string& text) {
 }
 
 // Without a sound output the user hears nothing, and is told so once.
-void QtHost::Play(const std::string& path) {
-  if (player_->Play(QFile::decodeName(path.c_str())) || toldNoSound_) return;
+void QtHost::Play(const std::string& path) { PlayFrom(path, 0); }
+
+void QtHost::PlayFrom(const std::string& path, std::uint64_t first) {
+  if (player_->Play(QFile::decodeName(path.c_str()), first) || toldNoSound_) return;
   toldNoSound_ = true;
   Notice(std::string(kAppTitle), "No sound output is available; the file was written.");
 }

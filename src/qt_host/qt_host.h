@@ -39,6 +39,7 @@ class QtHost : public Host {
   void DrawText(int x, int y, const std::string& text) override;
   void Notice(const std::string& caption, const std::string& text) override;
   void Play(const std::string& path) override;
+  void PlayFrom(const std::string& path, std::uint64_t first) override;
   void Stop() override;
   std::optional<double> PlayedSeconds(const std::string& path) const override;
   // The save dialog's question, with No as the default answer; a name that the save dialog

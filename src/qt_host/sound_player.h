@@ -1,39 +1,48 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
-class QSoundEffect;
+class QAudioSink;
 
 namespace beatloom {
 
-// Plays one file at a time in the background. A new request stops the sound still playing; a
-// file that cannot be played gives the desktop's beep.
+class SoundSource;
+
+// Plays one file at a time in the background, streamed from the reader a block at a time, so
+// that any file the commands read plays, in memory that does not grow with its length. A new
+// request stops the sound still playing; a file that cannot be played gives the desktop's beep.
 class SoundPlayer : public QObject {
   Q_OBJECT
 
  public:
   explicit SoundPlayer(QObject* parent = nullptr);
+  ~SoundPlayer() override;
 
-  // False when there is no sound output to play on (no sound server, no device).
-  bool Play(const QString& path);
+  // Plays from frame `first` (the end, for a frame past it). False when there is no sound
+  // output to play on (no sound server, no device).
+  bool Play(const QString& path, std::uint64_t first = 0);
   void Stop();
-  // Seconds since the sound of `path` began to play (0 while it loads); nothing once it has
-  // ended, failed or been stopped, or while another file plays. The player tells no position
-  // of its own, so this is the time since it said it plays.
+  // Where in `path` the sound output is, in seconds: the start and what the output has played
+  // since; nothing once it has ended, failed or been stopped, or while another file plays.
   std::optional<double> PlayedSeconds(const QString& path) const;
 
  private:
-  void FollowPlaying();
+  void Followed();
 
-  QSoundEffect* effect_ = nullptr;
-  // What Play was last asked for, until it ends; empty when nothing plays.
+  // The sink reads the source on this thread, from the toolkit's event loop.
+  std::unique_ptr<QAudioSink> sink_;
+  std::unique_ptr<SoundSource> source_;
+  // What plays, until it ends; empty when nothing plays.
   QString playing_;
-  bool started_ = false;
-  QElapsedTimer since_;
+  double startSeconds_ = 0;
+  double endSeconds_ = 0;
+  // Counts the sounds started, so that a late end of one never stops the next.
+  std::uint64_t plays_ = 0;
 };
 
 }  // namespace beatloom

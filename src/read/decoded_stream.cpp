@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -82,10 +81,36 @@ std::string Reason(SNDFILE* file) {
   return reason;
 }
 
-// IntToSample16 over a block, built for the widest vectors the processor has.
+// The conversions over a block, built for the widest vectors the processor has.
 BEATLOOM_WIDEST_VECTORS
 void IntsToSamples16(const int* from, short* to, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) to[i] = IntToSample16(from[i]);
+}
+
+BEATLOOM_WIDEST_VECTORS
+void FloatsToSamples16(const float* from, short* to, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) to[i] = FloatToSample16(from[i]);
+}
+
+// Little-endian 24-bit samples as libsndfile's whole numbers give them: the three bytes at the
+// top of 32 bits.
+BEATLOOM_WIDEST_VECTORS
+void Bytes24ToSamples16(const unsigned char* from, short* to, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t x = std::uint32_t{from[3 * i]} << 8 | std::uint32_t{from[3 * i + 1]} << 16 |
+                            std::uint32_t{from[3 * i + 2]} << 24;
+    to[i] = IntToSample16(static_cast<std::int32_t>(x));
+  }
+}
+
+// An 8-bit sample at the top of 32 bits rounds to itself times 256.
+BEATLOOM_WIDEST_VECTORS
+void Bytes8ToSamples16(const unsigned char* from, short* to, std::size_t count, bool isUnsigned) {
+  const int offset = isUnsigned ? 128 : 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int value = isUnsigned ? int{from[i]} : int{static_cast<signed char>(from[i])};
+    to[i] = static_cast<short>((value - offset) * 256);
+  }
 }
 
 }  // namespace
@@ -101,14 +126,16 @@ std::int16_t IntToSample16(std::int32_t x) {
 
 std::int16_t FloatToSample16(float x) {
   const double scaled = static_cast<double>(x) * 32768.0;
-  if (std::isnan(scaled)) return 0;
   // Adding a half before truncating rounds half away from zero exactly: a float times 2^15 is
-  // never within a double's rounding error of a half below an integer. No call to round().
+  // never within a double's rounding error of a half below an integer. No call to round(), and
+  // selections rather than branches, so that the loop over a block is vectorised.
   const double away = scaled < 0 ? scaled - 0.5 : scaled + 0.5;
-  return static_cast<std::int16_t>(std::clamp(away, -32768.0, 32767.0));
+  const double clipped = away < -32768.0 ? -32768.0 : away > 32767.0 ? 32767.0 : away;
+  return static_cast<std::int16_t>(static_cast<std::int32_t>(scaled == scaled ? clipped : 0.0));
 }
 
-DecodedStream::DecodedStream(std::unique_ptr<Stream> source) {
+DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, bool readTwice,
+                             std::uint64_t keptBytes) {
   auto readAhead = std::make_unique<ReadAheadStream>(std::move(source));
   readAhead_ = readAhead.get();
   source_ = CloseOpenDataSize(std::move(readAhead));
@@ -122,6 +149,7 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source) {
                      format_.encoding == SF_FORMAT_PCM_U8
                  ? Reading::Ints
                  : Reading::Floats;
+  kept_.emplace(format_.channels, keptBytes);
   if (format_.channels < 1 || format_.channels > 2) return;  // refused by the reader
 
   const bool plain = std::find(kPlainEncodings.begin(), kPlainEncodings.end(), format_.encoding) !=
@@ -129,8 +157,18 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source) {
                      std::find(kEstimatingContainers.begin(), kEstimatingContainers.end(), format_.container) ==
                          kEstimatingContainers.end();
   const bool known = info.frames > 0 && info.frames != SF_COUNT_MAX;
-  seekable_ = plain && known;
+  seekable_ = (plain || decoding == Decoding::StartAtOnce) && known;
+  // A file that cannot seek is decoded from the start to reach any frame past those kept: its
+  // blocks are worth keeping only when they all fit.
+  const bool mayFit = !known || static_cast<std::uint64_t>(info.frames) <= keptBytes / FrameBytes();
+  keeping_ = seekable_ ? readTwice : mayFit;
   if (seekable_) {
+    // The stored bytes are the samples only in a plain file; a sample of one byte has no byte
+    // order.
+    const bool littleEndian = sf_command(file_, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_FALSE;
+    if (plain && format_.encoding == SF_FORMAT_PCM_24 && littleEndian) reading_ = Reading::Bytes24;
+    if (plain && format_.encoding == SF_FORMAT_PCM_U8) reading_ = Reading::Unsigned8;
+    if (plain && format_.encoding == SF_FORMAT_PCM_S8) reading_ = Reading::Signed8;
     format_.frames = static_cast<std::uint64_t>(info.frames);
   } else {
     format_.frames = CountFrames();
@@ -156,14 +194,14 @@ SF_INFO DecodedStream::Open() {
   RethrowFailure();
   if (!file_) throw FileError("Cannot read", Name(), Reason(nullptr));
   decoderFrame_ = 0;
-  samples_.clear();
+  block_ = {};
   blockFrame_ = 0;
   return info;
 }
 
 std::uint64_t DecodedStream::CountFrames() {
   std::uint64_t frames = 0;
-  for (DecodeNext(); !samples_.empty(); DecodeNext()) frames += samples_.size() / static_cast<std::size_t>(format_.channels);
+  for (DecodeNext(); !block_.empty(); DecodeNext()) frames += block_.size() / static_cast<std::size_t>(format_.channels);
   return frames;
 }
 
@@ -191,32 +229,58 @@ void DecodedStream::Decode(std::uint64_t frame) {
   }
   do {
     DecodeNext();
-  } while (!samples_.empty() && frame >= decoderFrame_);
+  } while (!block_.empty() && frame >= decoderFrame_);
 }
 
 void DecodedStream::DecodeNext() {
-  const std::size_t values = kBlockFrames * static_cast<std::size_t>(format_.channels);
+  const std::size_t frames = DecodeInto(kBlockFrames);
+  samples_.resize(frames * static_cast<std::size_t>(format_.channels));
+  blockFrame_ = decoderFrame_;
+  decoderFrame_ += frames;
+  block_ = samples_;
+  if (!keeping_ || samples_.empty()) return;
+  if (kept_->Keep(blockFrame_, samples_)) {
+    block_ = kept_->Find(blockFrame_).samples;
+  } else if (!seekable_) {
+    kept_->Clear();
+    keeping_ = false;
+  }
+}
+
+std::size_t DecodedStream::DecodeInto(std::size_t frames) {
+  const std::size_t values = frames * static_cast<std::size_t>(format_.channels);
   samples_.resize(values);
   sf_count_t got = 0;
   switch (reading_) {
     case Reading::Shorts:
-      got = sf_readf_short(file_, samples_.data(), kBlockFrames);
+      got = sf_readf_short(file_, samples_.data(), static_cast<sf_count_t>(frames));
       break;
     case Reading::Ints:
       ints_.resize(values);
-      got = sf_readf_int(file_, ints_.data(), kBlockFrames);
-      IntsToSamples16(ints_.data(), samples_.data(), ints_.size());
+      got = sf_readf_int(file_, ints_.data(), static_cast<sf_count_t>(frames));
+      IntsToSamples16(ints_.data(), samples_.data(), values);
       break;
     case Reading::Floats:
       floats_.resize(values);
-      got = sf_readf_float(file_, floats_.data(), kBlockFrames);
-      std::transform(floats_.begin(), floats_.end(), samples_.begin(), FloatToSample16);
+      got = sf_readf_float(file_, floats_.data(), static_cast<sf_count_t>(frames));
+      FloatsToSamples16(floats_.data(), samples_.data(), values);
       break;
+    case Reading::Bytes24:
+    case Reading::Unsigned8:
+    case Reading::Signed8: {
+      const std::size_t width = reading_ == Reading::Bytes24 ? 3 : 1;
+      bytes_.resize(values * width);
+      got = sf_read_raw(file_, bytes_.data(), static_cast<sf_count_t>(bytes_.size())) /
+            static_cast<sf_count_t>(width * static_cast<std::size_t>(format_.channels));
+      if (width == 3)
+        Bytes24ToSamples16(bytes_.data(), samples_.data(), values);
+      else
+        Bytes8ToSamples16(bytes_.data(), samples_.data(), values, reading_ == Reading::Unsigned8);
+      break;
+    }
   }
   RethrowFailure();
-  samples_.resize(static_cast<std::size_t>(std::max<sf_count_t>(0, got)) * static_cast<std::size_t>(format_.channels));
-  blockFrame_ = decoderFrame_;
-  decoderFrame_ += samples_.size() / static_cast<std::size_t>(format_.channels);
+  return static_cast<std::size_t>(std::max<sf_count_t>(0, got));
 }
 
 std::size_t DecodedStream::Read(std::span<std::byte> into) {
@@ -229,11 +293,17 @@ std::size_t DecodedStream::Read(std::span<std::byte> into) {
     } else {
       const std::uint64_t offset = position_ - WavHeader::kSize;
       const std::uint64_t frame = offset / FrameBytes();
-      if (frame < blockFrame_ || frame >= blockFrame_ + samples_.size() / format_.channels) {
-        Decode(frame);
-        if (samples_.empty()) break;  // the decoder ended before the frames it announced
+      if (frame < blockFrame_ || frame >= blockFrame_ + block_.size() / static_cast<std::size_t>(format_.channels)) {
+        const DecodedBlocks::Block kept = kept_->Find(frame);
+        if (!kept.samples.empty()) {
+          blockFrame_ = kept.first;
+          block_ = kept.samples;
+        } else {
+          Decode(frame);
+          if (block_.empty()) break;  // the decoder ended before the frames it announced
+        }
       }
-      from = std::as_bytes(std::span(samples_)).subspan(static_cast<std::size_t>(offset - blockFrame_ * FrameBytes()));
+      from = std::as_bytes(block_).subspan(static_cast<std::size_t>(offset - blockFrame_ * FrameBytes()));
     }
     const std::size_t n = std::min(from.size(), into.size() - done);
     std::memcpy(into.data() + done, from.data(), n);

@@ -4,9 +4,11 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "read/decoded_blocks.h"
 #include "io/read_ahead_stream.h"
 #include "io/stream.h"
 #include "wav/wav_header.h"
@@ -34,11 +36,20 @@ struct DecodedFormat {
 // fixed whatever the file's length. Where the header's length is unknown or only an estimate
 // (compressed encodings, FLAC, Ogg, MPEG), the frames are counted by decoding once before the
 // sizes are set. Such a file is never seeked: going back opens the decoder again from the start
-// and going forward decodes, so that every pass sees the same values.
+// and going forward decodes, so that every pass sees the same values. The first blocks that the
+// count decodes, and those of the first reading when a second one follows, are kept within a
+// budget and read again from memory.
+//
+// To be listened to, a file must start at once: then the header's length, where it tells one,
+// is taken as it stands (reading ends early where fewer frames decode) and the decoder seeks,
+// as near the very sample as its encoding allows.
+enum class Decoding { EveryPassAlike, StartAtOnce };
+
 class DecodedStream : public ReadOnlyStream {
  public:
   // Throws FileError naming the source with libsndfile's reason when it cannot read it.
-  explicit DecodedStream(std::unique_ptr<Stream> source);
+  explicit DecodedStream(std::unique_ptr<Stream> source, Decoding decoding = Decoding::EveryPassAlike,
+                         bool readTwice = false, std::uint64_t keptBytes = DecodedBlocks::kBudgetBytes);
   ~DecodedStream() override;
   DecodedStream(const DecodedStream&) = delete;
   DecodedStream& operator=(const DecodedStream&) = delete;
@@ -61,10 +72,12 @@ class DecodedStream : public ReadOnlyStream {
   SF_INFO Open();
   // Decodes to the end; gives the frames decoded.
   std::uint64_t CountFrames();
-  // Decodes a block that holds `frame` into samples_.
+  // Decodes a block that holds `frame` into block_.
   void Decode(std::uint64_t frame);
-  // Decodes the block where the decoder stands into samples_.
+  // Decodes the block where the decoder stands into block_.
   void DecodeNext();
+  // Decodes up to `frames` frames into samples_; gives the frames decoded.
+  std::size_t DecodeInto(std::size_t frames);
   void RethrowFailure();
 
   std::unique_ptr<Stream> source_;
@@ -75,15 +88,21 @@ class DecodedStream : public ReadOnlyStream {
   bool seekable_ = false;
   std::uint64_t size_ = WavHeader::kSize;
   // 16-bit PCM as it is; 8- and 24-bit PCM as whole numbers, which their floats equal exactly,
-  // so both roundings agree; everything else as floats.
-  enum class Reading { Shorts, Ints, Floats } reading_ = Reading::Floats;
+  // so both roundings agree; everything else as floats. Where the file can seek, 8-bit and
+  // little-endian 24-bit PCM are read as the file's own bytes and turned into those same whole
+  // numbers here.
+  enum class Reading { Shorts, Ints, Floats, Bytes24, Unsigned8, Signed8 } reading_ = Reading::Floats;
   HeaderBlock header_{};
   std::uint64_t position_ = 0;
   std::uint64_t decoderFrame_ = 0;  // where the decoder stands
-  std::uint64_t blockFrame_ = 0;  // the first frame of samples_
-  std::vector<short> samples_;    // decoded frames, interleaved
+  std::uint64_t blockFrame_ = 0;    // the first frame of block_
+  std::span<const short> block_;    // decoded frames, interleaved: samples_ or a kept block
+  std::vector<short> samples_;
+  std::optional<DecodedBlocks> kept_;
+  bool keeping_ = false;
   std::vector<int> ints_;
   std::vector<float> floats_;
+  std::vector<unsigned char> bytes_;
   std::exception_ptr failure_;
 };
 

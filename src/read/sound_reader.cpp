@@ -74,9 +74,7 @@ std::string FormatWords(const DecodedFormat& format) {
 // No reader opens a file made with a rate of 0, so no command takes one.
 FileError NoRate(const std::string& name) { return FileError("Cannot read", name, "it has a sample rate of 0"); }
 
-}  // namespace
-
-SoundFile OpenSound(FileSystem& files, const std::string& name) {
+SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bool readTwice) {
   std::unique_ptr<Stream> file = files.OpenRead(name);
   HeaderBlock header{};
   file->Seek(0);
@@ -91,7 +89,7 @@ SoundFile OpenSound(FileSystem& files, const std::string& name) {
     return {std::move(file), SoundReading::Exact, "WAV, 16-bit PCM", std::nullopt};
   }
 
-  auto decoded = std::make_unique<DecodedStream>(std::move(file));
+  auto decoded = std::make_unique<DecodedStream>(std::move(file), decoding, readTwice);
   const DecodedFormat& format = decoded->Format();
   if (format.channels != 1 && format.channels != 2)
     throw FileError("Cannot read", name,
@@ -102,6 +100,16 @@ SoundFile OpenSound(FileSystem& files, const std::string& name) {
   const int encoding = format.encoding;
   const int container = format.container;
   return {std::move(decoded), SoundReading::Equivalent, std::move(words), announced, encoding, container};
+}
+
+}  // namespace
+
+SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice) {
+  return Open(files, name, Decoding::EveryPassAlike, readTwice);
+}
+
+SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name) {
+  return Open(files, name, Decoding::StartAtOnce, false);
 }
 
 }  // namespace beatloom

@@ -28,7 +28,11 @@ struct SoundFile {
 // its data ending where its data size says when another chunk follows; any other file that
 // libsndfile reads is its canonical equivalent. Refused with a FileError naming the file:
 // what cannot be opened or decoded (with the reason), more than two channels, and a sample
-// rate of 0.
-SoundFile OpenSound(FileSystem& files, const std::string& name);
+// rate of 0. `readTwice`: the caller reads the data a second time from the start, which a
+// decoded file then serves from memory as far as its budget goes.
+SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice = false);
+// The same for listening, starting at once at any frame: a decoded file's length is what its
+// header tells where it tells one, and its stream may end before its size.
+SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name);
 
 }  // namespace beatloom

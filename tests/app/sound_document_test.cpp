@@ -232,6 +232,51 @@ TEST(SoundDocument, ThePlayheadGoesWhenThePlayerEnds_AndStaysGone) {
   EXPECT_EQ(test.host->Stops(), 0);
 }
 
+TEST(SoundDocument, SpacePlaysAndStops_AndAClickSetsWherePlayStarts) {
+  TempFolder folder;
+  folder.Put("tone.wav", Wav(1, 8000, Square(16000, 8000)));
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  ASSERT_TRUE(test.app.OpenDocument(QString::fromStdString(folder / "tone.wav")));
+  CChildFrame& document = *Documents(test.Frame()).at(0);
+  WaveformView& view = Drawn(document);
+
+  QTest::keyClick(&view, Qt::Key_Space);
+  EXPECT_EQ(test.host->PlayedFrom(), std::vector<std::uint64_t>{0});
+  QTest::keyClick(&view, Qt::Key_Space);
+  EXPECT_EQ(test.host->Stops(), 1);
+  EXPECT_EQ(view.Playhead(), std::nullopt);
+
+  // The click marks its frame, and Play starts there.
+  QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(view.width() / 2, view.height() / 2));
+  ASSERT_TRUE(view.Playhead());
+  const std::uint64_t mark = *view.Playhead();
+  EXPECT_NEAR(static_cast<double>(mark), 8000, 16000.0 / view.width() + 1);
+  QTest::keyClick(&view, Qt::Key_Space);
+  EXPECT_EQ(test.host->PlayedFrom(), (std::vector<std::uint64_t>{0, mark}));
+  // A click while it plays plays on from there.
+  QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(view.width() / 4, view.height() / 2));
+  ASSERT_EQ(test.host->PlayedFrom().size(), 3u);
+  EXPECT_LT(test.host->PlayedFrom().back(), mark);
+  EXPECT_EQ(test.host->Played().size(), 3u);
+}
+
+TEST(SoundDocument, TheDocumentACommandOpensWhileItPlaysItsOutputShowsThePlayhead) {
+  TempFolder folder;
+  const std::string out = folder / "out.wav";
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  test.host->Script<CGateParamsDlg>({FormAction::Type(CGateParamsDlg::kIndependentEdit, kBeat),
+                                     FormAction::Type(CGateParamsDlg::kDependentEdit, kBeat),
+                                     FormAction::Type(CGateParamsDlg::kOutputEdit, out),
+                                     FormAction::Check(CGateParamsDlg::kPlayBackCheck)});
+  test.Frame().OnCommand(kCmdGate);
+  EXPECT_EQ(test.host->Played(), std::vector<std::string>{out});
+  ASSERT_EQ(Documents(test.Frame()).size(), 1u);
+  WaveformView& view = Drawn(*Documents(test.Frame()).at(0));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.Playhead() && *view.Playhead() > 0; }, 5000));
+}
+
 // Steps far beyond any wheel's, and factors that are no zoom at all: the view stays a part of
 // the sound, of one frame or more.
 TEST(SoundDocument, AnExtremeZoomKeepsTheViewWithinTheSound) {

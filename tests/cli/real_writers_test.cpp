@@ -58,6 +58,8 @@ const Writer kWriters[] = {
     {"eight.wav", "sox", kSox + "-c 1 -e unsigned -b 8 eight.wav synth 0.5 sine 440", 1, false},
     {"sox.flac", "sox", kSox + "-c 1 -b 16 sox.flac synth 0.5 sine 440", 1, true},
     {"sox.aiff", "sox", kSox + "-c 2 -b 16 sox.aiff synth 0.5 sine 440", 2, true},
+    {"eight.aiff", "sox", kSox + "-c 2 -e signed -b 8 eight.aiff synth 0.5 sine 440", 2, false},
+    {"sox24.aiff", "sox", kSox + "-c 1 -b 24 sox24.aiff synth 0.5 sine 440", 1, false},
     // Lengths that a writer could not know or a cut made untrue.
     {"piped.flac", "sox", kSox + "-c 1 -b 16 -t flac - synth 0.5 sine 440 | cat > piped.flac", 1, true},
     {"piped.rf64", "ffmpeg",

@@ -1,6 +1,8 @@
 // Playback proven end to end: a sound server of the test's own with a sink that plays into
-// nothing, a tone the test makes played through the window host, and the sink's monitor
-// recorded to show that the tone arrived with its frequency and its length.
+// nothing, a tone the test makes played through the window host as WAV, FLAC and MP3, and the
+// sink's monitor recorded to show that the tone arrived with its frequency and its length, and
+// from half way its second half alone; then a long file, played in the memory the program had
+// before.
 //
 // A program of its own: the sound library meets its server once per process, at its first use,
 // so nothing may play before the server's address is set.
@@ -84,6 +86,15 @@ QByteArray Read(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The process's resident memory, from the kernel's account of it.
+long ResidentKilobytes() {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+  return 0;
+}
+
 // Waits up to ten seconds for `ready`, with the event loop running.
 template <typename Ready>
 bool WaitFor(Ready ready) {
@@ -91,7 +102,7 @@ bool WaitFor(Ready ready) {
   return ready();
 }
 
-TEST(Playback, AToneTheWindowHostPlaysArrivesAtTheSoundServer) {
+TEST(Playback, AToneTheWindowHostPlaysArrivesAtTheSoundServerFromEveryFormInFixedMemory) {
   const QString pulseaudio = QStandardPaths::findExecutable("pulseaudio");
   if (pulseaudio.isEmpty())
     GTEST_SKIP() << "pulseaudio is not installed (Debian package pulseaudio): no sound server to play to";
@@ -149,38 +160,91 @@ TEST(Playback, AToneTheWindowHostPlaysArrivesAtTheSoundServer) {
   });
   answer.start(10);
 
-  const QString tone = folder.filePath("tone.wav");
+  const QString wav = folder.filePath("tone.wav");
   {
-    QFile file(tone);
+    QFile file(wav);
     const test::Bytes bytes = ToneFile();
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
   }
-  host.Play(tone.toStdString());
-  // Heard, and followed by as much silence as it had after it; meanwhile the host tells how far
-  // playback is, and once the sound has ended, nothing.
-  double furthest = 0;
-  const bool ended = WaitFor([&] {
-    furthest = std::max(furthest, host.PlayedSeconds(tone.toStdString()).value_or(0));
-    const QByteArray raw = Read(recording);
-    const Heard heard = Listen(raw);
-    return heard.Any() && static_cast<std::size_t>(raw.size()) / 2 > heard.last + kSilenceSeconds * kRate;
-  });
-  const bool stopped = WaitFor([&] { return !host.PlayedSeconds(tone.toStdString()); });
+  // The same tone in each form the reader decodes, made by its own writer.
+  struct Form {
+    QString name, program;
+    QStringList arguments;
+  };
+  const std::vector<Form> forms = {
+      {"tone.wav", "", {}},
+      {"tone.flac", "flac", {"-s", "-o", folder.filePath("tone.flac"), wav}},
+      {"tone.mp3", "lame", {"--silent", "-b", "192", wav, folder.filePath("tone.mp3")}},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name.toStdString());
+    const QString tone = folder.filePath(form.name);
+    if (!form.program.isEmpty()) {
+      ASSERT_EQ(QProcess::execute(form.program, form.arguments), 0) << form.program.toStdString() << " failed";
+    }
+    const qint64 before = QFileInfo(recording).size();
+    const auto heardNow = [&] { return Listen(Read(recording).mid(before)); };
+    host.Play(tone.toStdString());
+    // Heard, and followed by as much silence as it had after it; meanwhile the host tells how far
+    // playback is, and once the sound has ended, nothing.
+    double furthest = 0;
+    const bool ended = WaitFor([&] {
+      furthest = std::max(furthest, host.PlayedSeconds(tone.toStdString()).value_or(0));
+      const QByteArray raw = Read(recording).mid(before);
+      const Heard heard = Listen(raw);
+      return heard.Any() && static_cast<std::size_t>(raw.size()) / 2 > heard.last + kSilenceSeconds * kRate;
+    });
+    const bool stopped = WaitFor([&] { return !host.PlayedSeconds(tone.toStdString()); });
+    ASSERT_TRUE(ended) << "the tone did not arrive at the sink";
+    EXPECT_TRUE(stopped) << "the host still tells a position after the sound ended";
+    EXPECT_GT(furthest, kToneSeconds);
+    EXPECT_LT(furthest, kToneSeconds + 2 * kSilenceSeconds + 0.5);
+
+    const Heard heard = heardNow();
+    ASSERT_GT(heard.crossings, 100);
+    EXPECT_NEAR(heard.Seconds(), kToneSeconds, 0.02);
+    EXPECT_NEAR(heard.Hz(), kToneHz, kToneHz * 0.005);
+  }
+
+  // Played from half way through the tone, the FLAC gives the tone's second half; its position
+  // counts from the start of the file.
+  {
+    const QString flac = folder.filePath("tone.flac");
+    const qint64 before = QFileInfo(recording).size();
+    const double from = kSilenceSeconds + kToneSeconds / 2;
+    host.PlayFrom(flac.toStdString(), static_cast<std::uint64_t>(from * kRate));
+    double first = -1;
+    const bool ended = WaitFor([&] {
+      if (first < 0) first = host.PlayedSeconds(flac.toStdString()).value_or(-1);
+      const QByteArray raw = Read(recording).mid(before);
+      const Heard heard = Listen(raw);
+      return heard.Any() && static_cast<std::size_t>(raw.size()) / 2 > heard.last + kSilenceSeconds * kRate;
+    });
+    ASSERT_TRUE(ended) << "the second half of the tone did not arrive at the sink";
+    EXPECT_GE(first, from);
+    EXPECT_NEAR(Listen(Read(recording).mid(before)).Seconds(), kToneSeconds / 2, 0.02);
+  }
+
+  // Ten minutes of stereo, a hundred megabytes decoded, plays in the memory the program had.
+  const QString longFile = folder.filePath("long.flac");
+  ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", longFile, "synth", "600", "sine",
+                                      "440", "vol", "0.1"}),
+            0);
+  const long idle = ResidentKilobytes();
+  host.Play(longFile.toStdString());
+  ASSERT_TRUE(WaitFor([&] { return host.PlayedSeconds(longFile.toStdString()).value_or(0) > 1.5; }))
+      << "the long file did not play";
+  const long playing = ResidentKilobytes();
+  host.Stop();
+  EXPECT_FALSE(host.PlayedSeconds(longFile.toStdString()));
+  EXPECT_LT(playing - idle, 20 * 1024) << "idle " << idle << " kB, playing " << playing << " kB";
+
   recorder.terminate();
   recorder.waitForFinished();
   server.terminate();
   server.waitForFinished();
   EXPECT_TRUE(notices.isEmpty()) << notices.join("\n").toStdString();
-  ASSERT_TRUE(ended) << "the tone did not arrive at the sink";
-  EXPECT_TRUE(stopped) << "the host still tells a position after the sound ended";
-  EXPECT_GT(furthest, kToneSeconds);
-  EXPECT_LT(furthest, kToneSeconds + 2 * kSilenceSeconds + 0.5);
-
-  const Heard heard = Listen(Read(recording));
-  ASSERT_GT(heard.crossings, 100);
-  EXPECT_NEAR(heard.Seconds(), kToneSeconds, 0.02);
-  EXPECT_NEAR(heard.Hz(), kToneHz, kToneHz * 0.005);
 }
 
 }  // namespace
