@@ -6,20 +6,15 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/info_line.h"
+#include "app/playhead.h"
 #include "app/time_scroll_bar.h"
 #include "app/waveform_view.h"
 #include "host/host.h"
 
 namespace beatloom {
-namespace {
-
-constexpr int kPlayheadMs = 30;
-
-}  // namespace
 
 CChildFrame::CChildFrame(std::unique_ptr<CBeatloom2Doc> document, Host& host, OverviewThreads& reading)
     : document_(std::move(document)), host_(host) {
@@ -68,8 +63,7 @@ void CChildFrame::BuildSoundView(OverviewThreads& reading) {
   client->setFocusProxy(waveform_);
   setWidget(client);
 
-  playing_ = new QTimer(this);
-  connect(playing_, &QTimer::timeout, this, &CChildFrame::FollowPlayhead);
+  playhead_ = new Playhead(*document_, host_, *waveform_, this);
   connect(play, &QPushButton::clicked, this, &CChildFrame::OnPlay);
   connect(stop, &QPushButton::clicked, this, &CChildFrame::OnStop);
   auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
@@ -81,7 +75,7 @@ void CChildFrame::BuildSoundView(OverviewThreads& reading) {
   scroll_->Sync();
   ShowInfo();
   // A command that plays what it wrote opens its document while the sound plays.
-  if (host_.PlayedSeconds(document_->Name())) playing_->start(kPlayheadMs);
+  if (host_.PlayedSeconds(document_->Name())) playhead_->Follow();
 }
 
 void CChildFrame::ShowInfo() { info_->Show(*document_, waveform_->WholeJob()); }
@@ -91,9 +85,9 @@ void CChildFrame::OnPlay() {
   if (QMdiArea* area = mdiArea())
     for (QMdiSubWindow* window : area->subWindowList())
       if (auto* other = qobject_cast<CChildFrame*>(window); other && other != this && other->waveform_)
-        other->EndPlayhead();
-  host_.PlayFrom(document_->Name(), start_);
-  if (document_->Sound().sampleRate > 0) playing_->start(kPlayheadMs);
+        other->playhead_->End();
+  host_.PlayFrom(document_->Name(), playhead_->Start());
+  if (document_->Sound().sampleRate > 0) playhead_->Follow();
 }
 
 void CChildFrame::OnPlayOrStop() {
@@ -105,37 +99,17 @@ void CChildFrame::OnPlayOrStop() {
 
 // While the sound plays it plays on from there; otherwise the playhead marks where Play starts.
 void CChildFrame::StartAt(std::uint64_t frame) {
-  start_ = frame;
+  playhead_->SetStart(frame);
   if (host_.PlayedSeconds(document_->Name())) {
     OnPlay();
     return;
   }
-  waveform_->SetPlayhead(start_);
+  playhead_->ShowStart();
 }
 
 void CChildFrame::OnStop() {
   host_.Stop();
-  EndPlayhead();
-}
-
-// The playhead is where the player is, and goes when it stops; past the frames in view, the
-// view turns a page.
-void CChildFrame::FollowPlayhead() {
-  const std::optional<double> seconds = host_.PlayedSeconds(document_->Name());
-  const double frames = seconds.value_or(0) * document_->Sound().sampleRate;
-  if (!seconds || !(frames < static_cast<double>(waveform_->Frames()))) {
-    EndPlayhead();
-    return;
-  }
-  const auto frame = static_cast<std::uint64_t>(frames);
-  const FrameSpan visible = waveform_->Visible();
-  if (frame < visible.first || frame >= visible.end) waveform_->ScrollTo(frame);
-  waveform_->SetPlayhead(frame);
-}
-
-void CChildFrame::EndPlayhead() {
-  playing_->stop();
-  waveform_->SetPlayhead(start_ > 0 ? std::optional(start_) : std::nullopt);
+  playhead_->End();
 }
 
 }  // namespace beatloom

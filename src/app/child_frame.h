@@ -6,13 +6,13 @@
 
 #include "app/beatloom_doc.h"
 
-class QTimer;
 
 namespace beatloom {
 
 class Host;
 class InfoLine;
 class OverviewThreads;
+class Playhead;
 class TimeScrollBar;
 class WaveformView;
 
@@ -40,8 +40,6 @@ class CChildFrame : public QMdiSubWindow {
  private:
   void BuildSoundView(OverviewThreads& reading);
   void ShowInfo();
-  void FollowPlayhead();
-  void EndPlayhead();
   void StartAt(std::uint64_t frame);
 
   std::unique_ptr<CBeatloom2Doc> document_;
@@ -49,8 +47,7 @@ class CChildFrame : public QMdiSubWindow {
   WaveformView* waveform_ = nullptr;
   InfoLine* info_ = nullptr;
   TimeScrollBar* scroll_ = nullptr;
-  QTimer* playing_ = nullptr;
-  std::uint64_t start_ = 0;
+  Playhead* playhead_ = nullptr;
 };
 
 }  // namespace beatloom
