@@ -18,7 +18,7 @@
 #include "app/beatloom_app.h"
 #include "app/child_frame.h"
 #include "app/waveform_view.h"
-#include "host/qt/qt_host.h"
+#include "qt_host/qt_host.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   beatloom::WaveformView& view = *window->Waveform();
   QEventLoop drawn;
   QObject::connect(&view, &beatloom::WaveformView::WholeFinished, &drawn, &QEventLoop::quit);
-  if (!view.Whole().Finished()) drawn.exec();
+  if (!view.WholeJob().Finished()) drawn.exec();
   Wait(500);
   const double idle = ResidentMib();
 

@@ -15,7 +15,7 @@
 #include "app/beatloom_app.h"
 #include "app/child_frame.h"
 #include "app/waveform_view.h"
-#include "host/qt/qt_host.h"
+#include "qt_host/qt_host.h"
 
 namespace {
 
@@ -51,11 +51,11 @@ int main(int argc, char** argv) {
     // The view says so on the tick that draws its last columns.
     QEventLoop drawn;
     QObject::connect(&view, &beatloom::WaveformView::WholeFinished, &drawn, &QEventLoop::quit);
-    if (!view.Whole().Finished() || !view.Complete()) drawn.exec();
+    if (!view.WholeJob().Finished() || !view.Complete()) drawn.exec();
     view.repaint();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (!view.Whole().Failure().empty()) {
-      std::fprintf(stderr, "%s\n", view.Whole().Failure().c_str());
+    if (!view.WholeJob().Failure().empty()) {
+      std::fprintf(stderr, "%s\n", view.WholeJob().Failure().c_str());
       return 1;
     }
     std::printf("document %d: whole overview drawn %.3f s after it opened\n", document, took.count());

@@ -12,8 +12,8 @@
 #include "app/about_dlg.h"
 #include "app/beatloom_doc.h"
 #include "app/child_frame.h"
-#include "audio/stream.h"
-#include "host/qt/qt_text.h"
+#include "io/stream.h"
+#include "qt_host/qt_text.h"
 #include "resources/strings.h"
 
 namespace beatloom {

@@ -6,7 +6,7 @@
 
 #include "app/main_frame.h"
 #include "app/recent_file_list.h"
-#include "view/overview_threads.h"
+#include "overview/overview_threads.h"
 
 class QSettings;
 

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "audio/sound_reader.h"
+#include "read/sound_reader.h"
 
 namespace beatloom {
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "audio/sound_info.h"
+#include "read/sound_info.h"
 
 namespace beatloom {
 

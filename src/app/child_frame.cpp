@@ -1,39 +1,20 @@
 #include "app/child_frame.h"
 
-#include <algorithm>
-#include <climits>
-
 #include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/info_line.h"
+#include "app/playhead.h"
+#include "app/time_scroll_bar.h"
 #include "app/waveform_view.h"
 #include "host/host.h"
 
 namespace beatloom {
-namespace {
-
-constexpr int kPlayheadMs = 30;
-
-// The largest magnitude of the values, -32768 counting as 32768; none until the overview is done.
-std::optional<int> PeakOf(const Overview& whole) {
-  int peak = 0;
-  for (int channel = 0; channel < whole.Channels(); ++channel) {
-    const std::optional<Peak> all = whole.Across({0, whole.Frames()}, channel);
-    if (!all) return std::nullopt;
-    peak = std::max({peak, int{all->max}, -int{all->min}});
-  }
-  return peak;
-}
-
-}  // namespace
 
 CChildFrame::CChildFrame(std::unique_ptr<CBeatloom2Doc> document, Host& host, OverviewThreads& reading)
     : document_(std::move(document)), host_(host) {
@@ -58,15 +39,14 @@ void CChildFrame::BuildSoundView(OverviewThreads& reading) {
   auto* client = new QWidget;
   client->setBackgroundRole(QPalette::Base);
   client->setAutoFillBackground(true);
-  info_ = new QLabel;
-  info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  info_ = new InfoLine;
   auto* play = new QPushButton(tr("Play"));
   auto* stop = new QPushButton(tr("Stop"));
   for (QPushButton* button : {play, stop}) button->setFocusPolicy(Qt::NoFocus);
   auto* hint = new QLabel(tr("Zoom: Ctrl+wheel, + and -"));
   hint->setEnabled(false);
   waveform_ = new WaveformView(*document_, reading);
-  scroll_ = new QScrollBar(Qt::Horizontal);
+  scroll_ = new TimeScrollBar(*waveform_);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(play);
@@ -83,8 +63,7 @@ void CChildFrame::BuildSoundView(OverviewThreads& reading) {
   client->setFocusProxy(waveform_);
   setWidget(client);
 
-  playing_ = new QTimer(this);
-  connect(playing_, &QTimer::timeout, this, &CChildFrame::FollowPlayhead);
+  playhead_ = new Playhead(*document_, host_, *waveform_, this);
   connect(play, &QPushButton::clicked, this, &CChildFrame::OnPlay);
   connect(stop, &QPushButton::clicked, this, &CChildFrame::OnStop);
   auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
@@ -92,56 +71,23 @@ void CChildFrame::BuildSoundView(OverviewThreads& reading) {
   connect(space, &QShortcut::activated, this, &CChildFrame::OnPlayOrStop);
   connect(waveform_, &WaveformView::Clicked, this, &CChildFrame::StartAt);
   connect(waveform_, &WaveformView::WholeFinished, this, &CChildFrame::ShowInfo);
-  connect(waveform_, &WaveformView::VisibleChanged, this, &CChildFrame::SyncScrollBar);
-  framesPerStep_ = waveform_->Frames() / INT_MAX + 1;
-  connect(scroll_, &QScrollBar::valueChanged, this,
-          [this](int value) { waveform_->ScrollTo(static_cast<std::uint64_t>(value) * framesPerStep_); });
-  SyncScrollBar();
+  connect(waveform_, &WaveformView::VisibleChanged, scroll_, &TimeScrollBar::Sync);
+  scroll_->Sync();
   ShowInfo();
   // A command that plays what it wrote opens its document while the sound plays.
-  if (host_.PlayedSeconds(document_->Name())) playing_->start(kPlayheadMs);
+  if (host_.PlayedSeconds(document_->Name())) playhead_->Follow();
 }
 
-// "beat.wav · WAV, 16-bit PCM · 1 channel · 44100 Hz · 0.300 s · peak 26468"; the peak once the
-// overview has read every frame, or why it could not.
-void CChildFrame::ShowInfo() {
-  const SoundInfo& sound = document_->Sound();
-  QStringList parts{QFileInfo(document_->PathName()).fileName(), QString::fromStdString(sound.format),
-                    sound.channels == 1 ? tr("1 channel") : tr("%1 channels").arg(sound.channels),
-                    tr("%1 Hz").arg(sound.sampleRate)};
-  if (sound.durationSeconds) parts << tr("%1 s").arg(*sound.durationSeconds, 0, 'f', 3);
-  const OverviewJob& whole = waveform_->Whole();
-  if (whole.Finished() && !whole.Failure().empty()) {
-    parts << QString::fromStdString(whole.Failure());
-  } else if (auto peak = PeakOf(whole.Result())) {
-    parts << tr("peak %1").arg(*peak);
-  } else {
-    parts << tr("peak: reading");
-  }
-  info_->setText(parts.join(QStringLiteral("  \u00b7  ")));
-  info_->setToolTip(document_->PathName());
-}
-
-void CChildFrame::SyncScrollBar() {
-  const FrameSpan visible = waveform_->Visible();
-  const QSignalBlocker quiet(scroll_);
-  const auto steps = [this](std::uint64_t frames) { return static_cast<int>(frames / framesPerStep_); };
-  const std::uint64_t span = visible.end - visible.first;
-  scroll_->setRange(0, steps(waveform_->Frames() - span));
-  scroll_->setPageStep(std::max(steps(span), 1));
-  scroll_->setSingleStep(std::max(steps(span) / 10, 1));
-  scroll_->setValue(steps(visible.first));
-  scroll_->setVisible(scroll_->maximum() > 0);
-}
+void CChildFrame::ShowInfo() { info_->Show(*document_, waveform_->WholeJob()); }
 
 void CChildFrame::OnPlay() {
   // The host plays one sound at a time, so another document's playhead stops.
   if (QMdiArea* area = mdiArea())
     for (QMdiSubWindow* window : area->subWindowList())
       if (auto* other = qobject_cast<CChildFrame*>(window); other && other != this && other->waveform_)
-        other->EndPlayhead();
-  host_.PlayFrom(document_->Name(), start_);
-  if (document_->Sound().sampleRate > 0) playing_->start(kPlayheadMs);
+        other->playhead_->End();
+  host_.PlayFrom(document_->Name(), playhead_->Start());
+  if (document_->Sound().sampleRate > 0) playhead_->Follow();
 }
 
 void CChildFrame::OnPlayOrStop() {
@@ -153,37 +99,17 @@ void CChildFrame::OnPlayOrStop() {
 
 // While the sound plays it plays on from there; otherwise the playhead marks where Play starts.
 void CChildFrame::StartAt(std::uint64_t frame) {
-  start_ = frame;
+  playhead_->SetStart(frame);
   if (host_.PlayedSeconds(document_->Name())) {
     OnPlay();
     return;
   }
-  waveform_->SetPlayhead(start_);
+  playhead_->ShowStart();
 }
 
 void CChildFrame::OnStop() {
   host_.Stop();
-  EndPlayhead();
-}
-
-// The playhead is where the player is, and goes when it stops; past the frames in view, the
-// view turns a page.
-void CChildFrame::FollowPlayhead() {
-  const std::optional<double> seconds = host_.PlayedSeconds(document_->Name());
-  const double frames = seconds.value_or(0) * document_->Sound().sampleRate;
-  if (!seconds || !(frames < static_cast<double>(waveform_->Frames()))) {
-    EndPlayhead();
-    return;
-  }
-  const auto frame = static_cast<std::uint64_t>(frames);
-  const FrameSpan visible = waveform_->Visible();
-  if (frame < visible.first || frame >= visible.end) waveform_->ScrollTo(frame);
-  waveform_->SetPlayhead(frame);
-}
-
-void CChildFrame::EndPlayhead() {
-  playing_->stop();
-  waveform_->SetPlayhead(start_ > 0 ? std::optional(start_) : std::nullopt);
+  playhead_->End();
 }
 
 }  // namespace beatloom

@@ -6,14 +6,14 @@
 
 #include "app/beatloom_doc.h"
 
-class QLabel;
-class QScrollBar;
-class QTimer;
 
 namespace beatloom {
 
 class Host;
+class InfoLine;
 class OverviewThreads;
+class Playhead;
+class TimeScrollBar;
 class WaveformView;
 
 // A document window. For a sound: a line saying what it is, Play and Stop, its waveform and a
@@ -40,20 +40,14 @@ class CChildFrame : public QMdiSubWindow {
  private:
   void BuildSoundView(OverviewThreads& reading);
   void ShowInfo();
-  void FollowPlayhead();
-  void EndPlayhead();
   void StartAt(std::uint64_t frame);
-  void SyncScrollBar();
 
   std::unique_ptr<CBeatloom2Doc> document_;
   Host& host_;
   WaveformView* waveform_ = nullptr;
-  QLabel* info_ = nullptr;
-  QScrollBar* scroll_ = nullptr;
-  // Scroll bar steps are this many frames, so that any length fits its range.
-  std::uint64_t framesPerStep_ = 1;
-  QTimer* playing_ = nullptr;
-  std::uint64_t start_ = 0;
+  InfoLine* info_ = nullptr;
+  TimeScrollBar* scroll_ = nullptr;
+  Playhead* playhead_ = nullptr;
 };
 
 }  // namespace beatloom

@@ -9,7 +9,7 @@
 #include <QShortcut>
 #include <QUrl>
 
-#include "host/qt/qt_text.h"
+#include "qt_host/qt_text.h"
 #include "resources/menu.h"
 
 namespace beatloom {

@@ -4,9 +4,9 @@
 
 #include "app/beatloom_app.h"
 #include "app/command_line.h"
-#include "audio/signal_cleanup.h"
-#include "host/qt/qt_host.h"
-#include "host/qt/status_overlay.h"
+#include "io/signal_cleanup.h"
+#include "qt_host/qt_host.h"
+#include "qt_host/status_overlay.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "app/file_drop.h"
 #include "app/help_window.h"
 #include "app/right_end_menu_style.h"
-#include "host/qt/qt_text.h"
-#include "host/qt/status_overlay.h"
+#include "qt_host/qt_text.h"
+#include "qt_host/status_overlay.h"
 #include "program/command_table.h"
 #include "resources/strings.h"
 

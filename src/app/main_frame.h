@@ -6,9 +6,9 @@
 
 #include <QMainWindow>
 
-#include "audio/asking_file_system.h"
-#include "audio/file_system.h"
-#include "audio/recording_file_system.h"
+#include "io/asking_file_system.h"
+#include "io/file_system.h"
+#include "io/recording_file_system.h"
 #include "host/host.h"
 #include "program/process.h"
 #include "resources/menu.h"

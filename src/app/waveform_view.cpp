@@ -15,14 +15,14 @@
 
 #include "app/beatloom_doc.h"
 #include "app/time_axis.h"
-#include "view/overview_threads.h"
+#include "overview/overview_threads.h"
 
 namespace beatloom {
 namespace {
 
 constexpr int kAxisHeight = 22;
 constexpr int kTickSpacing = 90;  // pixels between labelled ticks, at least
-// The deepest zoom shows this many pixel columns a frame.
+// The deepest zoom shows this many pixel columns per frame.
 constexpr std::uint64_t kColumnsPerFrame = 16;
 
 const QColor kWave(32, 84, 156);
@@ -101,12 +101,12 @@ void WaveformView::SetPlayhead(std::optional<std::uint64_t> frame) {
   update();
 }
 
-// The whole overview serves while it holds a column a pixel or more; otherwise the frames in
+// The whole overview serves while it holds a column per pixel or more; otherwise the frames in
 // view are read again, the whole overview drawn meanwhile.
 void WaveformView::ComputeDetailIfNeeded() {
   const Overview& whole = whole_->Result();
   const auto columns = static_cast<std::size_t>(std::max(width(), 1));
-  // A whole overview of a column a frame is exact at every zoom.
+  // A whole overview of a column per frame is exact at every zoom.
   const bool coarse = whole.Columns() < whole.Frames() &&
                       static_cast<double>(span_) * whole.Columns() < static_cast<double>(columns) * whole.Frames();
   if (!coarse) {
@@ -139,10 +139,10 @@ void WaveformView::Progressed() {
 std::optional<Peak> WaveformView::ColumnPeak(int x, int channel) const {
   const auto columns = static_cast<std::uint64_t>(width());
   if (detail_ && detail_->Span() == Visible() && detail_->Result().Columns() == columns &&
-      static_cast<std::size_t>(x) < detail_->Result().Done())
+      static_cast<std::size_t>(x) < detail_->Result().ColumnsDone())
     return detail_->Result().At(static_cast<std::size_t>(x), channel);
   const FrameSpan under = ColumnFrames(span_, columns, static_cast<std::uint64_t>(x));
-  return whole_->Result().Across({first_ + under.first, first_ + under.end}, channel);
+  return whole_->Result().PeakOver({first_ + under.first, first_ + under.end}, channel);
 }
 
 void WaveformView::paintEvent(QPaintEvent*) {

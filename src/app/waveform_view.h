@@ -6,8 +6,8 @@
 
 #include <QWidget>
 
-#include "audio/sound_info.h"
-#include "view/overview_job.h"
+#include "read/sound_info.h"
+#include "overview/overview_job.h"
 
 class QSocketNotifier;
 
@@ -16,7 +16,7 @@ namespace beatloom {
 class CBeatloom2Doc;
 class OverviewThreads;
 
-// The lanes of a document's sound, one a channel, over a time axis in seconds, with a playhead.
+// The lanes of a document's sound, one per channel, over a time axis in seconds, with a playhead.
 // Each pixel column draws the least and the greatest value of the frames under it, so no peak is
 // lost at any zoom. The overview of the whole sound is computed once, off this thread, and drawn
 // as it fills in; a zoom finer than it holds is computed again for the frames in view alone. It
@@ -41,7 +41,7 @@ class WaveformView : public QWidget {
   std::optional<std::uint64_t> Playhead() const { return playhead_; }
   // Every column in view is drawn with its final values.
   bool Complete() const { return whole_->Finished() && (!detail_ || detail_->Finished()); }
-  const OverviewJob& Whole() const { return *whole_; }
+  const OverviewJob& WholeJob() const { return *whole_; }
 
  signals:
   void VisibleChanged();
@@ -71,7 +71,7 @@ class WaveformView : public QWidget {
   SoundInfo sound_;
   OverviewThreads& reading_;
   std::shared_ptr<OverviewJob> whole_;
-  // The frames in view a column a pixel, while the whole overview holds fewer columns than that.
+  // The frames in view, a column per pixel, while the whole overview holds fewer columns than that.
   std::shared_ptr<OverviewJob> detail_;
   std::uint64_t first_ = 0;
   std::uint64_t span_ = 0;

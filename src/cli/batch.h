@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "audio/file_system.h"
+#include "io/file_system.h"
 #include "cli/dry_run.h"
 #include "cli/standard_streams.h"
 #include "host/scripted_host.h"
@@ -60,11 +60,5 @@ FormAction TypedFrom(const std::string& option, int control, const std::string& 
 
 // A subcommand fills in `action` when it is chosen; main runs it after parsing.
 using Action = std::function<int()>;
-
-void AddInfoCommand(CLI::App& app, Action& action);
-void AddRhythmCommand(CLI::App& app, Action& action);
-void AddGateCommand(CLI::App& app, Action& action);
-void AddConvertCommand(CLI::App& app, Action& action);
-void AddSequenceCommand(CLI::App& app, Action& action);
 
 }  // namespace beatloom

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "audio/windows_names.h"
+#include "io/windows_names.h"
 
 namespace beatloom {
 

@@ -1,8 +1,8 @@
 #include <array>
 #include <optional>
 
-#include "audio/header_block.h"
-#include "audio/sound_reader.h"
+#include "wav/header_block.h"
+#include "read/sound_reader.h"
 #include "cli/batch.h"
 #include "cli/button_choice.h"
 #include "cli/output_options.h"
@@ -34,8 +34,7 @@ std::optional<int> ChannelsOf(FileSystem& files, const std::string& name) {
 
 }  // namespace
 
-void AddConvertCommand(CLI::App& app, Action& action) {
-  auto* command = app.add_subcommand("convert", "Turn a mono file into a stereo one, or a stereo file into mono.");
+void AddConvertOptions(CLI::App* command, Action& action) {
   struct Options {
     std::string input, output;
     std::optional<std::string> channels;

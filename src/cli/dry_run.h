@@ -5,7 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "audio/planned_file.h"
+#include "io/planned_file.h"
 
 namespace beatloom {
 
@@ -17,9 +17,9 @@ struct DryRun {
   void AddTo(CLI::App& command);
 };
 
-// What a dry run would have written: for each file `name: value` a line (file, channels,
+// What a dry run would have written: for each file `name: value` per line (file, channels,
 // sample rate, frames, duration, bytes), a blank line between files; or one JSON array of one
-// object a file.
+// object per file.
 void PrintPlanned(const std::vector<PlannedFile>& files, bool json);
 
 }  // namespace beatloom

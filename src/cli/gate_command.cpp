@@ -1,8 +1,8 @@
 #include <optional>
 
-#include "audio/header_block.h"
-#include "audio/sound_reader.h"
-#include "audio/wav_header.h"
+#include "wav/header_block.h"
+#include "read/sound_reader.h"
+#include "wav/wav_header.h"
 #include "cli/batch.h"
 #include "cli/output_options.h"
 #include "cli/button_choice.h"
@@ -68,9 +68,7 @@ std::string WhyNotWritten(Batch& batch, const Options& options) {
 
 }  // namespace
 
-void AddGateCommand(CLI::App& app, Action& action) {
-  auto* command = app.add_subcommand(
-      "gate", "Open and close DEPENDENT by the level of INDEPENDENT, shape what passes, write OUTPUT.");
+void AddGateOptions(CLI::App* command, Action& action) {
   auto options = std::make_shared<Options>();
   command->add_option("INDEPENDENT", options->independent, "The mono WAV file whose level opens the gate")
       ->required();

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "audio/sound_info.h"
+#include "read/sound_info.h"
 #include "cli/batch.h"
 #include "cli/button_choice.h"
 #include "cli/names_as_text.h"
-#include "view/overview.h"
-#include "view/overview_reader.h"
+#include "overview/overview.h"
+#include "overview/overview_reader.h"
 
 namespace beatloom {
 namespace {
@@ -74,7 +74,7 @@ std::unique_ptr<Overview> PeaksOf(FileSystem& files, const std::string& name, st
   return overview;
 }
 
-// "bucket K: MIN MAX", a pair a channel separated by ", ".
+// "bucket K: MIN MAX", one pair per channel, separated by ", ".
 void PrintText(const std::string& name, const SoundInfo& info, const Overview* peaks) {
   std::cout << "file: " << Printable(name) << '\n';
   for (const Field& field : kFields)
@@ -89,7 +89,7 @@ void PrintText(const std::string& name, const SoundInfo& info, const Overview* p
   }
 }
 
-// "peaks": one array a bucket, of one [min, max] a channel.
+// "peaks": one array per bucket, of one [min, max] per channel.
 std::string Json(const std::string& name, const SoundInfo& info, const Overview* peaks) {
   std::string object = "{\"file\": " + JsonString(name);
   for (const Field& field : kFields) {
@@ -134,8 +134,7 @@ std::vector<std::string> FieldKeys() {
 
 }  // namespace
 
-void AddInfoCommand(CLI::App& app, Action& action) {
-  auto* command = app.add_subcommand("info", "Print what sound files are and what the commands read of them.");
+void AddInfoOptions(CLI::App* command, Action& action) {
   auto names = std::make_shared<std::vector<std::string>>();
   auto json = std::make_shared<bool>(false);
   auto buckets = std::make_shared<std::size_t>(0);

@@ -4,8 +4,9 @@
 #include <iostream>
 #include <streambuf>
 
-#include "audio/signal_cleanup.h"
+#include "io/signal_cleanup.h"
 #include "cli/batch.h"
+#include "cli/command_list.h"
 #include "cli/help_format.h"
 #include "cli/standard_output.h"
 #include "cli/usage.h"
@@ -34,11 +35,8 @@ int RunCommandLine(CLI::App& app, int argc, char** argv) {
   bool quiet = false;
   app.add_flag("-q,--quiet", quiet, "Print nothing on standard output");
   Action action;
-  AddRhythmCommand(app, action);
-  AddGateCommand(app, action);
-  AddSequenceCommand(app, action);
-  AddConvertCommand(app, action);
-  AddInfoCommand(app, action);
+  for (const CliCommand& command : CliCommands())
+    command.addOptions(app.add_subcommand(std::string(command.name), std::string(command.summary)), action);
   std::string topic;
   auto* help = app.add_subcommand("help", "Describe the commands, or the options of one COMMAND");
   help->add_option("COMMAND", topic, "The command to describe");

@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "audio/output_format.h"
+#include "io/output_format.h"
 #include "cli/batch.h"
 
 namespace beatloom {

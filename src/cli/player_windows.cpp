@@ -4,7 +4,7 @@
 // After windows.h, which it needs.
 #include <mmsystem.h>
 
-#include "audio/windows_names.h"
+#include "io/windows_names.h"
 
 namespace beatloom {
 

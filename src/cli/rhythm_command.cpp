@@ -191,7 +191,7 @@ std::string FloatIn(const ScriptedHost::ShownForm& form, int edit) {
   return FormatReal(static_cast<float>(ParseReal(form.texts.at(edit)).value_or(0)), 6);
 }
 
-// The plan of a dry run, from the forms as they were left: `name: value` a line.
+// The plan of a dry run, from the forms as they were left: `name: value` per line.
 void PrintPlan(const ScriptedHost& host, double projectedSeconds) {
   const auto* time = host.LastClosed<CTimeParametersDlg>();
   const auto* final = host.LastClosed<CFinalConsiderationsDlg>();
@@ -211,8 +211,7 @@ void PrintPlan(const ScriptedHost& host, double projectedSeconds) {
 
 }  // namespace
 
-void AddRhythmCommand(CLI::App& app, Action& action) {
-  auto* command = app.add_subcommand("rhythm", "Repeat one beat five times along tempo, amplitude and pan curves.");
+void AddRhythmOptions(CLI::App* command, Action& action) {
   auto o = std::make_shared<Options>();
   command->add_option("BEAT", o->beat, "The WAV file holding one beat")->required();
   command->add_option("OUTPUT", o->output, "The file to write, in the format its extension names")->required();

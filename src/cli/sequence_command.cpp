@@ -16,8 +16,7 @@ class NamesAsTyped : public HelpFormat {
 
 }  // namespace
 
-void AddSequenceCommand(CLI::App& app, Action& action) {
-  auto* command = app.add_subcommand("sequence", "Join 2 to 20 WAV files, in order, under the first one's header.");
+void AddSequenceOptions(CLI::App* command, Action& action) {
   // The output comes last, as for every other command: one list, split after parsing.
   auto names = std::make_shared<std::vector<std::string>>();
   auto dryRun = std::make_shared<DryRun>();

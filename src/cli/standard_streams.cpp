@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "audio/wav_info.h"
+#include "wav/wav_info.h"
 #include "cli/unnamed_file.h"
 #include "cli/write_access.h"
 

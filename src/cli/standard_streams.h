@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/file_system.h"
-#include "audio/planned_file.h"
+#include "io/file_system.h"
+#include "io/planned_file.h"
 
 namespace beatloom {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "audio/stream.h"
+#include "io/stream.h"
 
 namespace beatloom {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <random>
 
-#include "audio/stream.h"
-#include "audio/windows_names.h"
+#include "io/stream.h"
+#include "io/windows_names.h"
 
 namespace beatloom {
 namespace {

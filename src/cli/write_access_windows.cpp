@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "audio/windows_names.h"
+#include "io/windows_names.h"
 
 namespace beatloom {
 namespace {

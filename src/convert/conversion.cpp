@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "audio/header_block.h"
-#include "audio/header_fields.h"
-#include "audio/samples.h"
-#include "audio/sound_output.h"
-#include "audio/sound_reader.h"
-#include "audio/wav_header.h"
+#include "wav/header_block.h"
+#include "wav/header_fields.h"
+#include "io/samples.h"
+#include "read/sound_output.h"
+#include "read/sound_reader.h"
+#include "wav/wav_header.h"
 #include "convert/channel_map.h"
 #include "convert/mono_or_stereo_dlg.h"
 #include "convert/stereo_to_mono_dlg.h"
@@ -165,7 +165,7 @@ Outcome Convert(CommandContext& context) {
   // The output: the copied header with the new layout's fields, then the data block by block.
   auto output = context.files.CreateOutput(outputName);
   output->Write(header);
-  fields.Write(context.shared, *output);
+  fields.Write(*output);
   output->Seek(WavHeader::kSize);
 
   std::vector<std::int16_t> in(kBlockValues);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "commands/context.h"
+#include "context/context.h"
 
 namespace beatloom {
 

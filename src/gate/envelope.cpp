@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/widest_vectors.h"
+#include "read/widest_vectors.h"
 
 namespace beatloom {
 

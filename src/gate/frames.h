@@ -18,7 +18,7 @@ enum class StereoLayout {
 StereoLayout StereoLayoutFromIndex(int index);
 bool UsesIntegrator(StereoLayout layout);
 
-// Output samples a frame: 1 for mono, 2 for stereo.
+// Output samples per frame: 1 for mono, 2 for stereo.
 inline std::size_t SamplesPerFrame(std::optional<StereoLayout> stereo) { return stereo ? 2 : 1; }
 
 // The output samples of these frames: the processed sample alone (mono) or the layout's pair.

@@ -19,7 +19,7 @@ class GateDetector {
       : threshold_(threshold), recordTransitions_(recordTransitions) {}
 
   // The next frames in file order. `gated`, when not empty, receives the hard-gated dependent
-  // samples, one a frame.
+  // samples, one per frame.
   void Feed(std::span<const std::int16_t> independent, std::span<const std::int16_t> dependent,
             std::span<std::int16_t> gated);
 

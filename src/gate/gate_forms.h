@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "audio/file_names_dlg.h"
-#include "audio/file_system.h"
+#include "context/file_names_dlg.h"
+#include "io/file_system.h"
 #include "host/form.h"
 #include "resources/ids.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
-#include "audio/samples.h"
-#include "audio/wav_header.h"
+#include "io/samples.h"
+#include "wav/wav_header.h"
 #include "gate/segments.h"
 
 namespace beatloom {

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "audio/read_ahead_stream.h"
-#include "audio/stream.h"
+#include "io/read_ahead_stream.h"
+#include "io/stream.h"
 #include "gate/envelope.h"
 #include "gate/frames.h"
 #include "gate/gate_detector.h"

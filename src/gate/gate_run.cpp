@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "audio/header_block.h"
-#include "audio/header_fields.h"
-#include "audio/sound_output.h"
-#include "audio/sound_reader.h"
-#include "audio/wav_header.h"
+#include "wav/header_block.h"
+#include "wav/header_fields.h"
+#include "read/sound_output.h"
+#include "read/sound_reader.h"
+#include "wav/wav_header.h"
 #include "gate/envelope.h"
 #include "gate/frames.h"
 #include "gate/gate_detector.h"
@@ -162,7 +162,7 @@ Outcome RunGate(CommandContext& context, const GateRun& run) {
   const HeaderFields fields = OutputFields(static_cast<std::uint64_t>(sampleCount), run.stereo, sampleRate);
   output->Seek(WavHeader::kDataTag);
   output->Write(std::as_bytes(std::span("data", 4)));
-  fields.Write(context.shared, *output);
+  fields.Write(*output);
   output->Commit();
 
   // The header-only file stays, its sizes counting the frames of the detection pass.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "commands/context.h"
+#include "context/context.h"
 #include "gate/gate_state.h"
 
 namespace beatloom {

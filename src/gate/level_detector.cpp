@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "audio/samples.h"
+#include "io/samples.h"
 
 namespace beatloom {
 

@@ -18,8 +18,6 @@ struct SharedState {
   std::int32_t sampleRate = 0;
 
   std::array<std::int32_t, 4> powersOf256{};
-  std::int32_t splitValue = 0;
-  std::array<std::int32_t, 4> splitBytes{};
 
   double pi = 0.0;
 

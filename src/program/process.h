@@ -1,8 +1,8 @@
 #pragma once
 
-#include "audio/file_names_dlg.h"
-#include "audio/file_system.h"
-#include "commands/context.h"
+#include "context/file_names_dlg.h"
+#include "io/file_system.h"
+#include "context/context.h"
 #include "gate/gate_state.h"
 #include "host/shared_state.h"
 #include "rhythm/rhythm_state.h"

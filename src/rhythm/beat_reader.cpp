@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "audio/samples.h"
-#include "audio/wav_header.h"
+#include "io/samples.h"
+#include "wav/wav_header.h"
 
 namespace beatloom {
 namespace {

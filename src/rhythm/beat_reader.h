@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "audio/stream.h"
+#include "io/stream.h"
 
 namespace beatloom {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "audio/wav_header.h"
+#include "wav/wav_header.h"
 #include "rhythm/beat_timing.h"
 
 namespace beatloom {

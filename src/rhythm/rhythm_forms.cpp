@@ -1,6 +1,6 @@
 #include "rhythm/rhythm_forms.h"
 
-#include "audio/file_names_dlg.h"
+#include "context/file_names_dlg.h"
 #include "host/exchange.h"
 #include "resources/strings.h"
 #include "rhythm/amplitude_curve.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "audio/file_system.h"
+#include "io/file_system.h"
 #include "host/form.h"
 #include "host/shared_state.h"
 #include "resources/ids.h"

@@ -8,11 +8,11 @@
 #include <span>
 #include <vector>
 
-#include "audio/header_fields.h"
-#include "audio/samples.h"
-#include "audio/sound_output.h"
-#include "audio/sound_reader.h"
-#include "audio/wav_header.h"
+#include "wav/header_fields.h"
+#include "io/samples.h"
+#include "read/sound_output.h"
+#include "read/sound_reader.h"
+#include "wav/wav_header.h"
 #include "resources/strings.h"
 #include "rhythm/amplitude_curve.h"
 #include "rhythm/beat_reader.h"
@@ -235,8 +235,8 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   }
 
   // Sizes, and the layout of a mono header that now describes stereo or one channel of it.
-  OutputFields(header, outputKind, output->Tell() - DataStart(header)).Write(shared, *output);
-  if (second) OutputFields(header, outputKind, second->Tell() - DataStart(header)).Write(shared, *second);
+  OutputFields(header, outputKind, output->Tell() - DataStart(header)).Write(*output);
+  if (second) OutputFields(header, outputKind, second->Tell() - DataStart(header)).Write(*second);
   Commit(second, output);
 
   // The result line, what was clipped, and the output played if asked for.

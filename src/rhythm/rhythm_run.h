@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/context.h"
+#include "context/context.h"
 #include "rhythm/rhythm_state.h"
 
 namespace beatloom {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "audio/planned_file.h"
+#include "io/planned_file.h"
 #include "host/shared_state.h"
 #include "rhythm/rhythm_forms.h"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "audio/output_format.h"
+#include "io/output_format.h"
 #include "rhythm/truncate.h"
 
 namespace beatloom {

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "audio/header_block.h"
-#include "audio/header_fields.h"
-#include "audio/sound_output.h"
-#include "audio/sound_reader.h"
-#include "audio/wav_header.h"
+#include "wav/header_block.h"
+#include "wav/header_fields.h"
+#include "read/sound_output.h"
+#include "read/sound_reader.h"
+#include "wav/wav_header.h"
 #include "resources/strings.h"
 
 namespace beatloom {
@@ -136,7 +136,7 @@ Outcome CreateFile(CommandContext& context) {
   }
 
   // The sizes of the joined data.
-  fields.Write(shared, *output);
+  fields.Write(*output);
   output->Commit();
 
   // The result line, then what was joined at another rate than its own.

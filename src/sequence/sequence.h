@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/context.h"
+#include "context/context.h"
 
 namespace beatloom {
 

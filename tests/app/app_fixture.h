@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/beatloom_app.h"
-#include "host/qt/qt_host.h"
+#include "qt_host/qt_host.h"
 #include "host/scripted_host.h"
 #include "resources/strings.h"
 

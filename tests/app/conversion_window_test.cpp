@@ -1,7 +1,7 @@
 #include <QAbstractButton>
 
 #include "app_fixture.h"
-#include "audio/file_names_dlg.h"
+#include "context/file_names_dlg.h"
 #include "qt/qt_test_app.h"
 #include "support/temp_folder.h"
 

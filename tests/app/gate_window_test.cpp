@@ -6,8 +6,8 @@
 
 #include "app/app_fixture.h"
 #include "gate/gate_forms.h"
-#include "host/qt/qt_host.h"
-#include "host/qt/status_overlay.h"
+#include "qt_host/qt_host.h"
+#include "qt_host/status_overlay.h"
 #include "qt/qt_test_app.h"
 #include "support/run_cli.h"
 #include "support/temp_folder.h"

@@ -7,7 +7,7 @@
 
 #include "app/main_frame.h"
 #include "app_fixture.h"
-#include "audio/file_names_dlg.h"
+#include "context/file_names_dlg.h"
 
 namespace beatloom::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/help_window.h"
 #include "app_fixture.h"
-#include "host/qt/status_overlay.h"
+#include "qt_host/status_overlay.h"
 
 namespace beatloom::test {
 namespace {

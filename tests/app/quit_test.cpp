@@ -10,7 +10,7 @@
 #include "app/waveform_view.h"
 #include "app/child_frame.h"
 #include "app_fixture.h"
-#include "audio/file_names_dlg.h"
+#include "context/file_names_dlg.h"
 #include "rhythm/rhythm_forms.h"
 #include "support/wav_bytes.h"
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "app_fixture.h"
-#include "audio/file_names_dlg.h"
+#include "context/file_names_dlg.h"
 #include "gate/gate_forms.h"
 #include "qt/qt_test_app.h"
 #include "rhythm/rhythm_forms.h"

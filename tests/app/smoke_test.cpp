@@ -12,7 +12,7 @@
 namespace beatloom::test {
 namespace {
 
-// Reads the true-colour window dumps that xwd writes (ZPixmap, 24 or 32 bits a pixel).
+// Reads the true-colour window dumps that xwd writes (ZPixmap, 24 or 32 bits per pixel).
 QImage ReadXwd(const QByteArray& bytes) {
   auto field = [&](int index) {
     return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(bytes.constData()) + 4 * index);

@@ -14,9 +14,9 @@
 #include "app/time_axis.h"
 #include "app/waveform_view.h"
 #include "app_fixture.h"
-#include "audio/file_names_dlg.h"
+#include "context/file_names_dlg.h"
 #include "gate/gate_forms.h"
-#include "host/qt/status_overlay.h"
+#include "qt_host/status_overlay.h"
 #include "program/command_table.h"
 #include "rhythm/rhythm_forms.h"
 #include "support/temp_folder.h"
@@ -184,7 +184,7 @@ TEST(SoundDocument, EveryFileACommandWritesOpensInADocumentWindow) {
       const StatusOverlay& surface = test.Frame().Surface();
       EXPECT_GE(document->mapTo(&test.Frame(), QPoint(0, 0)).y(), surface.ClientArea().top() + surface.BandHeight());
       EXPECT_TRUE(places.insert({document->x(), document->y()}).second);
-      EXPECT_TRUE(Drawn(*document).Whole().Failure().empty());
+      EXPECT_TRUE(Drawn(*document).WholeJob().Failure().empty());
       EXPECT_GT(document->Document().Sound().frames, 0u);
     }
     std::sort(opened.begin(), opened.end());
@@ -319,7 +319,7 @@ TEST(SoundDocument, AnyFileTheReaderOpensIsADocument_AndOneItCannotIsNamedWithTh
   CChildFrame& document = *Documents(test.Frame()).at(0);
   EXPECT_EQ(document.Document().Sound().format, "FLAC, 24-bit");
   EXPECT_EQ(document.Document().Sound().frames, 4410u);
-  EXPECT_TRUE(Drawn(document).Whole().Failure().empty());
+  EXPECT_TRUE(Drawn(document).WholeJob().Failure().empty());
 
   EXPECT_FALSE(test.app.OpenDocument(QString::fromStdString(folder / "text.wav")));
   EXPECT_EQ(test.host->Notices(),

@@ -5,7 +5,7 @@
 #include <QWhatsThis>
 
 #include "app_fixture.h"
-#include "audio/file_names_dlg.h"
+#include "context/file_names_dlg.h"
 #include "qt/qt_test_app.h"
 
 namespace beatloom::test {

@@ -7,7 +7,7 @@
 namespace beatloom::test {
 namespace {
 
-// One line a file, in the order of the files, the values a tab apart; a file that cannot be read
+// One line per file, in the order of the files, the values a tab apart; a file that cannot be read
 // is told on standard error and has no line.
 TEST(CliInfoFields, EachFieldAskedForIsPrintedAloneForScripts) {
   TempFolder folder;

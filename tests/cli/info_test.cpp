@@ -70,7 +70,7 @@ TEST(CliInfo, RefusesFilesItCannotReadNamingThemAndTheReasonAndReportsTheOthers)
   EXPECT_EQ(result.out.rfind("file: good.wav\n", 0), 0u) << result.out;
 }
 
-// The values of every frame sox decodes of a file, a vector a channel.
+// The values of every frame sox decodes of a file, a vector per channel.
 std::vector<std::vector<std::int16_t>> SoxChannels(const TempFolder& folder, const std::string& name, int channels) {
   const auto raw = RunShell("sox '" + name + "' -t raw -e signed -b 16 -L -", folder.path.string()).out;
   std::vector<std::vector<std::int16_t>> values(channels);

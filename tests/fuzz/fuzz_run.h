@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/file_system.h"
+#include "io/file_system.h"
 #include "host/scripted_host.h"
 #include "program/command_table.h"
 #include "program/process.h"

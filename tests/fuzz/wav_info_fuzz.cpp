@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "audio/sound_info.h"
-#include "audio/wav_info.h"
+#include "read/sound_info.h"
+#include "wav/wav_info.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/wav_header.h"
+#include "wav/wav_header.h"
 #include "gate/envelope.h"
 #include "gate/frames.h"
 #include "host/scripted_host.h"

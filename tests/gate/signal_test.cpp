@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "audio/wav_header.h"
+#include "wav/wav_header.h"
 #include "gate/envelope.h"
 #include "gate/frames.h"
 #include "gate/gate_detector.h"

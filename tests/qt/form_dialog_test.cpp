@@ -19,11 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "audio/file_names_dlg.h"
-#include "host/qt/dialog_units.h"
-#include "host/qt/form_dialog.h"
-#include "host/qt/qt_host.h"
-#include "host/qt/status_overlay.h"
+#include "context/file_names_dlg.h"
+#include "qt_host/dialog_units.h"
+#include "qt_host/form_dialog.h"
+#include "qt_host/qt_host.h"
+#include "qt_host/status_overlay.h"
 #include "qt/qt_test_app.h"
 #include "rhythm/rhythm_forms.h"
 

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "audio/file_names_dlg.h"
-#include "audio/file_system.h"
+#include "context/file_names_dlg.h"
+#include "io/file_system.h"
 #include "gate/gate_forms.h"
-#include "host/qt/qt_host.h"
-#include "host/qt/status_overlay.h"
+#include "qt_host/qt_host.h"
+#include "qt_host/status_overlay.h"
 #include "qt/qt_test_app.h"
 #include "rhythm/rhythm_forms.h"
 

@@ -8,9 +8,9 @@
 #include <map>
 #include <memory>
 
-#include "audio/file_system.h"
-#include "host/qt/qt_host.h"
-#include "host/qt/status_overlay.h"
+#include "io/file_system.h"
+#include "qt_host/qt_host.h"
+#include "qt_host/status_overlay.h"
 #include "program/process.h"
 #include "qt/qt_test_app.h"
 #include "rhythm/rhythm_forms.h"

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QTemporaryDir>
 
-#include "host/qt/qt_host.h"
-#include "host/qt/status_overlay.h"
+#include "qt_host/qt_host.h"
+#include "qt_host/status_overlay.h"
 #include "qt/qt_test_app.h"
 
 namespace beatloom {

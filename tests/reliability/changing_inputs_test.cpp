@@ -7,7 +7,7 @@
 #include <cstring>
 #include <set>
 
-#include "audio/file_system.h"
+#include "io/file_system.h"
 #include "support/command_session.h"
 #include "support/wav_bytes.h"
 

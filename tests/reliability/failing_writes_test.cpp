@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "audio/file_system.h"
-#include "audio/signal_cleanup.h"
+#include "io/file_system.h"
+#include "io/signal_cleanup.h"
 #include "support/command_session.h"
 #include "support/temp_folder.h"
 

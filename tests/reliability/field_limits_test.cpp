@@ -2,7 +2,7 @@
 // command would write it, and names the field.
 #include <gtest/gtest.h>
 
-#include "audio/file_system.h"
+#include "io/file_system.h"
 #include "support/command_session.h"
 #include "support/wav_bytes.h"
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "audio/sound_reader.h"
-#include "audio/wav_info.h"
+#include "read/sound_reader.h"
+#include "wav/wav_info.h"
 #include "rhythm/beat_reader.h"
 #include "support/command_session.h"
 #include "support/wav_bytes.h"

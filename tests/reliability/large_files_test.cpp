@@ -9,7 +9,7 @@
 #include <cstring>
 #include <functional>
 
-#include "audio/file_system.h"
+#include "io/file_system.h"
 #include "support/command_session.h"
 #include "support/counting_files.h"
 #include "support/run_cli.h"

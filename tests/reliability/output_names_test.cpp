@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "audio/file_system.h"
+#include "io/file_system.h"
 #include "support/command_session.h"
 #include "support/temp_folder.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/asking_file_system.h"
+#include "io/asking_file_system.h"
 #include "host/scripted_host.h"
 #include "program/process.h"
 #include "support/wav_bytes.h"

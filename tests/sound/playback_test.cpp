@@ -25,8 +25,8 @@
 #include <numbers>
 #include <vector>
 
-#include "host/qt/qt_host.h"
-#include "host/qt/status_overlay.h"
+#include "qt_host/qt_host.h"
+#include "qt_host/status_overlay.h"
 #include "support/wav_bytes.h"
 
 namespace beatloom {

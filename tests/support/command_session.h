@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/file_names_dlg.h"
+#include "context/file_names_dlg.h"
 #include "gate/gate_forms.h"
 #include "host/scripted_host.h"
 #include "program/command_table.h"

@@ -14,8 +14,8 @@
 #include <functional>
 #include <thread>
 
-#include "audio/file_system.h"
-#include "audio/signal_cleanup.h"
+#include "io/file_system.h"
+#include "io/signal_cleanup.h"
 #include "support/run_cli.h"
 #include "support/temp_folder.h"
 

@@ -1,0 +1,126 @@
+#include "io/sound_writer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace beatloom {
+namespace {
+
+// Gathers the writes at the end of what it buffers into large ones, so that the system calls
+// are few; every other operation first writes out what it holds.
+class WriteBehindStream : public Stream {
+ public:
+  explicit WriteBehindStream(Stream& file) : file_(file), position_(file.Tell()) {}
+
+  std::size_t Read(std::span<std::byte> into) override {
+    Flush();
+    const std::size_t got = file_.Read(into);
+    position_ += got;
+    return got;
+  }
+  void Write(std::span<const std::byte> bytes) override {
+    if (pending_.size() + bytes.size() > kSize) Flush();
+    if (pending_.empty()) start_ = position_;
+    if (bytes.size() >= kSize) {
+      file_.Write(bytes);
+    } else {
+      pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    }
+    position_ += bytes.size();
+  }
+  void Seek(std::uint64_t offset) override {
+    Flush();
+    file_.Seek(offset);
+    position_ = offset;
+  }
+  std::uint64_t Tell() override { return position_; }
+  std::uint64_t Size() override { return std::max(file_.Size(), start_ + pending_.size()); }
+  const std::string& Name() const override { return file_.Name(); }
+
+  void Flush() {
+    if (pending_.empty()) return;
+    file_.Write(pending_);
+    pending_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kSize = 1 << 20;
+  Stream& file_;
+  std::vector<std::byte> pending_;
+  std::uint64_t start_ = 0;  // where pending_ goes
+  std::uint64_t position_;
+};
+
+}  // namespace
+
+int SndfileFormat(const SoundLayout& layout) {
+  const int encoding = layout.format->encodings[static_cast<std::size_t>(layout.width)];
+  if (layout.rf64) return SF_FORMAT_RF64 | encoding;
+  // 16-bit WAV through libsndfile is its plain layout; wider samples are WAVE_FORMAT_EXTENSIBLE.
+  if (layout.format->IsWav() && layout.width == SampleWidth::Pcm16) return SF_FORMAT_WAV | encoding;
+  return layout.format->container | encoding;
+}
+
+SoundWriter::SoundWriter(Stream& file, const SoundLayout& layout, std::optional<double> quality)
+    : buffered_(std::make_unique<WriteBehindStream>(file)),
+      io_(*buffered_),
+      channels_(layout.channels) {
+  SF_INFO info{};
+  info.samplerate = static_cast<int>(layout.sampleRate);
+  info.channels = layout.channels;
+  info.format = SndfileFormat(layout);
+  if (!sf_format_check(&info))
+    throw FileError("Cannot write", file.Name(),
+                    std::string(layout.format->words) + " cannot hold " + std::to_string(layout.channels) +
+                        " channels at " + std::to_string(layout.sampleRate) + " Hz");
+  file_ = io_.Open(SFM_WRITE, info, "Cannot write");
+  sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  // A float file's PEAK chunk holds the time it was written: without it, the same input gives
+  // the same bytes.
+  sf_command(file_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+  if (quality) {
+    double value = *quality;
+    const int command = layout.format->lossy ? SFC_SET_VBR_ENCODING_QUALITY : SFC_SET_COMPRESSION_LEVEL;
+    // Lossy encoders take a quality, 1 at its best; FLAC a compression level, 1 at its smallest.
+    if (layout.format->lossy || layout.format->container == SF_FORMAT_FLAC)
+      sf_command(file_, command, &value, sizeof value);
+  }
+}
+
+SoundWriter::~SoundWriter() {
+  if (file_) sf_close(file_);
+}
+
+void SoundWriter::Check(sf_count_t written, std::size_t samples) {
+  io_.Rethrow();
+  if (written != static_cast<sf_count_t>(samples / static_cast<std::size_t>(channels_)))
+    throw FileError("Cannot write", io_.stream_.Name(), SndfileReason(file_));
+}
+
+void SoundWriter::Write(std::span<const int> samples) {
+  const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels_;
+  Check(sf_writef_int(file_, samples.data(), frames), samples.size());
+}
+
+void SoundWriter::Write(std::span<const double> samples) {
+  const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels_;
+  Check(sf_writef_double(file_, samples.data(), frames), samples.size());
+}
+
+void SoundWriter::Write(std::span<const std::byte> frames) {
+  const sf_count_t written = sf_write_raw(file_, frames.data(), static_cast<sf_count_t>(frames.size()));
+  io_.Rethrow();
+  if (written != static_cast<sf_count_t>(frames.size()))
+    throw FileError("Cannot write", io_.stream_.Name(), SndfileReason(file_));
+}
+
+void SoundWriter::Close() {
+  const int status = sf_close(std::exchange(file_, nullptr));
+  io_.Rethrow();
+  static_cast<WriteBehindStream&>(*buffered_).Flush();
+  if (status != 0) throw FileError("Cannot write", io_.stream_.Name(), sf_error_number(status));
+}
+
+}  // namespace beatloom

@@ -1,0 +1,335 @@
+#include "read/decoded_stream.h"
+
+#include <sndfile.h>
+#ifndef _WIN32
+#include <dlfcn.h>
+#include <mpg123.h>
+#endif
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "read/open_data_size.h"
+#include "read/widest_vectors.h"
+
+// The decoded samples are handed out as the bytes of a little-endian file.
+static_assert(std::endian::native == std::endian::little);
+
+namespace beatloom {
+namespace {
+
+// Frames decoded at a time: large enough that libsndfile's per-call cost vanishes, small enough
+// that a stereo block stays well under a megabyte.
+constexpr std::uint64_t kBlockFrames = 1 << 15;
+
+DecodedStream& Of(void* user) { return *static_cast<DecodedStream*>(user); }
+
+// libsndfile reads the source through these. A failure of the source cannot cross libsndfile's
+// C code: it is kept, reported to libsndfile as an error, and thrown once libsndfile returns.
+template <typename F>
+sf_count_t Guard(void* user, F&& step) {
+  try {
+    return step(Of(user).Source());
+  } catch (...) {
+    Of(user).Fail(std::current_exception());
+    return -1;
+  }
+}
+
+sf_count_t SourceLength(void* user) {
+  return Guard(user, [](Stream& s) { return static_cast<sf_count_t>(s.Size()); });
+}
+
+sf_count_t SourceSeek(sf_count_t offset, int whence, void* user) {
+  return Guard(user, [&](Stream& s) -> sf_count_t {
+    const auto base = static_cast<sf_count_t>(whence == SEEK_CUR ? s.Tell() : whence == SEEK_END ? s.Size() : 0);
+    if (base + offset < 0) return -1;
+    s.Seek(static_cast<std::uint64_t>(base + offset));
+    return base + offset;
+  });
+}
+
+sf_count_t SourceRead(void* into, sf_count_t count, void* user) {
+  return Guard(user, [&](Stream& s) {
+    return static_cast<sf_count_t>(s.ReadFull(std::span(static_cast<std::byte*>(into), static_cast<std::size_t>(count))));
+  });
+}
+
+sf_count_t SourceWrite(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t SourceTell(void* user) {
+  return Guard(user, [](Stream& s) { return static_cast<sf_count_t>(s.Tell()); });
+}
+
+// Encodings whose every sample libsndfile addresses directly: their length is exact and a seek
+// lands on the very frame.
+constexpr std::array kPlainEncodings{SF_FORMAT_PCM_S8, SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
+                                     SF_FORMAT_PCM_32, SF_FORMAT_FLOAT,  SF_FORMAT_DOUBLE, SF_FORMAT_ULAW,
+                                     SF_FORMAT_ALAW};
+// Containers whose frame count is what the encoder wrote before it knew, or a guess.
+constexpr std::array kEstimatingContainers{SF_FORMAT_FLAC, SF_FORMAT_OGG, SF_FORMAT_MPEG};
+
+SF_VIRTUAL_IO kSourceIo{SourceLength, SourceSeek, SourceRead, SourceWrite, SourceTell};
+
+// libsndfile words its errors as sentences; the notices end without a full stop.
+std::string Reason(SNDFILE* file) {
+  std::string reason = sf_strerror(file);
+  while (!reason.empty() && (reason.back() == '.' || reason.back() == '\n')) reason.pop_back();
+  return reason;
+}
+
+// The conversions over a block, built for the widest vectors the processor has.
+BEATLOOM_WIDEST_VECTORS
+void IntsToSamples16(const int* from, short* to, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) to[i] = IntToSample16(from[i]);
+}
+
+BEATLOOM_WIDEST_VECTORS
+void FloatsToSamples16(const float* from, short* to, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) to[i] = FloatToSample16(from[i]);
+}
+
+// Little-endian 24-bit samples as libsndfile's whole numbers give them: the three bytes at the
+// top of 32 bits.
+BEATLOOM_WIDEST_VECTORS
+void Bytes24ToSamples16(const unsigned char* from, short* to, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t x = std::uint32_t{from[3 * i]} << 8 | std::uint32_t{from[3 * i + 1]} << 16 |
+                            std::uint32_t{from[3 * i + 2]} << 24;
+    to[i] = IntToSample16(static_cast<std::int32_t>(x));
+  }
+}
+
+// An 8-bit sample at the top of 32 bits rounds to itself times 256.
+BEATLOOM_WIDEST_VECTORS
+void Bytes8ToSamples16(const unsigned char* from, short* to, std::size_t count, bool isUnsigned) {
+  const int offset = isUnsigned ? 128 : 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int value = isUnsigned ? int{from[i]} : int{static_cast<signed char>(from[i])};
+    to[i] = static_cast<short>((value - offset) * 256);
+  }
+}
+
+}  // namespace
+
+std::int16_t IntToSample16(std::int32_t x) {
+  // The floor, one more past a half, and at a half one more only above zero: half away from
+  // zero in 32-bit arithmetic with no branch, so that the loop over a block is vectorised.
+  const std::int32_t floor = x >> 16;
+  const std::int32_t fraction = x & 0xFFFF;
+  const std::int32_t up = fraction + (x >= 0) > 0x8000;
+  return static_cast<std::int16_t>(std::min(floor + up, 32767));
+}
+
+std::int16_t FloatToSample16(float x) {
+  const double scaled = static_cast<double>(x) * 32768.0;
+  // Adding a half before truncating rounds half away from zero exactly: a float times 2^15 is
+  // never within a double's rounding error of a half below an integer. No call to round(), and
+  // selections rather than branches, so that the loop over a block is vectorised.
+  const double away = scaled < 0 ? scaled - 0.5 : scaled + 0.5;
+  const double clipped = away < -32768.0 ? -32768.0 : away > 32767.0 ? 32767.0 : away;
+  return static_cast<std::int16_t>(static_cast<std::int32_t>(scaled == scaled ? clipped : 0.0));
+}
+
+DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, bool readTwice,
+                             std::uint64_t keptBytes) {
+  auto readAhead = std::make_unique<ReadAheadStream>(std::move(source));
+  readAhead_ = readAhead.get();
+  source_ = CloseOpenDataSize(std::move(readAhead));
+  const SF_INFO info = Open();
+  format_.container = info.format & SF_FORMAT_TYPEMASK;
+  format_.encoding = info.format & SF_FORMAT_SUBMASK;
+  format_.channels = info.channels;
+  format_.sampleRate = static_cast<std::uint32_t>(std::max(0, info.samplerate));
+  reading_ = format_.encoding == SF_FORMAT_PCM_16 ? Reading::Shorts
+             : format_.encoding == SF_FORMAT_PCM_24 || format_.encoding == SF_FORMAT_PCM_S8 ||
+                     format_.encoding == SF_FORMAT_PCM_U8
+                 ? Reading::Ints
+                 : Reading::Floats;
+  kept_.emplace(format_.channels, keptBytes);
+  if (format_.channels < 1 || format_.channels > 2) return;  // refused by the reader
+
+  const bool plain = std::find(kPlainEncodings.begin(), kPlainEncodings.end(), format_.encoding) !=
+                         kPlainEncodings.end() &&
+                     std::find(kEstimatingContainers.begin(), kEstimatingContainers.end(), format_.container) ==
+                         kEstimatingContainers.end();
+  const bool known = info.frames > 0 && info.frames != SF_COUNT_MAX;
+  seekable_ = (plain || decoding == Decoding::StartAtOnce) && known;
+  // A file that cannot seek is decoded from the start to reach any frame past those kept: its
+  // blocks are worth keeping only when they all fit.
+  const bool mayFit = !known || static_cast<std::uint64_t>(info.frames) <= keptBytes / FrameBytes();
+  keeping_ = seekable_ ? readTwice : mayFit;
+  if (seekable_) {
+    // The stored bytes are the samples only in a plain file; a sample of one byte has no byte
+    // order.
+    const bool littleEndian = sf_command(file_, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_FALSE;
+    if (plain && format_.encoding == SF_FORMAT_PCM_24 && littleEndian) reading_ = Reading::Bytes24;
+    if (plain && format_.encoding == SF_FORMAT_PCM_U8) reading_ = Reading::Unsigned8;
+    if (plain && format_.encoding == SF_FORMAT_PCM_S8) reading_ = Reading::Signed8;
+    format_.frames = static_cast<std::uint64_t>(info.frames);
+  } else {
+    format_.frames = CountFrames();
+    if (known && static_cast<std::uint64_t>(info.frames) > format_.frames)
+      format_.announcedFrames = static_cast<std::uint64_t>(info.frames);
+  }
+  std::uint64_t dataSize = 0;
+  if (__builtin_mul_overflow(format_.frames, FrameBytes(), &dataSize) ||
+      __builtin_add_overflow(dataSize, std::uint64_t{WavHeader::kSize}, &size_))
+    throw FileError("Cannot read", Name(), "it holds more frames than can be counted");
+  header_ = CanonicalHeader(format_.channels, format_.sampleRate, dataSize);
+}
+
+DecodedStream::~DecodedStream() {
+  if (file_) sf_close(file_);
+}
+
+SF_INFO DecodedStream::Open() {
+  if (file_) sf_close(std::exchange(file_, nullptr));
+  source_->Seek(0);
+  SF_INFO info{};
+  file_ = sf_open_virtual(&kSourceIo, SFM_READ, &info, this);
+  RethrowFailure();
+  if (!file_) throw FileError("Cannot read", Name(), Reason(nullptr));
+  decoderFrame_ = 0;
+  block_ = {};
+  blockFrame_ = 0;
+  return info;
+}
+
+std::uint64_t DecodedStream::CountFrames() {
+  std::uint64_t frames = 0;
+  for (DecodeNext(); !block_.empty(); DecodeNext()) frames += block_.size() / static_cast<std::size_t>(format_.channels);
+  return frames;
+}
+
+void DecodedStream::RethrowFailure() {
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+void DecodedStream::Decode(std::uint64_t frame) {
+  if (seekable_) {
+    if (frame != decoderFrame_) {
+      const sf_count_t at = sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET);
+      RethrowFailure();
+      if (at < 0) throw FileError("Cannot seek in", Name(), Reason(file_));
+      decoderFrame_ = frame;
+    }
+    DecodeNext();
+    return;
+  }
+  if (frame < decoderFrame_) {
+    // A second pass reads the file again, not what the first one left in memory.
+    readAhead_->DropBlock();
+    const SF_INFO info = Open();
+    if (info.channels != format_.channels || info.samplerate != static_cast<int>(format_.sampleRate))
+      throw FileError("Cannot read", Name(), "the file changed while it was read");
+  }
+  do {
+    DecodeNext();
+  } while (!block_.empty() && frame >= decoderFrame_);
+}
+
+void DecodedStream::DecodeNext() {
+  const std::size_t frames = DecodeInto(kBlockFrames);
+  samples_.resize(frames * static_cast<std::size_t>(format_.channels));
+  blockFrame_ = decoderFrame_;
+  decoderFrame_ += frames;
+  block_ = samples_;
+  if (!keeping_ || samples_.empty()) return;
+  if (kept_->Keep(blockFrame_, samples_)) {
+    block_ = kept_->Find(blockFrame_).samples;
+  } else if (!seekable_) {
+    kept_->Clear();
+    keeping_ = false;
+  }
+}
+
+std::size_t DecodedStream::DecodeInto(std::size_t frames) {
+  const std::size_t values = frames * static_cast<std::size_t>(format_.channels);
+  samples_.resize(values);
+  sf_count_t got = 0;
+  switch (reading_) {
+    case Reading::Shorts:
+      got = sf_readf_short(file_, samples_.data(), static_cast<sf_count_t>(frames));
+      break;
+    case Reading::Ints:
+      ints_.resize(values);
+      got = sf_readf_int(file_, ints_.data(), static_cast<sf_count_t>(frames));
+      IntsToSamples16(ints_.data(), samples_.data(), values);
+      break;
+    case Reading::Floats:
+      floats_.resize(values);
+      got = sf_readf_float(file_, floats_.data(), static_cast<sf_count_t>(frames));
+      FloatsToSamples16(floats_.data(), samples_.data(), values);
+      break;
+    case Reading::Bytes24:
+    case Reading::Unsigned8:
+    case Reading::Signed8: {
+      const std::size_t width = reading_ == Reading::Bytes24 ? 3 : 1;
+      bytes_.resize(values * width);
+      got = sf_read_raw(file_, bytes_.data(), static_cast<sf_count_t>(bytes_.size())) /
+            static_cast<sf_count_t>(width * static_cast<std::size_t>(format_.channels));
+      if (width == 3)
+        Bytes24ToSamples16(bytes_.data(), samples_.data(), values);
+      else
+        Bytes8ToSamples16(bytes_.data(), samples_.data(), values, reading_ == Reading::Unsigned8);
+      break;
+    }
+  }
+  RethrowFailure();
+  return static_cast<std::size_t>(std::max<sf_count_t>(0, got));
+}
+
+std::size_t DecodedStream::Read(std::span<std::byte> into) {
+  const std::uint64_t end = Size();
+  std::size_t done = 0;
+  while (done < into.size() && position_ < end) {
+    std::span<const std::byte> from;
+    if (position_ < WavHeader::kSize) {
+      from = std::span<const std::byte>(header_).subspan(static_cast<std::size_t>(position_));
+    } else {
+      const std::uint64_t offset = position_ - WavHeader::kSize;
+      const std::uint64_t frame = offset / FrameBytes();
+      if (frame < blockFrame_ || frame >= blockFrame_ + block_.size() / static_cast<std::size_t>(format_.channels)) {
+        const DecodedBlocks::Block kept = kept_->Find(frame);
+        if (!kept.samples.empty()) {
+          blockFrame_ = kept.first;
+          block_ = kept.samples;
+        } else {
+          Decode(frame);
+          if (block_.empty()) break;  // the decoder ended before the frames it announced
+        }
+      }
+      from = std::as_bytes(block_).subspan(static_cast<std::size_t>(offset - blockFrame_ * FrameBytes()));
+    }
+    const std::size_t n = std::min(from.size(), into.size() - done);
+    std::memcpy(into.data() + done, from.data(), n);
+    done += n;
+    position_ += n;
+  }
+  return done;
+}
+
+}  // namespace beatloom
+
+#ifndef _WIN32
+// libsndfile's MP3 decoder prints its own warnings to standard error ("Xing stream size off by
+// more than 1%"): libsndfile offers no way to pass it the flag that silences them, so every
+// decoder handle made in this process is made quiet as it is made. The length it warns about is
+// counted by decoding anyway. Defined here, where libsndfile is used, so that every program that
+// reads sound files links it. The Windows build's libsndfile has no MP3 decoder.
+extern "C" mpg123_handle* mpg123_new(const char* decoder, int* error) {
+  using New = mpg123_handle* (*)(const char*, int*);
+  static const auto real = reinterpret_cast<New>(dlsym(RTLD_NEXT, "mpg123_new"));
+  if (!real) {
+    if (error) *error = MPG123_ERR;
+    return nullptr;
+  }
+  mpg123_handle* handle = real(decoder, error);
+  if (handle) mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+  return handle;
+}
+#endif

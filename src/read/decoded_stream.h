@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "read/decoded_blocks.h"
+#include "io/read_ahead_stream.h"
+#include "io/stream.h"
+#include "wav/wav_header.h"
+
+struct sf_private_tag;
+struct SF_INFO;
+
+namespace beatloom {
+
+// What a sound file holds, as libsndfile decodes it.
+struct DecodedFormat {
+  int container = 0;  // libsndfile's major format
+  int encoding = 0;   // libsndfile's subtype
+  int channels = 0;
+  std::uint32_t sampleRate = 0;
+  std::uint64_t frames = 0;  // the frames that decode
+  // What the header announced, where the frames were counted and fewer decode.
+  std::optional<std::uint64_t> announcedFrames;
+};
+
+// A sound file of any layout and encoding that libsndfile reads, seen as its canonical
+// equivalent: a 44-byte 16-bit PCM header, then its whole frames as 16-bit values. 16-bit PCM
+// keeps its own samples; every other encoding is libsndfile's normalised float x stored as
+// x * 32768 rounded half away from zero and clipped. Decodes a block at a time, so memory stays
+// fixed whatever the file's length. Where the header's length is unknown or only an estimate
+// (compressed encodings, FLAC, Ogg, MPEG), the frames are counted by decoding once before the
+// sizes are set. Such a file is never seeked: going back opens the decoder again from the start
+// and going forward decodes, so that every pass sees the same values. The first blocks that the
+// count decodes, and those of the first reading when a second one follows, are kept within a
+// budget and read again from memory.
+//
+// To be listened to, a file must start at once: then the header's length, where it tells one,
+// is taken as it stands (reading ends early where fewer frames decode) and the decoder seeks,
+// as near the very sample as its encoding allows.
+enum class Decoding { EveryPassAlike, StartAtOnce };
+
+class DecodedStream : public ReadOnlyStream {
+ public:
+  // Throws FileError naming the source with libsndfile's reason when it cannot read it.
+  explicit DecodedStream(std::unique_ptr<Stream> source, Decoding decoding = Decoding::EveryPassAlike,
+                         bool readTwice = false, std::uint64_t keptBytes = DecodedBlocks::kBudgetBytes);
+  ~DecodedStream() override;
+  DecodedStream(const DecodedStream&) = delete;
+  DecodedStream& operator=(const DecodedStream&) = delete;
+
+  std::size_t Read(std::span<std::byte> into) override;
+  void Seek(std::uint64_t offset) override { position_ = offset; }
+  std::uint64_t Tell() override { return position_; }
+  std::uint64_t Size() override { return size_; }
+  const std::string& Name() const override { return source_->Name(); }
+
+  const DecodedFormat& Format() const { return format_; }
+
+  // libsndfile's view of the source; public for its C callbacks only.
+  Stream& Source() { return *source_; }
+  void Fail(std::exception_ptr error) { failure_ = error; }
+
+ private:
+  std::uint64_t FrameBytes() const { return static_cast<std::uint64_t>(format_.channels) * 2; }
+  // Opens the decoder at the start of the source.
+  SF_INFO Open();
+  // Decodes to the end; gives the frames decoded.
+  std::uint64_t CountFrames();
+  // Decodes a block that holds `frame` into block_.
+  void Decode(std::uint64_t frame);
+  // Decodes the block where the decoder stands into block_.
+  void DecodeNext();
+  // Decodes up to `frames` frames into samples_; gives the frames decoded.
+  std::size_t DecodeInto(std::size_t frames);
+  void RethrowFailure();
+
+  std::unique_ptr<Stream> source_;
+  ReadAheadStream* readAhead_ = nullptr;  // inside source_
+  sf_private_tag* file_ = nullptr;
+  DecodedFormat format_;
+  // Whether libsndfile's sf_seek lands on the very sample: plain PCM, float and law encodings.
+  bool seekable_ = false;
+  std::uint64_t size_ = WavHeader::kSize;
+  // 16-bit PCM as it is; 8- and 24-bit PCM as whole numbers, which their floats equal exactly,
+  // so both roundings agree; everything else as floats. Where the file can seek, 8-bit and
+  // little-endian 24-bit PCM are read as the file's own bytes and turned into those same whole
+  // numbers here.
+  enum class Reading { Shorts, Ints, Floats, Bytes24, Unsigned8, Signed8 } reading_ = Reading::Floats;
+  HeaderBlock header_{};
+  std::uint64_t position_ = 0;
+  std::uint64_t decoderFrame_ = 0;  // where the decoder stands
+  std::uint64_t blockFrame_ = 0;    // the first frame of block_
+  std::span<const short> block_;    // decoded frames, interleaved: samples_ or a kept block
+  std::vector<short> samples_;
+  std::optional<DecodedBlocks> kept_;
+  bool keeping_ = false;
+  std::vector<int> ints_;
+  std::vector<float> floats_;
+  std::vector<unsigned char> bytes_;
+  std::exception_ptr failure_;
+};
+
+// The 16-bit value for libsndfile's normalised float: round half away from zero of x * 32768,
+// clipped to -32768 .. 32767; NaN is silence.
+std::int16_t FloatToSample16(float x);
+// The same for libsndfile's whole numbers, full scale at 2^31: x / 65536 rounded and clipped.
+std::int16_t IntToSample16(std::int32_t x);
+
+}  // namespace beatloom

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+#include "io/stream.h"
+
+namespace beatloom {
+
+// A writer that cannot seek back (one writing to a pipe) leaves the data size of a WAV file at 0,
+// and that of an RF64 file at 0 in its ds64 chunk; libsndfile then reads no frames. For such a
+// file with bytes after the data chunk's start, gives the source as it would be with the data
+// running to the end of the file, so that it reads as the exact path reads a canonical file;
+// gives every other source as it is.
+std::unique_ptr<Stream> CloseOpenDataSize(std::unique_ptr<Stream> source);
+
+}  // namespace beatloom

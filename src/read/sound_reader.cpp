@@ -1,0 +1,115 @@
+#include "read/sound_reader.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "read/decoded_stream.h"
+#include "wav/wav_header.h"
+
+namespace beatloom {
+namespace {
+
+// A canonical file whose data chunk is followed by another chunk: the stream ends with the data.
+class DataLimitedStream : public ReadOnlyStream {
+ public:
+  DataLimitedStream(std::unique_ptr<Stream> file, std::uint64_t end) : file_(std::move(file)), end_(end) {}
+
+  std::size_t Read(std::span<std::byte> into) override {
+    const std::uint64_t at = file_->Tell();
+    if (at >= end_) return 0;
+    return file_->Read(into.first(static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), end_ - at))));
+  }
+  void Seek(std::uint64_t offset) override { file_->Seek(offset); }
+  std::uint64_t Tell() override { return file_->Tell(); }
+  std::uint64_t Size() override { return std::min(file_->Size(), end_); }
+  const std::string& Name() const override { return file_->Name(); }
+
+ private:
+  std::unique_ptr<Stream> file_;
+  std::uint64_t end_;
+};
+
+struct Word {
+  int code;
+  std::string_view text;
+};
+
+constexpr std::array kContainers{
+    Word{SF_FORMAT_WAV, "WAV"},   Word{SF_FORMAT_WAVEX, "WAV"},  Word{SF_FORMAT_RF64, "RF64"},
+    Word{SF_FORMAT_W64, "W64"},   Word{SF_FORMAT_AIFF, "AIFF"},  Word{SF_FORMAT_CAF, "CAF"},
+    Word{SF_FORMAT_AU, "AU"},     Word{SF_FORMAT_FLAC, "FLAC"},  Word{SF_FORMAT_OGG, "Ogg"},
+    Word{SF_FORMAT_MPEG, "MPEG"}, Word{SF_FORMAT_RAW, "raw"},    Word{SF_FORMAT_VOC, "VOC"},
+    Word{SF_FORMAT_IRCAM, "IRCAM"}, Word{SF_FORMAT_NIST, "NIST"}, Word{SF_FORMAT_SVX, "8SVX"},
+};
+
+constexpr std::array kEncodings{
+    Word{SF_FORMAT_PCM_S8, "8-bit PCM"},   Word{SF_FORMAT_PCM_U8, "8-bit PCM"},
+    Word{SF_FORMAT_PCM_16, "16-bit PCM"},  Word{SF_FORMAT_PCM_24, "24-bit PCM"},
+    Word{SF_FORMAT_PCM_32, "32-bit PCM"},  Word{SF_FORMAT_FLOAT, "32-bit float"},
+    Word{SF_FORMAT_DOUBLE, "64-bit float"}, Word{SF_FORMAT_ULAW, "u-law"},
+    Word{SF_FORMAT_ALAW, "A-law"},         Word{SF_FORMAT_IMA_ADPCM, "IMA ADPCM"},
+    Word{SF_FORMAT_MS_ADPCM, "MS ADPCM"},  Word{SF_FORMAT_GSM610, "GSM 6.10"},
+    Word{SF_FORMAT_VORBIS, "Vorbis"},      Word{SF_FORMAT_OPUS, "Opus"},
+    Word{SF_FORMAT_MPEG_LAYER_I, "MP1"},   Word{SF_FORMAT_MPEG_LAYER_II, "MP2"},
+    Word{SF_FORMAT_MPEG_LAYER_III, "MP3"},
+};
+
+template <std::size_t N>
+std::string WordFor(const std::array<Word, N>& words, int code) {
+  for (const Word& word : words)
+    if (word.code == code) return std::string(word.text);
+  return "unknown";
+}
+
+// "WAV, 24-bit PCM"; FLAC is always lossless PCM, so its encoding is only its width.
+std::string FormatWords(const DecodedFormat& format) {
+  std::string encoding = WordFor(kEncodings, format.encoding);
+  if (format.container == SF_FORMAT_FLAC && encoding.ends_with(" PCM")) encoding.resize(encoding.size() - 4);
+  return WordFor(kContainers, format.container) + ", " + encoding;
+}
+
+// No reader opens a file made with a rate of 0, so no command takes one.
+FileError NoRate(const std::string& name) { return FileError("Cannot read", name, "it has a sample rate of 0"); }
+
+SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bool readTwice) {
+  std::unique_ptr<Stream> file = files.OpenRead(name);
+  HeaderBlock header{};
+  file->Seek(0);
+  const bool canonical = file->ReadFull(header) == header.size() && IsCanonical(header);
+  file->Seek(0);
+  if (canonical) {
+    if (SampleRateOf(header) == 0) throw NoRate(name);
+    const std::uint64_t stated = DataSizeOf(header);
+    const std::uint64_t present = file->Size() - WavHeader::kSize;
+    if (stated > 0 && stated < present)
+      file = std::make_unique<DataLimitedStream>(std::move(file), WavHeader::kSize + stated);
+    return {std::move(file), SoundReading::Exact, "WAV, 16-bit PCM", std::nullopt};
+  }
+
+  auto decoded = std::make_unique<DecodedStream>(std::move(file), decoding, readTwice);
+  const DecodedFormat& format = decoded->Format();
+  if (format.channels != 1 && format.channels != 2)
+    throw FileError("Cannot read", name,
+                    "it has " + std::to_string(format.channels) + " channels; Beatloom reads mono and stereo files");
+  if (format.sampleRate == 0) throw NoRate(name);
+  std::string words = FormatWords(format);
+  const auto announced = format.announcedFrames;
+  const int encoding = format.encoding;
+  const int container = format.container;
+  return {std::move(decoded), SoundReading::Equivalent, std::move(words), announced, encoding, container};
+}
+
+}  // namespace
+
+SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice) {
+  return Open(files, name, Decoding::EveryPassAlike, readTwice);
+}
+
+SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name) {
+  return Open(files, name, Decoding::StartAtOnce, false);
+}
+
+}  // namespace beatloom

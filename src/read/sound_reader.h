@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "io/file_system.h"
+#include "io/stream.h"
+
+namespace beatloom {
+
+// How a command's input is read: its own bytes, or its canonical equivalent decoded.
+enum class SoundReading { Exact, Equivalent };
+
+struct SoundFile {
+  // Reads exactly like a canonical 16-bit WAV file: a 44-byte header, then the data.
+  std::unique_ptr<Stream> stream;
+  SoundReading reading = SoundReading::Exact;
+  std::string format;  // container and encoding, as "WAV, 24-bit PCM"
+  // What the header announced, where fewer frames decode; the stream holds those that do.
+  std::optional<std::uint64_t> announcedFrames;
+  int encoding = 0;  // libsndfile's subtype of a decoded file; 0 on the exact path (16-bit PCM)
+  int container = 0;  // libsndfile's major format of a decoded file; 0 on the exact path
+};
+
+// Every input of every command opens here. A file with the canonical layout is read as it is,
+// its data ending where its data size says when another chunk follows; any other file that
+// libsndfile reads is its canonical equivalent. Refused with a FileError naming the file:
+// what cannot be opened or decoded (with the reason), more than two channels, and a sample
+// rate of 0. `readTwice`: the caller reads the data a second time from the start, which a
+// decoded file then serves from memory as far as its budget goes.
+SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice = false);
+// The same for listening, starting at once at any frame: a decoded file's length is what its
+// header tells where it tells one, and its stream may end before its size.
+SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name);
+
+}  // namespace beatloom
