@@ -12,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "io/sndfile_io.h"
 #include "read/open_data_size.h"
 #include "read/widest_vectors.h"
 
@@ -25,45 +26,6 @@ namespace {
 // that a stereo block stays well under a megabyte.
 constexpr std::uint64_t kBlockFrames = 1 << 15;
 
-DecodedStream& Of(void* user) { return *static_cast<DecodedStream*>(user); }
-
-// libsndfile reads the source through these. A failure of the source cannot cross libsndfile's
-// C code: it is kept, reported to libsndfile as an error, and thrown once libsndfile returns.
-template <typename F>
-sf_count_t Guard(void* user, F&& step) {
-  try {
-    return step(Of(user).Source());
-  } catch (...) {
-    Of(user).Fail(std::current_exception());
-    return -1;
-  }
-}
-
-sf_count_t SourceLength(void* user) {
-  return Guard(user, [](Stream& s) { return static_cast<sf_count_t>(s.Size()); });
-}
-
-sf_count_t SourceSeek(sf_count_t offset, int whence, void* user) {
-  return Guard(user, [&](Stream& s) -> sf_count_t {
-    const auto base = static_cast<sf_count_t>(whence == SEEK_CUR ? s.Tell() : whence == SEEK_END ? s.Size() : 0);
-    if (base + offset < 0) return -1;
-    s.Seek(static_cast<std::uint64_t>(base + offset));
-    return base + offset;
-  });
-}
-
-sf_count_t SourceRead(void* into, sf_count_t count, void* user) {
-  return Guard(user, [&](Stream& s) {
-    return static_cast<sf_count_t>(s.ReadFull(std::span(static_cast<std::byte*>(into), static_cast<std::size_t>(count))));
-  });
-}
-
-sf_count_t SourceWrite(const void*, sf_count_t, void*) { return 0; }
-
-sf_count_t SourceTell(void* user) {
-  return Guard(user, [](Stream& s) { return static_cast<sf_count_t>(s.Tell()); });
-}
-
 // Encodings whose every sample libsndfile addresses directly: their length is exact and a seek
 // lands on the very frame.
 constexpr std::array kPlainEncodings{SF_FORMAT_PCM_S8, SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
@@ -72,14 +34,6 @@ constexpr std::array kPlainEncodings{SF_FORMAT_PCM_S8, SF_FORMAT_PCM_U8, SF_FORM
 // Containers whose frame count is what the encoder wrote before it knew, or a guess.
 constexpr std::array kEstimatingContainers{SF_FORMAT_FLAC, SF_FORMAT_OGG, SF_FORMAT_MPEG};
 
-SF_VIRTUAL_IO kSourceIo{SourceLength, SourceSeek, SourceRead, SourceWrite, SourceTell};
-
-// libsndfile words its errors as sentences; the notices end without a full stop.
-std::string Reason(SNDFILE* file) {
-  std::string reason = sf_strerror(file);
-  while (!reason.empty() && (reason.back() == '.' || reason.back() == '\n')) reason.pop_back();
-  return reason;
-}
 
 // The conversions over a block, built for the widest vectors the processor has.
 BEATLOOM_WIDEST_VECTORS
@@ -139,6 +93,7 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
   auto readAhead = std::make_unique<ReadAheadStream>(std::move(source));
   readAhead_ = readAhead.get();
   source_ = CloseOpenDataSize(std::move(readAhead));
+  io_ = std::make_unique<SndfileIo>(*source_);
   const SF_INFO info = Open();
   format_.container = info.format & SF_FORMAT_TYPEMASK;
   format_.encoding = info.format & SF_FORMAT_SUBMASK;
@@ -190,9 +145,8 @@ SF_INFO DecodedStream::Open() {
   if (file_) sf_close(std::exchange(file_, nullptr));
   source_->Seek(0);
   SF_INFO info{};
-  file_ = sf_open_virtual(&kSourceIo, SFM_READ, &info, this);
-  RethrowFailure();
-  if (!file_) throw FileError("Cannot read", Name(), Reason(nullptr));
+  file_ = io_->Open(SFM_READ, info, "Cannot read");
+  io_->Rethrow();
   decoderFrame_ = 0;
   block_ = {};
   blockFrame_ = 0;
@@ -205,16 +159,12 @@ std::uint64_t DecodedStream::CountFrames() {
   return frames;
 }
 
-void DecodedStream::RethrowFailure() {
-  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-}
-
 void DecodedStream::Decode(std::uint64_t frame) {
   if (seekable_) {
     if (frame != decoderFrame_) {
       const sf_count_t at = sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET);
-      RethrowFailure();
-      if (at < 0) throw FileError("Cannot seek in", Name(), Reason(file_));
+      io_->Rethrow();
+      if (at < 0) throw FileError("Cannot seek in", Name(), SndfileReason(file_));
       decoderFrame_ = frame;
     }
     DecodeNext();
@@ -279,7 +229,7 @@ std::size_t DecodedStream::DecodeInto(std::size_t frames) {
       break;
     }
   }
-  RethrowFailure();
+  io_->Rethrow();
   return static_cast<std::size_t>(std::max<sf_count_t>(0, got));
 }
 

@@ -18,6 +18,8 @@ struct SF_INFO;
 
 namespace beatloom {
 
+class SndfileIo;
+
 // What a sound file holds, as libsndfile decodes it.
 struct DecodedFormat {
   int container = 0;  // libsndfile's major format
@@ -62,10 +64,6 @@ class DecodedStream : public ReadOnlyStream {
 
   const DecodedFormat& Format() const { return format_; }
 
-  // libsndfile's view of the source; public for its C callbacks only.
-  Stream& Source() { return *source_; }
-  void Fail(std::exception_ptr error) { failure_ = error; }
-
  private:
   std::uint64_t FrameBytes() const { return static_cast<std::uint64_t>(format_.channels) * 2; }
   // Opens the decoder at the start of the source.
@@ -78,7 +76,6 @@ class DecodedStream : public ReadOnlyStream {
   void DecodeNext();
   // Decodes up to `frames` frames into samples_; gives the frames decoded.
   std::size_t DecodeInto(std::size_t frames);
-  void RethrowFailure();
 
   std::unique_ptr<Stream> source_;
   ReadAheadStream* readAhead_ = nullptr;  // inside source_
@@ -103,7 +100,7 @@ class DecodedStream : public ReadOnlyStream {
   std::vector<int> ints_;
   std::vector<float> floats_;
   std::vector<unsigned char> bytes_;
-  std::exception_ptr failure_;
+  std::unique_ptr<SndfileIo> io_;  // libsndfile's view of source_
 };
 
 // The 16-bit value for libsndfile's normalised float: round half away from zero of x * 32768,
