@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "read/decoded_stream.h"
 #include "wav/wav_info.h"
 #include "cli/unnamed_file.h"
 #include "cli/write_access.h"
@@ -92,43 +94,49 @@ class InputStream : public SpoolStream {
   }
 };
 
-class StandardOutputFile : public OutputFile {
+// An output made in an unnamed temporary file, its commit left to what it is for.
+class SpoolOutput : public OutputFile {
  public:
-  StandardOutputFile() : stream_(std::make_shared<StandardStreams::Spool>("Cannot create", StandardStreams::kName)) {}
+  explicit SpoolOutput(const std::string& name)
+      : spool_(std::make_shared<StandardStreams::Spool>("Cannot create", name)), stream_(spool_) {}
   std::size_t Read(std::span<std::byte> into) override { return stream_.Read(into); }
   void Write(std::span<const std::byte> bytes) override { stream_.Write(bytes); }
   void Seek(std::uint64_t offset) override { stream_.Seek(offset); }
   std::uint64_t Tell() override { return stream_.Tell(); }
   std::uint64_t Size() override { return stream_.Size(); }
   const std::string& Name() const override { return stream_.Name(); }
-  void Commit() override { stream_.Drain(STDOUT_FILENO); }
 
- private:
-  struct Drained : SpoolStream {
-    using SpoolStream::SpoolStream;
-    void Drain(int to) const { spool_->Drain(to); }
-  } stream_;
+ protected:
+  std::shared_ptr<StandardStreams::Spool> spool_;
+  SpoolStream stream_;
 };
 
-// A dry run's output: made in an unnamed temporary file, and at its commit described, not written.
-class PlannedOutput : public OutputFile {
+class StandardOutputFile : public SpoolOutput {
  public:
-  PlannedOutput(std::string name, std::vector<PlannedFile>& planned)
-      : stream_(std::make_shared<StandardStreams::Spool>("Cannot create", name)), planned_(planned) {}
-  std::size_t Read(std::span<std::byte> into) override { return stream_.Read(into); }
-  void Write(std::span<const std::byte> bytes) override { stream_.Write(bytes); }
-  void Seek(std::uint64_t offset) override { stream_.Seek(offset); }
-  std::uint64_t Tell() override { return stream_.Tell(); }
-  std::uint64_t Size() override { return stream_.Size(); }
-  const std::string& Name() const override { return stream_.Name(); }
+  StandardOutputFile() : SpoolOutput(StandardStreams::kName) {}
+  void Commit() override { spool_->Drain(STDOUT_FILENO); }
+};
+
+// A dry run's output: at its commit described, not written. A WAV file by its chunks, as info
+// reads the commands' own files; any other format as libsndfile decodes it.
+class PlannedOutput : public SpoolOutput {
+ public:
+  PlannedOutput(const std::string& name, std::vector<PlannedFile>& planned) : SpoolOutput(name), planned_(planned) {}
   void Commit() override {
+    std::array<std::byte, 4> tag{};
     stream_.Seek(0);
-    const WavInfo info = WalkWavChunks(stream_);
-    planned_.push_back({Name(), info.channels, info.sampleRate, info.frames, stream_.Size()});
+    if (stream_.ReadFull(tag) == tag.size() && std::memcmp(tag.data(), "RIFF", 4) == 0) {
+      stream_.Seek(0);
+      const WavInfo info = WalkWavChunks(stream_);
+      planned_.push_back({Name(), info.channels, info.sampleRate, info.frames, stream_.Size()});
+      return;
+    }
+    const DecodedStream decoded(std::make_unique<SpoolStream>(spool_));
+    const DecodedFormat& format = decoded.Format();
+    planned_.push_back({Name(), format.channels, format.sampleRate, format.frames, stream_.Size()});
   }
 
  private:
-  SpoolStream stream_;
   std::vector<PlannedFile>& planned_;
 };
 

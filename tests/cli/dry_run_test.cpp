@@ -29,20 +29,31 @@ TEST(CliDryRun, EveryCommandTellsWhatItWouldWriteAndWritesNothing) {
   const std::map<std::string, std::string> variables = {
       {"CLI", BEATLOOM_CLI}, {"BEAT", std::string(BEATLOOM_EXAMPLES_DIR) + "/beat.wav"}};
   ASSERT_EQ(RunShell(inputs, folder.path.string(), variables).status, 0);
-  const std::vector<std::string> commands = {
-      "convert st.wav out.wav --channels mix", "convert in.wav out.wav", "gate in.wav level.wav out.wav --stereo "
-      "independent-integrator", "sequence in.wav level.wav in.wav out.wav", "rhythm beat.wav out.wav --tempo 90 --output stereo"};
-  for (const auto& command : commands) {
+  struct Row {
+    std::string command;
+    std::string output;
+  };
+  const std::vector<Row> rows = {
+      {"convert st.wav out.wav --channels mix", "out.wav"},
+      {"convert in.wav out.wav", "out.wav"},
+      {"convert in.wav out.flac", "out.flac"},
+      {"gate in.wav level.wav out.wav --stereo independent-integrator", "out.wav"},
+      {"gate in.wav level.wav out.aiff --envelope sine", "out.aiff"},
+      {"sequence in.wav level.wav in.wav out.wav", "out.wav"},
+      {"sequence in.wav level.wav out.flac", "out.flac"},
+      {"rhythm beat.wav out.wav --tempo 90 --output stereo", "out.wav"}};
+  for (const auto& [command, output] : rows) {
     SCOPED_TRACE(command);
     const auto before = folder.Names();
     const auto dry = RunShell("\"$CLI\" " + command + " --dry-run --json", folder.path.string(), variables);
     EXPECT_EQ(dry.status, 0) << dry.err;
     EXPECT_EQ(folder.Names(), before);
 
-    const auto run = RunShell("\"$CLI\" -q " + command + " && \"$CLI\" info --json out.wav", folder.path.string(), variables);
+    const auto run = RunShell("\"$CLI\" -q " + command + " && \"$CLI\" info --json " + output, folder.path.string(),
+                              variables);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(dry.out, "[" + Described(run.out, folder.Get("out.wav").size()) + "]\n");
-    std::filesystem::remove(folder.path / "out.wav");
+    EXPECT_EQ(dry.out, "[" + Described(run.out, folder.Get(output).size()) + "]\n");
+    std::filesystem::remove(folder.path / output);
   }
 
   // In words, a file after a file; refused as the run refuses; --json only beside --dry-run.
