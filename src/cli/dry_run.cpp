@@ -31,7 +31,8 @@ void PrintPlanned(const std::vector<PlannedFile>& files, bool json) {
       const PlannedFile& file = files[i];
       std::cout << (i ? ",\n " : "") << "{\"file\": " << JsonString(file.name) << ", \"channels\": " << file.channels
                 << ", \"sample_rate\": " << file.sampleRate << ", \"frames\": " << file.frames
-                << ", \"duration\": " << Duration(file, "null") << ", \"bytes\": " << file.bytes << "}";
+                << ", \"duration\": " << Duration(file, "null")
+                << ", \"bytes\": " << (file.bytes ? std::to_string(*file.bytes) : "null") << "}";
     }
     std::cout << "]" << std::endl;
     return;
@@ -41,7 +42,8 @@ void PrintPlanned(const std::vector<PlannedFile>& files, bool json) {
     std::cout << (i ? "\n" : "") << "file: " << file.name << "\nchannels: " << file.channels
               << "\nsample rate: " << file.sampleRate << "\nframes: " << file.frames;
     if (file.sampleRate != 0) std::cout << "\nduration: " << Duration(file, "");
-    std::cout << "\nbytes: " << file.bytes << std::endl;
+    if (file.bytes) std::cout << "\nbytes: " << *file.bytes;
+    std::cout << std::endl;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace beatloom {
@@ -11,7 +12,8 @@ struct PlannedFile {
   int channels = 0;
   std::uint32_t sampleRate = 0;
   std::uint64_t frames = 0;
-  std::uint64_t bytes = 0;  // the whole file, header included
+  // The whole file, header included; none where only encoding the file would tell.
+  std::optional<std::uint64_t> bytes;
 };
 
 }  // namespace beatloom

@@ -212,10 +212,15 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const std::uint64_t values = PlannedValues(intervals, sampleCount, valuesPerFrame, silences);
   OutputFields(header, outputKind, 2 * values).Check(outputName);
   if (state.dryRun) {
-    const std::uint64_t bytes = DataStart(header) + 2 * values;
+    // The size of a WAV file is known now; that of an encoded one only once it is encoded.
+    const auto bytes = [&](const std::string& name) -> std::optional<std::uint64_t> {
+      if (!ChooseFormat(name, context.output).IsWav()) return std::nullopt;
+      return DataStart(header) + 2 * values;
+    };
     const auto rate = static_cast<std::uint32_t>(sampleRate);
-    state.planned = {{outputName, valuesPerFrame, rate, values / static_cast<std::uint64_t>(valuesPerFrame), bytes}};
-    if (second) state.planned.push_back({second->Name(), 1, rate, values, bytes});
+    state.planned = {
+        {outputName, valuesPerFrame, rate, values / static_cast<std::uint64_t>(valuesPerFrame), bytes(outputName)}};
+    if (second) state.planned.push_back({second->Name(), 1, rate, values, bytes(second->Name())});
     return Outcome::Checked;
   }
 

@@ -62,6 +62,10 @@ TEST(CliDryRun, EveryCommandTellsWhatItWouldWriteAndWritesNothing) {
   EXPECT_EQ(result.out,
             "file: out.wav\nchannels: 1\nsample rate: 44100\nframes: 66150\nduration: 1.500000\nbytes: 132344\n\n"
             "file: out2.wav\nchannels: 1\nsample rate: 44100\nframes: 66150\nduration: 1.500000\nbytes: 132344\n");
+  // The rhythm writes nothing in a dry run, so an encoded file's size is not known: none is said.
+  result = RunShell("\"$CLI\" rhythm beat.wav out.flac --dry-run --json | tail -n 1", folder.path.string(), variables);
+  EXPECT_EQ(result.out, "[{\"file\": \"out.flac\", \"channels\": 1, \"sample_rate\": 44100, \"frames\": 66150, "
+                        "\"duration\": 1.500000, \"bytes\": null}]\n");
   result = RunShell("\"$CLI\" convert st.wav gone/out.wav --dry-run", folder.path.string(), variables);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "Beatloom: Cannot create 'gone/out.wav': No such file or directory\n");
