@@ -188,7 +188,7 @@ TEST(OutputFormats, TwentyFourBitsMoveValueForValue) {
   TempFolder folder;
   ASSERT_EQ(Output(folder, "sox -n -r 44100 -c 1 -b 24 in24.wav synth 0.5 sine 440 gain -1"), "");
   ASSERT_EQ(Output(folder, "sox -n -r 44100 -c 2 -b 24 stereo24.wav synth 0.5 sine 440 sine 660 gain -1"), "");
-  ASSERT_EQ(Output(folder, "sox -n -r 44100 -c 1 -b 16 in16.wav synth 0.5 sine 330"), "");
+  ASSERT_EQ(Output(folder, "sox -n -r 44100 -c 1 -b 16 in16.wav synth 0.5 sine 330 gain -1"), "");
   const std::vector<int> in = Ints(folder, "in24.wav");
 
   ASSERT_EQ(RunCli({"convert", "in24.wav", "out.wav"}, folder.path.string()).status, 0);
@@ -276,7 +276,7 @@ TEST(OutputFormats, WhatCannotBeWrittenIsRefusedByNameBeforeAnythingIsRead) {
   EXPECT_TRUE(folder.Names().empty());
 
   if (!Installed("sox")) GTEST_SKIP() << "sox is needed";
-  ASSERT_EQ(Output(folder, "sox -n -r 44100 -c 1 -b 24 in.wav synth 0.1 sine 440"), "");
+  ASSERT_EQ(Output(folder, "sox -n -r 44100 -c 1 -b 24 in.wav synth 0.1 sine 440 gain -1"), "");
   const CliResult thirtyTwo = RunCli({"convert", "in.wav", "out.flac", "--bits", "32"}, folder.path.string());
   EXPECT_EQ(thirtyTwo.status, 1);
   EXPECT_EQ(thirtyTwo.err, "Beatloom: Cannot write 'out.flac': FLAC cannot hold the samples --bits asks for\n");
@@ -296,7 +296,7 @@ TEST(OutputFormats, WhatCannotBeWrittenIsRefusedByNameBeforeAnythingIsRead) {
 TEST(OutputFormats, QualityIsTheEncodersOwnScale) {
   if (!Installed("sox")) GTEST_SKIP() << "sox is needed";
   TempFolder folder;
-  ASSERT_EQ(Output(folder, "sox -n -r 48000 -c 1 -b 16 in.wav synth 0.5 pinknoise"), "");
+  ASSERT_EQ(Output(folder, "sox -n -r 48000 -c 1 -b 16 in.wav synth 0.5 pinknoise gain -3"), "");
   const auto size = [&](const char* name, const char* quality) {
     EXPECT_EQ(RunCli({"convert", "in.wav", name, "--quality", quality}, folder.path.string()).status, 0);
     return folder.Get(name).size();
