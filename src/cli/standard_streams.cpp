@@ -9,7 +9,7 @@
 
 #include "read/decoded_stream.h"
 #include "wav/wav_info.h"
-#include "cli/unnamed_file.h"
+#include "io/unnamed_file.h"
 #include "cli/write_access.h"
 
 namespace beatloom {
@@ -61,54 +61,27 @@ class StandardStreams::Spool : public UnnamedFile {
 
 namespace {
 
-class SpoolStream : public Stream {
- public:
-  explicit SpoolStream(std::shared_ptr<StandardStreams::Spool> spool) : spool_(std::move(spool)) {}
-  std::size_t Read(std::span<std::byte> into) override {
-    const std::size_t got = spool_->ReadAt(into, position_);
-    position_ += got;
-    return got;
-  }
-  void Write(std::span<const std::byte> bytes) override {
-    spool_->WriteAt(bytes, position_);
-    position_ += bytes.size();
-  }
-  void Seek(std::uint64_t offset) override { position_ = offset; }
-  std::uint64_t Tell() override { return position_; }
-  std::uint64_t Size() override { return spool_->Size(); }
-  const std::string& Name() const override { return spool_->Name(); }
-
- protected:
-  std::shared_ptr<StandardStreams::Spool> spool_;
-
- private:
-  std::uint64_t position_ = 0;
-};
-
 // Reading only: standard input's copy is the same for every reader.
-class InputStream : public SpoolStream {
+class InputStream : public UnnamedStream {
  public:
-  using SpoolStream::SpoolStream;
+  using UnnamedStream::UnnamedStream;
   void Write(std::span<const std::byte>) override {
     throw FileError("Cannot write", Name(), Reason(EBADF));
   }
 };
 
 // An output made in an unnamed temporary file, its commit left to what it is for.
-class SpoolOutput : public OutputFile {
+class SpoolOutput : public Forwarding<OutputFile, UnnamedStream> {
  public:
   explicit SpoolOutput(const std::string& name)
-      : spool_(std::make_shared<StandardStreams::Spool>("Cannot create", name)), stream_(spool_) {}
-  std::size_t Read(std::span<std::byte> into) override { return stream_.Read(into); }
-  void Write(std::span<const std::byte> bytes) override { stream_.Write(bytes); }
-  void Seek(std::uint64_t offset) override { stream_.Seek(offset); }
-  std::uint64_t Tell() override { return stream_.Tell(); }
-  std::uint64_t Size() override { return stream_.Size(); }
-  const std::string& Name() const override { return stream_.Name(); }
+      : SpoolOutput(std::make_shared<StandardStreams::Spool>("Cannot create", name)) {}
 
  protected:
   std::shared_ptr<StandardStreams::Spool> spool_;
-  SpoolStream stream_;
+
+ private:
+  explicit SpoolOutput(std::shared_ptr<StandardStreams::Spool> spool)
+      : Forwarding(std::make_unique<UnnamedStream>(spool)), spool_(std::move(spool)) {}
 };
 
 class StandardOutputFile : public SpoolOutput {
@@ -124,16 +97,16 @@ class PlannedOutput : public SpoolOutput {
   PlannedOutput(const std::string& name, std::vector<PlannedFile>& planned) : SpoolOutput(name), planned_(planned) {}
   void Commit() override {
     std::array<std::byte, 4> tag{};
-    stream_.Seek(0);
-    if (stream_.ReadFull(tag) == tag.size() && std::memcmp(tag.data(), "RIFF", 4) == 0) {
-      stream_.Seek(0);
-      const WavInfo info = WalkWavChunks(stream_);
-      planned_.push_back({Name(), info.channels, info.sampleRate, info.frames, stream_.Size()});
+    inner_->Seek(0);
+    if (inner_->ReadFull(tag) == tag.size() && std::memcmp(tag.data(), "RIFF", 4) == 0) {
+      inner_->Seek(0);
+      const WavInfo info = WalkWavChunks(*inner_);
+      planned_.push_back({Name(), info.channels, info.sampleRate, info.frames, inner_->Size()});
       return;
     }
-    const DecodedStream decoded(std::make_unique<SpoolStream>(spool_));
+    const DecodedStream decoded(std::make_unique<UnnamedStream>(spool_));
     const DecodedFormat& format = decoded.Format();
-    planned_.push_back({Name(), format.channels, format.sampleRate, format.frames, stream_.Size()});
+    planned_.push_back({Name(), format.channels, format.sampleRate, format.frames, inner_->Size()});
   }
 
  private:
@@ -177,6 +150,12 @@ std::unique_ptr<OutputFile> StandardStreams::CreateOutput(const std::string& nam
   if (dryRun_) return std::make_unique<PlannedOutput>(name, planned_);
   if (name == kName) return std::make_unique<StandardOutputFile>();
   return disk_.CreateOutput(name);
+}
+
+// Standard output's, and a dry run's, in the temporary folder: neither writes beside its name.
+std::unique_ptr<Stream> StandardStreams::CreateScratch(const std::string& forName) {
+  if (forName != kName && !dryRun_) return disk_.CreateScratch(forName);
+  return std::make_unique<UnnamedStream>(std::make_shared<UnnamedFile>("Cannot create", forName));
 }
 
 bool StandardStreams::SameFile(const std::string& a, const std::string& b) {

@@ -32,6 +32,7 @@ class StandardStreams : public FileSystem {
 
   std::unique_ptr<Stream> OpenRead(const std::string& name) override;
   std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override;
+  std::unique_ptr<Stream> CreateScratch(const std::string& forName) override;
   // "-" is never the same file as another name, nor as itself: it reads one stream and writes
   // another.
   bool SameFile(const std::string& a, const std::string& b) override;

@@ -11,6 +11,7 @@
 
 #include "io/file_system.h"
 #include "io/signal_cleanup.h"
+#include "io/unnamed_file.h"
 
 namespace beatloom {
 namespace {
@@ -288,6 +289,11 @@ bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {
   const auto [folderA, baseA] = FolderAndBase(a);
   const auto [folderB, baseB] = FolderAndBase(b);
   return !baseA.empty() && baseA == baseB && SameFile(folderA, folderB);
+}
+
+std::unique_ptr<Stream> DiskFileSystem::CreateScratch(const std::string& forName) {
+  return std::make_unique<UnnamedStream>(
+      std::make_shared<UnnamedFile>("Cannot create", forName, FolderAndBase(forName).first));
 }
 
 }  // namespace beatloom

@@ -9,6 +9,7 @@
 
 #include "io/file_system.h"
 #include "io/signal_cleanup.h"
+#include "io/unnamed_file.h"
 #include "io/windows_names.h"
 
 namespace beatloom {
@@ -233,6 +234,12 @@ bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {
          ::CompareStringOrdinal(baseA.c_str(), static_cast<int>(baseA.size()), baseB.c_str(),
                                 static_cast<int>(baseB.size()), TRUE) == CSTR_EQUAL &&
          SameFile(Utf8(pathA.substr(0, slashA)), Utf8(pathB.substr(0, slashB)));
+}
+
+std::unique_ptr<Stream> DiskFileSystem::CreateScratch(const std::string& forName) {
+  const std::wstring path = SystemPath(forName);
+  return std::make_unique<UnnamedStream>(
+      std::make_shared<UnnamedFile>("Cannot create", forName, Utf8(path.substr(0, path.rfind(L'\\')))));
 }
 
 }  // namespace beatloom

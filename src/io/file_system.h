@@ -25,6 +25,9 @@ class FileSystem {
   virtual ~FileSystem() = default;
   virtual std::unique_ptr<Stream> OpenRead(const std::string& name) = 0;
   virtual std::unique_ptr<OutputFile> CreateOutput(const std::string& name) = 0;
+  // Room for work on the way to the output `forName`, such as a file to encode into it at its
+  // commit: never asked about, never committed, and gone with the stream however the run ends.
+  virtual std::unique_ptr<Stream> CreateScratch(const std::string& forName) = 0;
   // True when both names reach one file: an existing one by its identity, not its spelling, or
   // one yet to be made by the same name in the same folder.
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;
@@ -41,6 +44,8 @@ class DiskFileSystem : public FileSystem {
  public:
   std::unique_ptr<Stream> OpenRead(const std::string& name) override;
   std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override;
+  // An unnamed file in the output's folder.
+  std::unique_ptr<Stream> CreateScratch(const std::string& forName) override;
   bool SameFile(const std::string& a, const std::string& b) override;
   bool Exists(const std::string& name) override;
 };
@@ -52,6 +57,7 @@ class MemoryFileSystem : public FileSystem {
  public:
   std::unique_ptr<Stream> OpenRead(const std::string& name) override;
   std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override;
+  std::unique_ptr<Stream> CreateScratch(const std::string& forName) override;
   bool SameFile(const std::string& a, const std::string& b) override;
 
   void Put(const std::string& name, std::vector<std::byte> bytes);

@@ -6,25 +6,22 @@
 namespace beatloom {
 namespace {
 
-class MemoryOutput : public OutputFile {
+std::unique_ptr<MemoryStream> Limited(const std::string& name, std::optional<std::uint64_t> limit) {
+  auto stream = std::make_unique<MemoryStream>(name);
+  if (limit) stream->FailWritesAfter(*limit);
+  return stream;
+}
+
+class MemoryOutput : public Forwarding<OutputFile, MemoryStream> {
  public:
-  MemoryOutput(std::map<std::string, std::vector<std::byte>>& files, std::string key, std::string name,
+  MemoryOutput(std::map<std::string, std::vector<std::byte>>& files, std::string key, const std::string& name,
                std::optional<std::uint64_t> limit)
-      : files_(files), key_(std::move(key)), stream_(std::move(name)) {
-    if (limit) stream_.FailWritesAfter(*limit);
-  }
-  std::size_t Read(std::span<std::byte> into) override { return stream_.Read(into); }
-  void Write(std::span<const std::byte> bytes) override { stream_.Write(bytes); }
-  void Seek(std::uint64_t offset) override { stream_.Seek(offset); }
-  std::uint64_t Tell() override { return stream_.Tell(); }
-  std::uint64_t Size() override { return stream_.Size(); }
-  const std::string& Name() const override { return stream_.Name(); }
-  void Commit() override { files_[key_] = stream_.TakeBytes(); }
+      : Forwarding(Limited(name, limit)), files_(files), key_(std::move(key)) {}
+  void Commit() override { files_[key_] = inner_->TakeBytes(); }
 
  private:
   std::map<std::string, std::vector<std::byte>>& files_;
   std::string key_;
-  MemoryStream stream_;
 };
 
 }  // namespace
@@ -62,6 +59,10 @@ std::unique_ptr<OutputFile> MemoryFileSystem::CreateOutput(const std::string& na
   std::string key = Plain(name);
   if (key.empty() || key == "/") throw FileError("Cannot create", name, std::strerror(ENOENT));
   return std::make_unique<MemoryOutput>(files_, key, name, writeLimit_);
+}
+
+std::unique_ptr<Stream> MemoryFileSystem::CreateScratch(const std::string& forName) {
+  return Limited(forName, writeLimit_);
 }
 
 bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) {

@@ -16,6 +16,7 @@ class RecordingFileSystem : public FileSystem {
 
   std::unique_ptr<Stream> OpenRead(const std::string& name) override { return files_.OpenRead(name); }
   std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override;
+  std::unique_ptr<Stream> CreateScratch(const std::string& forName) override { return files_.CreateScratch(forName); }
   bool SameFile(const std::string& a, const std::string& b) override { return files_.SameFile(a, b); }
   bool Exists(const std::string& name) override { return files_.Exists(name); }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,24 @@ class Stream {
   // Appends `count` bytes of `from`, starting at its current position; returns the bytes copied
   // (fewer at the end of `from`).
   virtual std::uint64_t CopyFrom(Stream& from, std::uint64_t count);
+};
+
+// Hands every call to the stream it holds, so that a wrapper overrides only what it changes.
+template <class Interface, class Inner = Interface>
+class Forwarding : public Interface {
+ public:
+  explicit Forwarding(std::unique_ptr<Inner> inner) : inner_(std::move(inner)) {}
+  std::size_t Read(std::span<std::byte> into) override { return inner_->Read(into); }
+  void Write(std::span<const std::byte> bytes) override { inner_->Write(bytes); }
+  void Seek(std::uint64_t offset) override { inner_->Seek(offset); }
+  std::uint64_t Tell() override { return inner_->Tell(); }
+  std::uint64_t Size() override { return inner_->Size(); }
+  const std::string& Name() const override { return inner_->Name(); }
+  // The inner stream's own copy, which may leave the bytes to the kernel.
+  std::uint64_t CopyFrom(Stream& from, std::uint64_t count) override { return inner_->CopyFrom(from, count); }
+
+ protected:
+  std::unique_ptr<Inner> inner_;
 };
 
 // A stream that only reads: a write is refused as on a file opened for reading.

@@ -15,24 +15,21 @@ namespace {
 constexpr std::uint64_t kCanonicalOverhead = WavHeader::kSize - 8;
 constexpr std::uint64_t kWidestOverhead = 120;
 
-// The canonical bytes a command writes, encoded into the target's output at Commit().
-class TranscodedOutput : public OutputFile {
+// The canonical bytes a command writes, kept in scratch and encoded into the target's output at
+// Commit(). The target is made first: it is the one file asked about and reported.
+class TranscodedOutput : public Forwarding<OutputFile, Stream> {
  public:
-  TranscodedOutput(FileSystem& files, const std::string& name, const OutputFormat& format,
+  TranscodedOutput(std::unique_ptr<OutputFile> target, FileSystem& files, const OutputFormat& format,
                    std::optional<double> quality)
-      : canonical_(files.CreateOutput(name)), target_(files.CreateOutput(name)), format_(format), quality_(quality) {}
+      : Forwarding(files.CreateScratch(target->Name())), target_(std::move(target)), format_(format),
+        quality_(quality) {}
 
-  std::size_t Read(std::span<std::byte> into) override { return canonical_->Read(into); }
-  void Write(std::span<const std::byte> bytes) override { canonical_->Write(bytes); }
-  void Seek(std::uint64_t offset) override { canonical_->Seek(offset); }
-  std::uint64_t Tell() override { return canonical_->Tell(); }
-  std::uint64_t Size() override { return canonical_->Size(); }
   const std::string& Name() const override { return target_->Name(); }
 
   void Commit() override {
     HeaderBlock header{};
-    canonical_->Seek(0);
-    canonical_->ReadFull(header);
+    inner_->Seek(0);
+    inner_->ReadFull(header);
     const SoundLayout layout{&format_, SampleWidth::Pcm16, false, ChannelByte(header) == 2 ? 2 : 1,
                              SampleRateOf(header)};
     SoundWriter writer(*target_, layout, quality_);
@@ -40,9 +37,9 @@ class TranscodedOutput : public OutputFile {
     const std::size_t frameValues = static_cast<std::size_t>(layout.channels);
     std::vector<std::int16_t> values(frameValues << 16);
     std::vector<int> samples(values.size());
-    canonical_->Seek(WavHeader::kSize);
+    inner_->Seek(WavHeader::kSize);
     for (;;) {
-      const std::size_t got = canonical_->ReadFull(std::as_writable_bytes(std::span(values))) / 2;
+      const std::size_t got = inner_->ReadFull(std::as_writable_bytes(std::span(values))) / 2;
       const std::size_t whole = got / frameValues * frameValues;
       std::transform(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(whole), samples.begin(),
                      [](std::int16_t v) { return static_cast<int>(static_cast<unsigned>(v) << 16); });
@@ -51,11 +48,10 @@ class TranscodedOutput : public OutputFile {
     }
     writer.Close();
     target_->Commit();
-    canonical_.reset();
+    inner_.reset();
   }
 
  private:
-  std::unique_ptr<OutputFile> canonical_;
   std::unique_ptr<OutputFile> target_;
   const OutputFormat& format_;
   std::optional<double> quality_;
@@ -98,7 +94,7 @@ std::unique_ptr<OutputFile> CreateSoundOutput(FileSystem& files, const std::stri
                                               const OutputChoice& choice) {
   const OutputFormat& format = ChooseFormat(fileName, choice);
   if (format.IsWav()) return files.CreateOutput(fileName);
-  return std::make_unique<TranscodedOutput>(files, fileName, format, choice.quality);
+  return std::make_unique<TranscodedOutput>(files.CreateOutput(fileName), files, format, choice.quality);
 }
 
 }  // namespace beatloom

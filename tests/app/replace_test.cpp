@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
+
 #include "app_fixture.h"
 #include "context/file_names_dlg.h"
 #include "gate/gate_forms.h"
@@ -76,6 +78,45 @@ TEST(Replace, NoToTheQuestionLeavesTheExistingFileAsItWasForEveryCommand) {
     EXPECT_TRUE(test.Frame().Documents().subWindowList().isEmpty());
     EXPECT_TRUE(test.host->Notices().empty());
   }
+}
+
+// Yes replaces the file, asked about once, whichever way its format is written.
+TEST(Replace, YesIsAskedOnceAndReplacesTheFileInEveryFormat) {
+  TempFolder folder;
+  const std::vector<Case> cases = {
+      {"a rhythm", kCmdGenerateRhythm,
+       [](ScriptedHost& host, const std::string& out) {
+         host.Script<CFileNamesDlg>({A::Type(CFileNamesDlg::kInputEdit, kBeat), A::Type(CFileNamesDlg::kOutputEdit, out)});
+       },
+       ""},
+      {"a gate", kCmdGate,
+       [](ScriptedHost& host, const std::string& out) {
+         host.Script<CGateParamsDlg>({A::Type(CGateParamsDlg::kIndependentEdit, kBeat),
+                                      A::Type(CGateParamsDlg::kDependentEdit, kBeat),
+                                      A::Type(CGateParamsDlg::kOutputEdit, out)});
+       },
+       ""},
+      {"a conversion", kCmdConversion,
+       [](ScriptedHost& host, const std::string& out) {
+         host.Script<CFileNamesDlg>({A::Type(CFileNamesDlg::kInputEdit, kBeat), A::Type(CFileNamesDlg::kOutputEdit, out)});
+       },
+       ""},
+  };
+  const Bytes existing{1, 2, 3, 4};
+  for (const Case& c : cases)
+    for (const char* out : {"out.wav", "out.flac"}) {
+      SCOPED_TRACE(std::string(c.what) + " to " + out);
+      folder.Put(out, existing);
+      AppUnderTest test;
+      ASSERT_TRUE(test.Start());
+      c.answer(*test.host, folder / out);
+      test.host->AnswerReplace(true);
+      test.Frame().OnCommand(c.command);
+
+      EXPECT_EQ(test.host->ReplaceQuestions(), std::vector<std::string>{folder / out});
+      EXPECT_NE(folder.Get(out), existing);
+      std::remove((folder / out).c_str());
+    }
 }
 
 // The window host asks with the save dialog's question; No is its default, Yes replaces.

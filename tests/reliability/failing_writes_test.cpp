@@ -169,20 +169,14 @@ class FailingCommit : public FileSystem {
     if (name != failing_) return output;
     return std::make_unique<Failing>(std::move(output));
   }
+  std::unique_ptr<Stream> CreateScratch(const std::string& forName) override { return disk_.CreateScratch(forName); }
   bool SameFile(const std::string& a, const std::string& b) override { return disk_.SameFile(a, b); }
   bool Exists(const std::string& name) override { return disk_.Exists(name); }
 
  private:
-  struct Failing : OutputFile {
-    explicit Failing(std::unique_ptr<OutputFile> output) : output(std::move(output)) {}
-    std::size_t Read(std::span<std::byte> into) override { return output->Read(into); }
-    void Write(std::span<const std::byte> bytes) override { output->Write(bytes); }
-    void Seek(std::uint64_t offset) override { output->Seek(offset); }
-    std::uint64_t Tell() override { return output->Tell(); }
-    std::uint64_t Size() override { return output->Size(); }
-    const std::string& Name() const override { return output->Name(); }
+  struct Failing : Forwarding<OutputFile> {
+    using Forwarding::Forwarding;
     void Commit() override { throw FileError("Cannot write", Name(), "Input/output error"); }
-    std::unique_ptr<OutputFile> output;
   };
   FileSystem& disk_;
   std::string failing_;

@@ -282,9 +282,10 @@ TEST(NamedFiles, NoPartialFileNoChangedFileAndAReasonForEveryFault) {
     const Ran ran = RunInFolder(folder, c.args, c.signal, c.out);
 
     EXPECT_EQ(ran.status, c.status);
-    // Other lines may follow the reason, such as the text that ended the run.
+    // Other lines may follow the reason, such as the text that ended the run, but not the reason
+    // again (an output has one temporary file, however it is encoded).
     if (c.err.empty()) EXPECT_EQ(ran.err, "");
-    else EXPECT_TRUE(ran.err.starts_with(c.err)) << ran.err;
+    else EXPECT_TRUE(ran.err.starts_with(c.err) && ran.err.find(c.err, 1) == std::string::npos) << ran.err;
     EXPECT_FALSE(HasTemporaryFile(folder));
     auto after = RegularFiles(folder);
     for (const auto& name : c.written) {

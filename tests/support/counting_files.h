@@ -16,28 +16,23 @@ class CountingFiles : public FileSystem {
     return std::make_unique<Counted>(inner_.OpenRead(name), bytesRead);
   }
   std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override { return inner_.CreateOutput(name); }
+  std::unique_ptr<Stream> CreateScratch(const std::string& forName) override { return inner_.CreateScratch(forName); }
   bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
   bool Exists(const std::string& name) override { return inner_.Exists(name); }
 
   std::uint64_t bytesRead = 0;
 
  private:
-  class Counted : public Stream {
+  class Counted : public Forwarding<Stream> {
    public:
-    Counted(std::unique_ptr<Stream> file, std::uint64_t& count) : file_(std::move(file)), count_(count) {}
+    Counted(std::unique_ptr<Stream> file, std::uint64_t& count) : Forwarding(std::move(file)), count_(count) {}
     std::size_t Read(std::span<std::byte> into) override {
-      const std::size_t got = file_->Read(into);
+      const std::size_t got = inner_->Read(into);
       count_ += got;
       return got;
     }
-    void Write(std::span<const std::byte> bytes) override { file_->Write(bytes); }
-    void Seek(std::uint64_t offset) override { file_->Seek(offset); }
-    std::uint64_t Tell() override { return file_->Tell(); }
-    std::uint64_t Size() override { return file_->Size(); }
-    const std::string& Name() const override { return file_->Name(); }
 
    private:
-    std::unique_ptr<Stream> file_;
     std::uint64_t& count_;
   };
   FileSystem& inner_;

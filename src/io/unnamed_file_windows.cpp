@@ -1,4 +1,4 @@
-#include "cli/unnamed_file.h"
+#include "io/unnamed_file.h"
 
 #include <windows.h>
 
@@ -33,26 +33,26 @@ std::wstring TemporaryFolder() {
 
 // "beatloom-XXXXXX" with six random letters or digits, made new: the system deletes it when its
 // one handle closes, also when the process is ended. The handle is not inherited.
-std::intptr_t Made(const std::string& action, const std::string& forName) {
-  static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  const std::wstring folder = TemporaryFolder();
+std::intptr_t Made(const std::string& action, const std::string& forName, std::string folder) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  if (folder.empty()) folder = Utf8(TemporaryFolder());
   std::random_device random;
   for (int attempt = 0;; ++attempt) {
-    std::wstring name = folder + L"\\beatloom-";
-    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters / sizeof kLetters[0] - 1)];
+    std::string name = folder + "\\beatloom-";
+    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
     const HANDLE handle =
-        ::CreateFileW(SystemPath(Utf8(name)).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        ::CreateFileW(SystemPath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle != INVALID_HANDLE_VALUE) return reinterpret_cast<std::intptr_t>(handle);
     if (::GetLastError() == ERROR_FILE_EXISTS && attempt < 100) continue;
-    throw FileError(action, forName, "no temporary file can be made in " + Utf8(folder) + ": " + LastErrorReason());
+    throw FileError(action, forName, "no temporary file can be made in " + folder + ": " + LastErrorReason());
   }
 }
 
 }  // namespace
 
-UnnamedFile::UnnamedFile(const std::string& action, const std::string& name)
-    : system_(Made(action, name)), name_(name) {}
+UnnamedFile::UnnamedFile(const std::string& action, const std::string& name, const std::string& folder)
+    : system_(Made(action, name, folder)), name_(name) {}
 
 UnnamedFile::~UnnamedFile() { ::CloseHandle(HandleOf(system_)); }
 

@@ -1,4 +1,4 @@
-#include "cli/unnamed_file.h"
+#include "io/unnamed_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,8 +20,8 @@ std::string TemporaryFolder() {
   return folder && *folder ? folder : "/tmp";
 }
 
-int Made(const std::string& action, const std::string& forName) {
-  const std::string folder = TemporaryFolder();
+int Made(const std::string& action, const std::string& forName, std::string folder) {
+  if (folder.empty()) folder = TemporaryFolder();
   int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
     std::string pattern = folder + "/beatloom-XXXXXX";
@@ -34,8 +34,8 @@ int Made(const std::string& action, const std::string& forName) {
 
 }  // namespace
 
-UnnamedFile::UnnamedFile(const std::string& action, const std::string& name)
-    : system_(Made(action, name)), name_(name) {}
+UnnamedFile::UnnamedFile(const std::string& action, const std::string& name, const std::string& folder)
+    : system_(Made(action, name, folder)), name_(name) {}
 
 UnnamedFile::~UnnamedFile() { ::close(static_cast<int>(system_)); }
 
