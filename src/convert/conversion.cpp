@@ -22,61 +22,23 @@ constexpr std::size_t kBlockValues = 1 << 18;
 
 }  // namespace
 
-MonoPlacement MonoPlacementFromIndex(int index) {
+ChannelMap MonoPlacementFromIndex(int index) {
   switch (index) {
-    case 0: return MonoPlacement::Both;
-    case 1: return MonoPlacement::LeftOnly;
-    default: return MonoPlacement::RightOnly;
-  }
-}
-
-void SpreadToStereo(std::span<const std::int16_t> mono, MonoPlacement placement, std::span<std::int16_t> stereo) {
-  // A mask of all ones keeps a channel, zero silences it: the loop has no branch to vectorize around.
-  const std::int16_t left = placement == MonoPlacement::RightOnly ? 0 : -1;
-  const std::int16_t right = placement == MonoPlacement::LeftOnly ? 0 : -1;
-  for (std::size_t i = 0; i < mono.size(); ++i) {
-    stereo[2 * i] = static_cast<std::int16_t>(mono[i] & left);
-    stereo[2 * i + 1] = static_cast<std::int16_t>(mono[i] & right);
-  }
-}
-
-StereoReduction StereoReductionFromIndex(int index) {
-  switch (index) {
-    case 1: return StereoReduction::Right;
-    case 2: return StereoReduction::Mix;
-    default: return StereoReduction::Left;
-  }
-}
-
-void ReduceToMono(std::span<const std::int16_t> stereo, StereoReduction reduction, std::span<std::int16_t> mono) {
-  if (reduction == StereoReduction::Mix) {
-    for (std::size_t k = 0; k < mono.size(); ++k) {
-      const int sum = stereo[2 * k] + stereo[2 * k + 1];
-      mono[k] = static_cast<std::int16_t>(sum >= 0 ? (sum + 1) / 2 : -((1 - sum) / 2));
-    }
-    return;
-  }
-  const std::size_t channel = reduction == StereoReduction::Right ? 1 : 0;
-  for (std::size_t k = 0; k < mono.size(); ++k) mono[k] = stereo[2 * k + channel];
-}
-
-namespace {
-
-ChannelMap MapOf(MonoPlacement placement) {
-  switch (placement) {
-    case MonoPlacement::Both: return ChannelMap::Both;
-    case MonoPlacement::LeftOnly: return ChannelMap::LeftOnly;
+    case 0: return ChannelMap::Both;
+    case 1: return ChannelMap::LeftOnly;
     default: return ChannelMap::RightOnly;
   }
 }
 
-ChannelMap MapOf(StereoReduction reduction) {
-  switch (reduction) {
-    case StereoReduction::Right: return ChannelMap::Right;
-    case StereoReduction::Mix: return ChannelMap::Mix;
+ChannelMap StereoReductionFromIndex(int index) {
+  switch (index) {
+    case 1: return ChannelMap::Right;
+    case 2: return ChannelMap::Mix;
     default: return ChannelMap::Left;
   }
 }
+
+namespace {
 
 // Whole numbers move scaled to 32 bits; a mix rounds in the unit of the output's own samples.
 std::int64_t WholeStep(SampleWidth width) {
@@ -138,16 +100,15 @@ Outcome Convert(CommandContext& context) {
 
   // The new layout: mono becomes stereo in the chosen one; anything else is taken as stereo
   // and keeps the chosen value of each whole frame.
-  MonoPlacement placement = MonoPlacement::Both;
-  StereoReduction reduction = StereoReduction::Left;
+  ChannelMap map = ChannelMap::Both;
   if (mono) {
     CMonoOrStereoDlg form;
     host.ShowModal(form);
-    placement = MonoPlacementFromIndex(form.m_channelChoice);
+    map = MonoPlacementFromIndex(form.m_channelChoice);
   } else {
     CStereoToMonoDlg form;
     host.ShowModal(form);
-    reduction = StereoReductionFromIndex(form.m_channelChoice);
+    map = StereoReductionFromIndex(form.m_channelChoice);
   }
   const std::uint64_t valuesRead = mono ? n : n / 2 * 2;
   const std::uint64_t dataSize = mono ? n * 4 : n / 2 * 2;
@@ -156,8 +117,7 @@ Outcome Convert(CommandContext& context) {
       PlanOutput(outputName, context.output, WidthOfEncoding(sound.encoding), mono ? 2 : 1, sampleRate, dataSize);
   if (!IsCanonical(layout)) {
     if (layout.rf64) host.Notice(std::string(kAppTitle), Rf64Notice(outputName));
-    return ConvertFrames(context, inputName, sound, outputName, layout, mono ? n : n / 2,
-                         mono ? MapOf(placement) : MapOf(reduction));
+    return ConvertFrames(context, inputName, sound, outputName, layout, mono ? n : n / 2, map);
   }
   const HeaderFields fields(dataSize, ChannelLayout{mono ? 2 : 1, sampleRate});
   fields.Check(outputName);
@@ -177,11 +137,7 @@ Outcome Convert(CommandContext& context) {
     if (got < want) throw FileError("Cannot read", inputName, "the file changed while it was read");
     const auto block = std::span<const std::int16_t>(in).first(got);
     const auto written = std::span(out).first(mono ? 2 * got : got / 2);
-    if (mono) {
-      SpreadToStereo(block, placement, written);
-    } else {
-      ReduceToMono(block, reduction, written);
-    }
+    MapChannels(block, map, written);
     WriteSamples(*output, written);
     left -= got;
   }

@@ -125,8 +125,9 @@ Outcome RunGate(CommandContext& context, const GateRun& run) {
 
   host.DrawText(50, 50, std::string(kProcessingText));
 
-  // The headers; both files then stand at byte 44. A shaped envelope reads both twice.
-  auto independent = OpenSound(context.files, run.independentName, !square).stream;
+  // The headers; both files then stand at byte 44. A shaped envelope reads the dependent twice,
+  // and the independent too when a stereo output takes its frames again.
+  auto independent = OpenSound(context.files, run.independentName, !square && run.stereo.has_value()).stream;
   auto dependent = OpenSound(context.files, run.dependentName, !square).stream;
   const std::uint32_t dependentRate = SampleRateOf(ReadHeaderBlock(*dependent));
   const HeaderBlock header = ReadHeaderBlock(*independent);

@@ -275,8 +275,9 @@ std::unique_ptr<OutputFile> DiskFileSystem::CreateOutput(const std::string& name
 }
 
 bool DiskFileSystem::Exists(const std::string& name) {
+  // Through its links; a folder, FIFO or device is refused by an output, never replaced.
   struct stat info {};
-  return ::stat(name.c_str(), &info) == 0;
+  return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {

@@ -219,7 +219,9 @@ std::unique_ptr<OutputFile> DiskFileSystem::CreateOutput(const std::string& name
 }
 
 bool DiskFileSystem::Exists(const std::string& name) {
-  return ::GetFileAttributesW(SystemPath(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+  // A folder is refused by an output, never replaced.
+  const auto attributes = AttributesOf(SystemPath(name));
+  return attributes && !(*attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool DiskFileSystem::SameFile(const std::string& a, const std::string& b) {

@@ -1,6 +1,7 @@
 #include "io/sndfile_io.h"
 
 #include <cstdio>
+#include <mutex>
 #include <span>
 #include <utility>
 
@@ -61,12 +62,17 @@ std::string SndfileReason(SNDFILE* file) {
 }
 
 SNDFILE* SndfileIo::Open(int mode, SF_INFO& info, const std::string& action) {
-  SNDFILE* file = sf_open_virtual(&kIo, mode, &info, this);
-  if (!file) {
-    Rethrow();
-    throw FileError(action, stream_.Name(), SndfileReason(nullptr));
+  // libsndfile keeps the reason of a failed open in one place for the whole process: an open
+  // on another thread would overwrite it before it is read.
+  static std::mutex opening;
+  std::string reason;
+  {
+    const std::lock_guard lock(opening);
+    if (SNDFILE* file = sf_open_virtual(&kIo, mode, &info, this)) return file;
+    reason = SndfileReason(nullptr);
   }
-  return file;
+  Rethrow();
+  throw FileError(action, stream_.Name(), reason);
 }
 
 void SndfileIo::Rethrow() {

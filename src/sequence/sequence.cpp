@@ -118,26 +118,24 @@ Outcome CreateFile(CommandContext& context) {
     std::vector<std::uint64_t> frames;
     for (const std::uint64_t bytes : dataBytes) frames.push_back(bytes / 2 / static_cast<std::uint64_t>(channels));
     JoinFrames(context, names, sounds, frames, *createOutput(), layout);
-    context.host.DrawText(200, 200, "Process complete.");
-    for (const std::string& warning : rateWarnings) context.host.Notice(std::string(kAppTitle), warning);
-    return Outcome::Written;
-  }
-  const HeaderFields fields(dataSize);
-  fields.Check(*outputName);
+  } else {
+    const HeaderFields fields(dataSize);
+    fields.Check(*outputName);
 
-  // The first header, then each file's data after its own 44 bytes. The joined file
-  // replaces its target only once every input has been read, so the output may be one of them.
-  const std::unique_ptr<OutputFile> output = createOutput();
-  output->Write(header);
-  for (std::size_t i = 0; i < sounds.size(); ++i) {
-    if (output->CopyFrom(*sounds[i].stream, dataBytes[i]) < dataBytes[i])
-      throw FileError("Cannot read", names[i], "the file changed while it was read");
-    sounds[i].stream.reset();
-  }
+    // The first header, then each file's data after its own 44 bytes. The joined file
+    // replaces its target only once every input has been read, so the output may be one of them.
+    const std::unique_ptr<OutputFile> output = createOutput();
+    output->Write(header);
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+      if (output->CopyFrom(*sounds[i].stream, dataBytes[i]) < dataBytes[i])
+        throw FileError("Cannot read", names[i], "the file changed while it was read");
+      sounds[i].stream.reset();
+    }
 
-  // The sizes of the joined data.
-  fields.Write(*output);
-  output->Commit();
+    // The sizes of the joined data.
+    fields.Write(*output);
+    output->Commit();
+  }
 
   // The result line, then what was joined at another rate than its own.
   context.host.DrawText(200, 200, "Process complete.");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,6 +208,24 @@ TEST(DiskFileSystem, SameFileComparesIdentitiesNotSpellings) {
   EXPECT_TRUE(files.SameFile(a, folder / "link.wav"));
   EXPECT_TRUE(files.SameFile(a, (folder.path / "." / "a.wav").string()));
   EXPECT_FALSE(files.SameFile(a, folder / "missing.wav"));
+}
+
+TEST(DiskFileSystem, ExistsOnlyForAFileThatAnOutputWouldReplace) {
+  TempFolder folder;
+  Spit(folder / "a.wav", "x");
+  fs::create_directory(folder / "folder.wav");
+  fs::create_symlink(folder / "a.wav", folder / "link.wav");
+  fs::create_symlink(folder / "folder.wav", folder / "folder-link.wav");
+  fs::create_symlink(folder / "missing.wav", folder / "dangling.wav");
+  ASSERT_EQ(::mkfifo((folder / "fifo.wav").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    bool exists;
+  } cases[] = {{"a.wav", true},           {"link.wav", true},      {"folder.wav", false},
+               {"folder-link.wav", false}, {"dangling.wav", false}, {"missing.wav", false},
+               {"fifo.wav", false}};
+  DiskFileSystem files;
+  for (const auto& c : cases) EXPECT_EQ(files.Exists(folder / c.name), c.exists) << c.name;
 }
 
 TEST(DiskFileSystem, CopyFromCopiesExactlyTheBytesAsked) {
