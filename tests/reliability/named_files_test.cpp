@@ -158,11 +158,13 @@ struct Case {
 
 std::vector<Case> Cases() {
   const auto none = [](const TempFolder&) { return true; };
-  const std::vector<std::string> gateLong = {"gate", "long1.wav", "long2.wav", "out.wav"};
-  auto signalCase = [&](const char* name, int signal, const char* signalName) {
-    return Case{name, gateLong, [](const TempFolder& f) { PutLongInputs(f); return !::testing::Test::HasFailure(); },
-                signal, StandardOut::Pipe, 128 + signal,
-                std::string("Beatloom: Cannot write 'out.wav': stopped by ") + signalName + "\n", {}};
+  // COMMAND run on the two long inputs, stopped by SIGNAL while it writes OUTPUT.
+  auto signalCase = [](const char* name, int signal, const char* signalName, const char* command = "gate",
+                       const char* output = "out.wav") {
+    return Case{name, {command, "long1.wav", "long2.wav", output},
+                [](const TempFolder& f) { PutLongInputs(f); return !::testing::Test::HasFailure(); }, signal,
+                StandardOut::Pipe, 128 + signal,
+                std::string("Beatloom: Cannot write '") + output + "': stopped by " + signalName + "\n", {}};
   };
   auto fifo = [](const TempFolder& f) { return ::mkfifo((f / "fifo.wav").c_str(), 0644) == 0; };
   auto device = [](const TempFolder& f) {
@@ -196,12 +198,8 @@ std::vector<Case> Cases() {
       signalCase("SIGTERM mid-run", SIGTERM, "SIGTERM"),
       // Encoded through libsndfile into the same kind of temporary file: the gate's canonical
       // one and its FLAC both, and a join's FLAC as it is encoded.
-      Case{"SIGTERM while a FLAC is encoded", {"gate", "long1.wav", "long2.wav", "out.flac"},
-           [](const TempFolder& f) { PutLongInputs(f); return !::testing::Test::HasFailure(); }, SIGTERM,
-           StandardOut::Pipe, 128 + SIGTERM, "Beatloom: Cannot write 'out.flac': stopped by SIGTERM\n", {}},
-      Case{"SIGTERM while a join's FLAC is encoded", {"sequence", "long1.wav", "long2.wav", "out.flac"},
-           [](const TempFolder& f) { PutLongInputs(f); return !::testing::Test::HasFailure(); }, SIGTERM,
-           StandardOut::Pipe, 128 + SIGTERM, "Beatloom: Cannot write 'out.flac': stopped by SIGTERM\n", {}},
+      signalCase("SIGTERM while a FLAC is encoded", SIGTERM, "SIGTERM", "gate", "out.flac"),
+      signalCase("SIGTERM while a join's FLAC is encoded", SIGTERM, "SIGTERM", "sequence", "out.flac"),
       signalCase("SIGHUP mid-run", SIGHUP, "SIGHUP"),
       signalCase("SIGQUIT mid-run", SIGQUIT, "SIGQUIT"),
       {"an input FIFO with no writer", {"convert", "fifo.wav", "out.wav"}, fifo, 0, StandardOut::Pipe, 1,
