@@ -149,9 +149,11 @@ void CMainFrame::FillList(QMenu& popup, MenuList list) {
     return action;
   };
   int number = 0;
-  auto numbered = [&number](const QString& text) {
+  // An '&' of a title or a path is shown as itself, not as a mnemonic.
+  auto numbered = [&number](QString text) {
     ++number;
-    return (number < 10 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number)) + text;
+    return (number < 10 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number)) +
+           text.replace(QLatin1Char('&'), QStringLiteral("&&"));
   };
   if (list == MenuList::Documents) {
     for (QMdiSubWindow* window : documents_->subWindowList()) {
