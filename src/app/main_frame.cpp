@@ -181,12 +181,7 @@ void CMainFrame::AddShortcuts() {
   }
 }
 
-void CMainFrame::OnHelpContents() {
-  if (!help_->ShowContents())
-    host_->Notice(std::string(kAppTitle), "Cannot open the help document '" +
-                                              HelpWindow::DocumentPath().toStdString() +
-                                              "': it is missing or cannot be read.");
-}
+void CMainFrame::OnHelpContents() { help_->ShowContents(); }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   // Documents are never modified, so nothing asks before they close.
