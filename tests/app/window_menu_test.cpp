@@ -135,6 +135,9 @@ TEST(FileDrop, DroppedFilesOpenAsDocuments) {
   QDropEvent drop(QPointF(300, 400), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&frame, &drop);
   EXPECT_TRUE(drop.isAccepted());
+  // They open after the drop has returned to the program that dragged them.
+  EXPECT_TRUE(DocumentNames(frame).isEmpty());
+  QCoreApplication::processEvents();
   EXPECT_EQ(DocumentNames(frame), (QStringList{a, b}));
   EXPECT_TRUE(test.host->Notices().empty());
 }
