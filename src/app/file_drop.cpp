@@ -3,6 +3,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -40,7 +41,10 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event) {
       const QStringList files = LocalFiles(drop->mimeData());
       if (files.isEmpty()) return false;
       drop->acceptProposedAction();
-      for (const QString& file : files) open_(file);
+      // Opened once the drop has returned, so that a notice does not hold the dragging program.
+      QTimer::singleShot(0, this, [this, files] {
+        for (const QString& file : files) open_(file);
+      });
       return true;
     }
     default:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
@@ -25,8 +24,6 @@ HelpWindow::HelpWindow(QWidget& frame) : QTextBrowser(&frame) {
   }
 }
 
-QString HelpWindow::DocumentPath() { return QStringLiteral(":/beatloom/beatloom.html"); }
-
 // Below the frame's menu bar and a little in from its left edge, and all of it on the screen.
 void HelpWindow::PlaceBesideTheMenus() {
   const QWidget* frame = parentWidget();
@@ -42,15 +39,13 @@ void HelpWindow::PlaceBesideTheMenus() {
   move(place.topLeft());
 }
 
-bool HelpWindow::ShowContents() {
-  const QString path = DocumentPath();
-  if (!QFileInfo(path).isReadable() || !QFileInfo(path).isFile()) return false;
-  setSource(QUrl(QStringLiteral("qrc") + path));
+void HelpWindow::ShowContents() {
+  // Built into the program, so it is always there.
+  setSource(QUrl(QStringLiteral("qrc:/beatloom/beatloom.html")));
   if (!isVisible()) PlaceBesideTheMenus();
   show();
   raise();
   activateWindow();
-  return true;
 }
 
 }  // namespace beatloom

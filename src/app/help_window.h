@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <QTextBrowser>
 
 namespace beatloom {
@@ -12,10 +11,8 @@ class HelpWindow : public QTextBrowser {
  public:
   explicit HelpWindow(QWidget& frame);
 
-  // The document is built into the program, so that it needs no installed file to be found.
-  static QString DocumentPath();
-  // Shows the document from its start; false when it cannot be read.
-  bool ShowContents();
+  // Shows the document, built into the program so that it needs no installed file, from its start.
+  void ShowContents();
 
  private:
   void PlaceBesideTheMenus();

@@ -149,9 +149,11 @@ void CMainFrame::FillList(QMenu& popup, MenuList list) {
     return action;
   };
   int number = 0;
-  auto numbered = [&number](const QString& text) {
+  // An '&' of a title or a path is shown as itself, not as a mnemonic.
+  auto numbered = [&number](QString text) {
     ++number;
-    return (number < 10 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number)) + text;
+    return (number < 10 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number)) +
+           text.replace(QLatin1Char('&'), QStringLiteral("&&"));
   };
   if (list == MenuList::Documents) {
     for (QMdiSubWindow* window : documents_->subWindowList()) {
@@ -179,12 +181,7 @@ void CMainFrame::AddShortcuts() {
   }
 }
 
-void CMainFrame::OnHelpContents() {
-  if (!help_->ShowContents())
-    host_->Notice(std::string(kAppTitle), "Cannot open the help document '" +
-                                              HelpWindow::DocumentPath().toStdString() +
-                                              "': it is missing or cannot be read.");
-}
+void CMainFrame::OnHelpContents() { help_->ShowContents(); }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   // Documents are never modified, so nothing asks before they close.

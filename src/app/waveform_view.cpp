@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,6 +31,14 @@ const QColor kWave(32, 84, 156);
 const QColor kMidLine(200, 200, 200);
 const QColor kPlayhead(210, 30, 30);
 
+// The descriptor the reading jobs signal progress on; without it the view would never repaint.
+int ReportsDescriptor() {
+  const int descriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (descriptor < 0)
+    throw std::system_error(errno, std::generic_category(), "Cannot make the waveform view's progress descriptor");
+  return descriptor;
+}
+
 }  // namespace
 
 WaveformView::WaveformView(const CBeatloom2Doc& document, OverviewThreads& reading, QWidget* parent)
@@ -37,7 +47,7 @@ WaveformView::WaveformView(const CBeatloom2Doc& document, OverviewThreads& readi
       name_(document.Name()),
       sound_(document.Sound()),
       reading_(reading),
-      reports_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      reports_(ReportsDescriptor()),
       reported_(new QSocketNotifier(reports_, QSocketNotifier::Read, this)) {
   connect(reported_, &QSocketNotifier::activated, this, &WaveformView::Progressed);
   span_ = sound_.frames;

@@ -40,6 +40,9 @@ std::string_view FormHelp(int formId) {
       {MonoOrStereoIds::kForm,
        "Where the mono sound goes in the new stereo file: both channels (the default), the left only or the "
        "right only."},
+      {StereoToMonoIds::kForm,
+       "What goes into the new mono file from the stereo one: the left channel only (the default), the "
+       "right only, or a mix of both."},
       {InputErrorIds::kForm, "The gate reads mono files only."},
   };
   auto it = help.find(formId);

@@ -1,8 +1,11 @@
 // Document windows of sound files: what they draw, what opens them, and playing them.
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <system_error>
 
 #include <QImage>
 #include <QMdiArea>
@@ -10,12 +13,14 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include "app/beatloom_doc.h"
 #include "app/child_frame.h"
 #include "app/time_axis.h"
 #include "app/waveform_view.h"
 #include "app_fixture.h"
 #include "context/file_names_dlg.h"
 #include "gate/gate_forms.h"
+#include "overview/overview_threads.h"
 #include "qt_host/status_overlay.h"
 #include "program/command_table.h"
 #include "rhythm/rhythm_forms.h"
@@ -305,6 +310,23 @@ TEST(SoundDocument, AnExtremeZoomKeepsTheViewWithinTheSound) {
   }
   view.Zoom(1e-300, 0);
   EXPECT_EQ(view.Visible(), (FrameSpan{0, frames}));
+}
+
+// A view that could not make the descriptor its reading jobs signal on would never repaint: it
+// fails at once instead.
+TEST(SoundDocument, AViewThatCannotBeToldOfItsProgressFailsAsItIsMade) {
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  CBeatloom2Doc document;
+  document.OnOpenDocument(test.Frame().Disk(), QString::fromStdString(kBeat));
+  OverviewThreads reading(1);
+  rlimit open{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &open), 0);
+  // No descriptor can be made with a limit of one.
+  const rlimit none{1, open.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+  EXPECT_THROW(WaveformView(document, reading), std::system_error);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &open), 0);
 }
 
 TEST(SoundDocument, AnyFileTheReaderOpensIsADocument_AndOneItCannotIsNamedWithTheReason) {

@@ -63,8 +63,9 @@ TEST(WindowMenu, ListsTheDocumentsAndCascadesTilesAndClosesThem) {
   EXPECT_EQ(Opened(*window), (QStringList{"&Cascade", "&Tile", "Close &All", "-", "(none) grayed"}));
 
   QTemporaryDir folder;
-  for (const char* name : {"a.wav", "b.wav"}) ASSERT_TRUE(test.app.OpenDocument(MakeFile(folder, name)));
-  EXPECT_EQ(Opened(*window), (QStringList{"&Cascade", "&Tile", "Close &All", "-", "&1 a.wav", "&2 b.wav *"}));
+  // An '&' of a name is shown as itself, not as a mnemonic.
+  for (const char* name : {"a.wav", "b&c.wav"}) ASSERT_TRUE(test.app.OpenDocument(MakeFile(folder, name)));
+  EXPECT_EQ(Opened(*window), (QStringList{"&Cascade", "&Tile", "Close &All", "-", "&1 a.wav", "&2 b&&c.wav *"}));
   Entry(*window, "&1 a.wav")->trigger();
   EXPECT_EQ(frame.Documents().activeSubWindow(), frame.Documents().subWindowList().front());
 
@@ -89,7 +90,8 @@ TEST(WindowMenu, ListsTheDocumentsAndCascadesTilesAndClosesThem) {
 TEST(WindowMenu, RecentFilesListsTheStoredFilesAndOpensOne) {
   AppUnderTest test;
   QTemporaryDir folder;
-  const QString a = MakeFile(folder, "a.wav"), b = MakeFile(folder, "b.wav");
+  const QString a = MakeFile(folder, "a.wav"), b = MakeFile(folder, "b&c.wav");
+  const QString shownB = QFileInfo(folder.path()).absoluteFilePath() + "/b&&c.wav";
   {
     auto settings = ProgramSettings();
     settings->setValue("Recent File List/File1", a);
@@ -98,11 +100,11 @@ TEST(WindowMenu, RecentFilesListsTheStoredFilesAndOpensOne) {
   ASSERT_TRUE(test.Start());
   QMenu* recent = Popup(test.Frame(), "&Recent Files");
   ASSERT_NE(recent, nullptr);
-  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + a, "&2 " + b}));
-  Entry(*recent, "&2 " + b)->trigger();
+  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + a, "&2 " + shownB}));
+  Entry(*recent, "&2 " + shownB)->trigger();
   EXPECT_EQ(DocumentNames(test.Frame()), QStringList{b});
   // The file opened last comes first.
-  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + b, "&2 " + a}));
+  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + shownB, "&2 " + a}));
 }
 
 TEST(WindowMenu, NoRecentFilesIsSaid) {
@@ -133,6 +135,9 @@ TEST(FileDrop, DroppedFilesOpenAsDocuments) {
   QDropEvent drop(QPointF(300, 400), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&frame, &drop);
   EXPECT_TRUE(drop.isAccepted());
+  // They open after the drop has returned to the program that dragged them.
+  EXPECT_TRUE(DocumentNames(frame).isEmpty());
+  QCoreApplication::processEvents();
   EXPECT_EQ(DocumentNames(frame), (QStringList{a, b}));
   EXPECT_TRUE(test.host->Notices().empty());
 }

@@ -106,6 +106,10 @@ TEST(Playback, AToneTheWindowHostPlaysArrivesAtTheSoundServerFromEveryFormInFixe
   const QString pulseaudio = QStandardPaths::findExecutable("pulseaudio");
   if (pulseaudio.isEmpty())
     GTEST_SKIP() << "pulseaudio is not installed (Debian package pulseaudio): no sound server to play to";
+  // The writers that make the tone's other forms, each its own Debian package.
+  for (const char* writer : {"flac", "lame", "sox"})
+    if (QStandardPaths::findExecutable(writer).isEmpty())
+      GTEST_SKIP() << writer << " is not installed (Debian package " << writer << "): it makes a form of the tone";
   const QString parec = QStandardPaths::findExecutable("parec");
   ASSERT_FALSE(parec.isEmpty()) << "parec is missing (Debian package pulseaudio-utils)";
 
