@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
 #endif
   StandardOutput err(STDERR_FILENO, std::cerr);
   StandardOutput out;
-  CLI::App app{"Beatloom: rhythms, gates, joins and channel conversion of 16-bit WAV files.",
+  CLI::App app{"Beatloom: rhythms, gates, joins and channel conversion of sound files.",
                "beatloom-cli"};
   int status = RunCommandLine(app, argc, argv);
   // The exit status tells whether the output file was written; for `info`, what it prints is

@@ -9,6 +9,6 @@ inline constexpr std::string_view kAppTitle = "Beatloom";
 // Where the settings store keeps the program's settings, under the program's name.
 inline constexpr std::string_view kSettingsKey = "Local AppWizard-Generated Applications";
 inline constexpr std::string_view kAboutNameLine = "Beatloom version " BEATLOOM_VERSION;
-inline constexpr std::string_view kAboutDescriptionLine = "Rhythms, gates and joins for 16-bit WAV files.";
+inline constexpr std::string_view kAboutDescriptionLine = "Rhythms, gates and joins of sound files.";
 
 }  // namespace beatloom
