@@ -62,12 +62,8 @@ Outcome Batch::Run(int commandNumber) { return FindCoreCommand(commandNumber)->r
 
 bool Batch::OutputIsAnInput(const std::vector<std::string>& inputs, const std::string& output) {
   for (const std::string& input : inputs) {
-    if (input == StandardStreams::kName && output == StandardStreams::kName) {
-      host.Notice(std::string(kAppTitle), "'-' names both an input and the output, which one run cannot take as "
-                                          "two streams; name a file for one of them.");
-      return true;
-    }
-    if (input == output || files.SameFile(input, output)) {
+    // '-' as the input is standard input and as the output standard output, two streams.
+    if (files.SameFile(input, output)) {
       host.Notice(std::string(kAppTitle),
                   "Cannot write '" + output + "': it is the input file; choose another output name.");
       return true;

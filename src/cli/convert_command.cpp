@@ -1,8 +1,7 @@
 #include <array>
 #include <optional>
 
-#include "wav/header_block.h"
-#include "read/sound_reader.h"
+#include "read/sound_info.h"
 #include "cli/batch.h"
 #include "cli/button_choice.h"
 #include "cli/output_options.h"
@@ -25,8 +24,7 @@ const ButtonChoice kStereoChoices({"left", "right", "mix"},
 // run then says why).
 std::optional<int> ChannelsOf(FileSystem& files, const std::string& name) {
   try {
-    auto file = OpenSound(files, name).stream;
-    return ChannelByte(ReadHeaderBlock(*file));
+    return LayoutOf(files, name).channels;
   } catch (const FileError&) {
     return std::nullopt;
   }

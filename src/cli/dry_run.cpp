@@ -39,7 +39,7 @@ void PrintPlanned(const std::vector<PlannedFile>& files, bool json) {
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     const PlannedFile& file = files[i];
-    std::cout << (i ? "\n" : "") << "file: " << file.name << "\nchannels: " << file.channels
+    std::cout << (i ? "\n" : "") << "file: " << Printable(file.name) << "\nchannels: " << file.channels
               << "\nsample rate: " << file.sampleRate << "\nframes: " << file.frames;
     if (file.sampleRate != 0) std::cout << "\nduration: " << Duration(file, "");
     if (file.bytes) std::cout << "\nbytes: " << *file.bytes;

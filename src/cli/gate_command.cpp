@@ -1,8 +1,6 @@
 #include <optional>
 
-#include "wav/header_block.h"
-#include "read/sound_reader.h"
-#include "wav/wav_header.h"
+#include "read/sound_info.h"
 #include "cli/batch.h"
 #include "cli/output_options.h"
 #include "cli/button_choice.h"
@@ -31,7 +29,7 @@ struct Options {
 // Sample rate of a file as the gate reads it, or nothing if it cannot be read now.
 std::optional<std::uint32_t> RateOf(FileSystem& files, const std::string& name) {
   try {
-    return SampleRateOf(ReadHeaderBlock(*OpenSound(files, name).stream));
+    return LayoutOf(files, name).sampleRate;
   } catch (const FileError&) {
     return std::nullopt;
   }
@@ -42,8 +40,7 @@ std::string NotMono(FileSystem& files, const Options& options) {
   std::string names;
   for (const std::string* name : {&options.independent, &options.dependent}) {
     try {
-      auto file = OpenSound(files, *name).stream;
-      const int channels = ChannelByte(ReadHeaderBlock(*file));
+      const int channels = LayoutOf(files, *name).channels;
       if (channels != 1)
         names += (names.empty() ? "'" : " '") + *name + "' has " + std::to_string(channels) + " channels.";
     } catch (const FileError&) {

@@ -117,7 +117,7 @@ std::string FieldsLine(const std::string& name, const SoundInfo& info, const std
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (i > 0) line += '\t';
     if (keys[i] == "file") {
-      line += name;
+      line += Printable(name);
       continue;
     }
     for (const Field& field : kFields)

@@ -9,6 +9,7 @@
 #include "cli/output_options.h"
 #include "cli/button_choice.h"
 #include "host/exchange.h"
+#include "read/sound_info.h"
 #include "resources/strings.h"
 #include "rhythm/rhythm_forms.h"
 #include "rhythm/rhythm_state.h"
@@ -209,6 +210,16 @@ void PrintPlan(const ScriptedHost& host, double projectedSeconds) {
             << "maximum amplitude: " << FloatIn(*final, CFinalConsiderationsDlg::kMaxEdit) << std::endl;
 }
 
+// A stereo beat makes a stereo output, so two-mono output then writes no second file; a beat that
+// cannot be read now is taken as mono (the run then says why).
+bool StereoBeat(FileSystem& files, const std::string& beat) {
+  try {
+    return !beat.empty() && LayoutOf(files, beat).channels == 2;
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 void AddRhythmOptions(CLI::App* command, Action& action) {
@@ -270,14 +281,15 @@ void AddRhythmOptions(CLI::App* command, Action& action) {
       Batch batch(o->output, o->dryRun);
       batch.process.output = *output;
       WarnOfUnusedOutputOptions(batch.host, *output, o->output);
-      if (o->outputKind == "two-mono" && (o->output == StandardStreams::kName || o->second == StandardStreams::kName)) {
+      const bool twoFiles = o->outputKind == "two-mono" && !StereoBeat(batch.files, o->beat);
+      if (twoFiles && (o->output == StandardStreams::kName || o->second == StandardStreams::kName)) {
         batch.host.Notice(std::string(kAppTitle),
                           "--output two-mono writes two files; '-' (standard output) can take only one. See "
                           "'beatloom-cli rhythm --help'.");
         return 2;
       }
       if (!o->beat.empty() && batch.OutputIsAnInput({o->beat}, o->output)) return 1;
-      if (o->outputKind == "two-mono") {
+      if (twoFiles) {
         const std::string second = o->second.value_or(DefaultSecondName(o->output));
         if (second.empty()) {
           batch.host.Notice(std::string(kAppTitle), "--second '': the second file of two-mono output needs a name.");

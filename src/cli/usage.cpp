@@ -43,9 +43,26 @@ std::vector<std::string> CommandNames(const CLI::App& app) {
   return commands;
 }
 
-// What sequence was given, in plain words: it takes 2 to 20 inputs and then its output.
-std::string SequenceCount(std::vector<std::string>::const_iterator from, std::vector<std::string>::const_iterator to) {
-  const auto names = std::count_if(from, to, [](const std::string& arg) { return !LooksLikeOption(arg); });
+// What sequence was given, in plain words: it takes 2 to 20 inputs and then its output. The word
+// after an option that takes a value, given without '=', is that value, not a name.
+std::string SequenceCount(CLI::App& app, CLI::App* command, std::vector<std::string>::const_iterator from,
+                          std::vector<std::string>::const_iterator to) {
+  long names = 0;
+  bool optionsEnded = false;
+  for (auto arg = from; arg != to; ++arg) {
+    if (optionsEnded || !LooksLikeOption(*arg)) {
+      ++names;
+      continue;
+    }
+    if (*arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg->find('=') != std::string::npos) continue;
+    const CLI::Option* option = command->get_option_no_throw(*arg);
+    if (!option) option = app.get_option_no_throw(*arg);
+    if (option && option->get_type_size_min() > 0 && arg + 1 != to) ++arg;
+  }
   if (names < 3)
     return "sequence needs at least two inputs and an output; it was given " + std::to_string(names) +
            (names == 1 ? " name" : " names");
@@ -84,7 +101,7 @@ std::string UsageError(CLI::App& app, const CLI::ParseError& error, const std::v
   if (auto unknown = UnknownOption(app, app.get_subcommand(*named), named + 1, args.end()); !unknown.empty())
     return Sentence(unknown) + seeCommand;
   if (*named == "sequence" && dynamic_cast<const CLI::ArgumentMismatch*>(&error))
-    return SequenceCount(named + 1, args.end()) + "." + seeCommand;
+    return SequenceCount(app, app.get_subcommand(*named), named + 1, args.end()) + "." + seeCommand;
   return Sentence(error.what()) + seeCommand;
 }
 

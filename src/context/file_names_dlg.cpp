@@ -2,7 +2,11 @@
 
 namespace beatloom {
 
-CFileNamesDlg::CFileNamesDlg(SharedState& shared) : Form(kForm), shared_(shared) {
+bool OneName(FileSystem& files, const std::string& a, const std::string& b) {
+  return a == b && (a.empty() || files.SameFile(a, b));
+}
+
+CFileNamesDlg::CFileNamesDlg(SharedState& shared, FileSystem& files) : Form(kForm), shared_(shared), files_(files) {
   BindText(kInputEdit, m_inputName);
   BindText(kOutputEdit, m_outputName);
 }
@@ -19,7 +23,7 @@ void CFileNamesDlg::OnButton(int control) {
 void CFileNamesDlg::OnOk() {
   SaveFields();
   shared_.currentOutputName = m_outputName;
-  if (m_inputName == m_outputName) {
+  if (OneName(files_, m_inputName, m_outputName)) {
     CFilenameErrorDlg notice;
     host().ShowModal(notice);
     return;

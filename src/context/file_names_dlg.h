@@ -3,16 +3,21 @@
 #include <string>
 
 #include "host/form.h"
+#include "io/file_system.h"
 #include "host/shared_state.h"
 #include "resources/ids.h"
 
 namespace beatloom {
 
+// Whether two names typed in a form are one file by their spelling: equal, unless the file system
+// holds them apart (as '-' standing for standard input and for standard output).
+bool OneName(FileSystem& files, const std::string& a, const std::string& b);
+
 // "Enter File Names": the names to read and write. One instance lives for the whole process,
 // so its names are shown again at the next use.
 class CFileNamesDlg : public Form, public FileNamesIds {
  public:
-  explicit CFileNamesDlg(SharedState& shared);
+  CFileNamesDlg(SharedState& shared, FileSystem& files);
 
   std::string m_inputName;
   std::string m_outputName;
@@ -23,6 +28,7 @@ class CFileNamesDlg : public Form, public FileNamesIds {
 
  private:
   SharedState& shared_;
+  FileSystem& files_;
 };
 
 // "Filename Error": the output must be renamed first.

@@ -83,7 +83,7 @@ Outcome Convert(CommandContext& context) {
     host.Notice(std::string(kAppTitle), "No input file chosen: choose one with \"Input File\" first.");
     return Outcome::NotWritten;
   }
-  if (inputName == outputName || context.files.SameFile(inputName, outputName)) {
+  if (context.files.SameFile(inputName, outputName)) {
     host.Notice(std::string(kAppTitle),
                 "Cannot write '" + outputName + "': it is the input file; choose another output name.");
     return Outcome::NotWritten;

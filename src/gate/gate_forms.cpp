@@ -32,7 +32,8 @@ void CGateParamsDlg::OnButton(int control) {
 }
 
 bool CGateParamsDlg::OutputIsAnInput() const {
-  if (m_outputFile == m_dependentFile || m_outputFile == m_independentFile) return true;
+  if (OneName(files_, m_outputFile, m_dependentFile) || OneName(files_, m_outputFile, m_independentFile))
+    return true;
   return files_.SameFile(m_outputFile, m_dependentFile) || files_.SameFile(m_outputFile, m_independentFile);
 }
 

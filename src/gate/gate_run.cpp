@@ -7,6 +7,7 @@
 
 #include "wav/header_block.h"
 #include "wav/header_fields.h"
+#include "read/sound_info.h"
 #include "read/sound_output.h"
 #include "read/sound_reader.h"
 #include "wav/wav_header.h"
@@ -36,8 +37,7 @@ bool BothFilesMono(FileSystem& files, const std::string& independent, const std:
   bool mono = true;
   for (const std::string* name : {&independent, &dependent}) {
     try {
-      auto file = OpenSound(files, *name).stream;
-      if (ChannelByte(ReadHeaderBlock(*file)) != 1) mono = false;
+      if (LayoutOf(files, *name).channels != 1) mono = false;
     } catch (const FileError&) {
       if (!skipUnreadable) throw;
     }

@@ -16,7 +16,7 @@ struct Process {
 
   FileSystem& files;
   SharedState shared;
-  CFileNamesDlg fileNames{shared};
+  CFileNamesDlg fileNames{shared, files};
   RhythmState rhythm{shared};
   GateState gate{files};
   OutputChoice output;

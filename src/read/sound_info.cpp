@@ -25,6 +25,11 @@ SoundInfo DescribeLayout(SoundFile& sound) {
   return info;
 }
 
+SoundInfo LayoutOf(FileSystem& files, const std::string& name) {
+  SoundFile sound = OpenSoundToPlay(files, name);
+  return DescribeLayout(sound);
+}
+
 SoundInfo DescribeSound(FileSystem& files, const std::string& name) {
   SoundFile sound = OpenSound(files, name);
   Stream& stream = *sound.stream;

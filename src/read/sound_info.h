@@ -31,5 +31,9 @@ SoundInfo DescribeSound(FileSystem& files, const std::string& name);
 // What an opened sound is from its header alone, leaving out the peak and the data sizes; the
 // stream stands after the header.
 SoundInfo DescribeLayout(SoundFile& sound);
+// The layout of a file (channels, rate, format) without decoding it to count its frames, for a
+// look before a run that reads it; refused as the run would refuse it. Its frames are those the
+// header tells, where it tells them.
+SoundInfo LayoutOf(FileSystem& files, const std::string& name);
 
 }  // namespace beatloom

@@ -62,6 +62,10 @@ TEST(CliDryRun, EveryCommandTellsWhatItWouldWriteAndWritesNothing) {
   EXPECT_EQ(result.out,
             "file: out.wav\nchannels: 1\nsample rate: 44100\nframes: 66150\nduration: 1.500000\nbytes: 132344\n\n"
             "file: out2.wav\nchannels: 1\nsample rate: 44100\nframes: 66150\nduration: 1.500000\nbytes: 132344\n");
+  // A name is one line however it is spelt.
+  result = RunShell("\"$CLI\" convert in.wav \"$(printf 'a\\tb\\nc.wav')\" --dry-run | head -n 2", folder.path.string(),
+                    variables);
+  EXPECT_EQ(result.out, "file: a\\x09b\\x0ac.wav\nchannels: 2\n");
   // The rhythm writes nothing in a dry run, so an encoded file's size is not known: none is said.
   result = RunShell("\"$CLI\" rhythm beat.wav out.flac --dry-run --json | tail -n 1", folder.path.string(), variables);
   EXPECT_EQ(result.out, "[{\"file\": \"out.flac\", \"channels\": 1, \"sample_rate\": 44100, \"frames\": 66150, "

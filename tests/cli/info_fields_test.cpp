@@ -12,7 +12,7 @@ namespace {
 TEST(CliInfoFields, EachFieldAskedForIsPrintedAloneForScripts) {
   TempFolder folder;
   ASSERT_EQ(RunShell("sox -n -r 22050 -b 16 -c 1 a.wav synth 0.5 sine 440 && "
-                     "sox -n -r 8000 -b 24 -c 2 b.flac synth 0.25 sine 300",
+                     "sox -n -r 8000 -b 24 -c 2 b.flac synth 0.25 sine 300 && cp a.wav \"$(printf 'c\\td\\ne.wav')\"",
                      folder.path.string())
                 .status,
             0);
@@ -26,6 +26,10 @@ TEST(CliInfoFields, EachFieldAskedForIsPrintedAloneForScripts) {
                   folder.path.string());
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "b.flac\t2\t8000\tFLAC, 24-bit\t\na.wav\t1\t22050\tWAV, 16-bit PCM\t22050\n");
+
+  // A name is one value however it is spelt.
+  result = RunCli({"info", "c\td\ne.wav", "--field", "file", "--field", "channels"}, folder.path.string());
+  EXPECT_EQ(result.out, "c\\x09d\\x0ae.wav\t1\n");
 
   result = RunCli({"info", "a.wav", "--field", "rate"}, folder.path.string());
   EXPECT_EQ(result.status, 2);

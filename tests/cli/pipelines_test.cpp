@@ -58,6 +58,10 @@ TEST(CliPipelines, StandardInputAndOutputGiveTheBytesOfTheFiles) {
        "\"$CLI\" convert in.wav f.wav && sox f.wav -n stat 2>&1"},
       {"\"$CLI\" convert st.flac - > p.wav", "\"$CLI\" convert st.flac f.wav"},
       {"cat st.flac | \"$CLI\" convert - p.wav", "\"$CLI\" convert st.flac f.wav"},
+      {"cat in.wav | \"$CLI\" convert - - | tee p.wav | sox -t wav - -n stat 2>&1",
+       "\"$CLI\" convert in.wav f.wav && sox f.wav -n stat 2>&1"},
+      {"\"$CLI\" gate - level.wav - < in.wav 2>&1 > p.wav", "\"$CLI\" gate in.wav level.wav f.wav"},
+      {"\"$CLI\" -q rhythm - - < \"$BEAT\" 2>&1 > p.wav", "\"$CLI\" -q rhythm \"$BEAT\" f.wav"},
       {"\"$CLI\" gate - level.wav p.wav < in.wav", "\"$CLI\" gate in.wav level.wav f.wav"},
       {"\"$CLI\" gate in.wav - p.wav < level.wav", "\"$CLI\" gate in.wav level.wav f.wav"},
       {"\"$CLI\" gate in.wav level.wav - 2>&1 > p.wav", "\"$CLI\" gate in.wav level.wav f.wav"},
@@ -117,9 +121,6 @@ TEST(CliPipelines, WhatTheStandardStreamsCannotTakeIsRefused) {
       {"\"$CLI\" convert in.wav link.wav",
        "Beatloom: Cannot create 'link.wav': it is not a regular file; name the output '-' to write to standard "
        "output\n"},
-      {"\"$CLI\" convert - - < in.wav",
-       "Beatloom: '-' names both an input and the output, which one run cannot take as two streams; name a file "
-       "for one of them.\n"},
       {"\"$CLI\" rhythm \"$BEAT\" - --output two-mono",
        "Beatloom: --output two-mono writes two files; '-' (standard output) can take only one. See "
        "'beatloom-cli rhythm --help'.\n"},

@@ -47,6 +47,12 @@ TEST(CliReasons, EveryRefusalNamesItsCauseOnStandardError) {
       {{"sequence", "a.wav", "x.wav"}, 2,
        "Beatloom: sequence needs at least two inputs and an output; it was given 2 names. See 'beatloom-cli "
        "sequence --help'.\n"},
+      {{"sequence", "a.wav", "--format", "flac", "x.flac"}, 2,
+       "Beatloom: sequence needs at least two inputs and an output; it was given 2 names. See 'beatloom-cli "
+       "sequence --help'.\n"},
+      {{"sequence", "a.wav", "--format=flac", "--", "-x.flac"}, 2,
+       "Beatloom: sequence needs at least two inputs and an output; it was given 2 names. See 'beatloom-cli "
+       "sequence --help'.\n"},
       {{"sequence", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "x.wav"},
        2, "Beatloom: sequence joins at most 20 inputs; it was given 21 and an output. See 'beatloom-cli sequence "
        "--help'.\n"},

@@ -72,6 +72,7 @@ TEST(CliRhythm, EveryOutputKindIsReadBySox) {
   std::vector<std::int16_t> frames(2 * 4100);
   for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<std::int16_t>((i % 50) * 300 - 7000);
   folder.Put("stereo-beat.wav", Wav(2, 22050, frames));
+  folder.Put("st2.wav", Wav(2, 22050, frames));
   // A chunk before the data: read through its canonical equivalent, written canonical.
   Bytes chunked = Wav(1, 22050, std::vector<std::int16_t>(frames.begin(), frames.begin() + 4100));
   const Bytes list = {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 'd'};
@@ -92,6 +93,8 @@ TEST(CliRhythm, EveryOutputKindIsReadBySox) {
       {{"rhythm", kBeat, "a.wav", "--output", "two-mono", "--second", "b.wav"},
        {{"a.wav", "1 44100 66150"}, {"b.wav", "1 44100 66150"}}},
       {{"rhythm", "stereo-beat.wav", "from-stereo.wav", "--tempo-shape", "triangular"}, {{"from-stereo.wav", ""}}},
+      // A stereo beat writes one file, so the second name, the beat's own, is no conflict.
+      {{"rhythm", "st2.wav", "st.wav", "--output", "two-mono"}, {{"st.wav", ""}, {"st2.wav", "2 22050 4100"}}},
       {{"rhythm", "chunked.wav", "from-chunked.wav", "--tempo-shape", "increase-linear"}, {{"from-chunked.wav", ""}}},
   };
   for (const auto& c : cases) {

@@ -15,8 +15,9 @@ const std::string kFilenameError = "Filename Error: Please Rename the output fil
 
 struct FileNames : ::testing::Test {
   SharedState shared;
+  MemoryFileSystem files;
   ScriptedHost host;
-  CFileNamesDlg form{shared};
+  CFileNamesDlg form{shared, files};
   ModalResult Show(std::vector<FormAction> actions) {
     host.Script<CFileNamesDlg>(std::move(actions));
     return host.ShowModal(form);
@@ -37,7 +38,7 @@ TEST_F(FileNames, EqualNamesAreRefusedAndTheFormStaysOpen) {
   for (auto [in, out] : cases) {
     ScriptedHost fresh;
     SharedState state;
-    CFileNamesDlg dlg{state};
+    CFileNamesDlg dlg{state, files};
     fresh.Script<CFileNamesDlg>({A::Type(kIn, in), A::Type(kOut, out), A::Press(kIdOk), A::Escape()});
     EXPECT_EQ(fresh.ShowModal(dlg), ModalResult::Cancel);
     EXPECT_EQ(fresh.Notices(), std::vector<std::string>{kFilenameError});

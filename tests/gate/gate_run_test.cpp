@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "gate/frames.h"
 #include "host/scripted_host.h"
 #include "program/process.h"
+#include "support/counting_files.h"
+#include "support/run_shell.h"
+#include "support/temp_folder.h"
 #include "support/wav_bytes.h"
 
 namespace beatloom {
@@ -85,6 +89,29 @@ struct GateRun : ::testing::Test {
 const std::string kProcessing = "50,50 Processing. Please wait...";
 const std::string kFinished = "50,50 Process finished.               ";
 const std::string kCancelled = "50,50 Process Cancelled.          ";
+
+// The look at both inputs' channels before the run takes their headers only: a FLAC is not
+// decoded to its end for it. The inputs are larger than the reader's read-ahead.
+TEST(GateInput, TheChannelCheckDoesNotDecodeTheInputs) {
+  test::TempFolder folder;
+  const auto made = test::RunShell(
+      "sox -n -r 44100 -c 1 -b 16 ind.flac synth 40 whitenoise gain -6 && cp ind.flac dep.flac",
+      folder.path.string());
+  if (made.status != 0) GTEST_SKIP() << "sox could not write the files: " << made.err;
+  DiskFileSystem disk;
+  test::CountingFiles files(disk);
+  Process process{files};
+  process.shared.SetConstants();
+  ScriptedHost host;
+  host.Script<CGateParamsDlg>({A::Type(Dlg::kIndependentEdit, folder / "ind.flac"),
+                               A::Type(Dlg::kDependentEdit, folder / "dep.flac"),
+                               A::Type(Dlg::kOutputEdit, folder / "out.wav"), A::Check(kSquare)});
+  auto context = process.Context(host);
+  ASSERT_EQ(OnGate(context, process.gate), Outcome::Written);
+  const auto inputs = std::filesystem::file_size(folder.path / "ind.flac") + std::filesystem::file_size(folder.path / "dep.flac");
+  // Each input decoded once, by the run, and a little more for the headers.
+  EXPECT_LT(files.bytesRead, inputs * 3 / 2);
+}
 
 TEST_F(GateRun, SquareProcessesTheFramesOfTheShorterInput) {
   // 300 loud independent frames open the gate at frame 1; the dependent holds 500.

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include "context/file_names_dlg.h"
+#include "io/file_system.h"
 #include "qt_host/dialog_units.h"
 #include "qt_host/form_dialog.h"
 #include "qt_host/qt_host.h"
@@ -48,7 +49,8 @@ TEST_F(WindowHost, FileNamesFormBrowsesTypesAndAccepts) {
   QTemporaryDir folder;
   const QString chosen = folder.path() + "/take one.wav";  // not there yet: the dialog accepts it
   SharedState shared;
-  CFileNamesDlg form(shared);
+  MemoryFileSystem files;
+  CFileNamesDlg form(shared, files);
   form.m_outputName = "old.wav";
 
   WhenModal([&](QWidget* dialog) {
@@ -172,7 +174,8 @@ TEST_F(WindowHost, TheSaveDialogAddsTheChosenFormatsExtension) {
 
 TEST_F(WindowHost, APresetTooLongForItsEditShowsItsStart) {
   SharedState shared;
-  CFileNamesDlg form(shared);
+  MemoryFileSystem files;
+  CFileNamesDlg form(shared, files);
   form.m_outputName = "/a/folder/with/a/long/name/that/does/not/fit/into/the/edit/take.wav";
 
   WhenModal([&](QWidget* dialog) {
@@ -257,6 +260,7 @@ TEST_F(WindowHost, KeysWorkAsOnEveryDesktop) {
   };
   auto key = [](QWidget* dialog, Qt::Key pressed) { QTest::keyClick(dialog->focusWidget(), pressed); };
   SharedState shared;
+  MemoryFileSystem files;
   QTemporaryDir folder;
   const QString chosen = folder.filePath("chosen.wav");
 
@@ -266,7 +270,7 @@ TEST_F(WindowHost, KeysWorkAsOnEveryDesktop) {
     std::function<void(QWidget* dialog, Form& form)> keys;
   } rules[] = {
       {"Enter after another button presses the default button, not that one again",
-       [&] { return std::make_unique<CFileNamesDlg>(shared); },
+       [&] { return std::make_unique<CFileNamesDlg>(shared, files); },
        [&](QWidget* dialog, Form&) {
          WhenModal([&](QWidget* window) {
            auto* browse = qobject_cast<QFileDialog*>(window);

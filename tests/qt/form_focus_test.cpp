@@ -48,7 +48,7 @@ TEST_F(FormFocus, TheFocusStartsOnTheFirstFieldAndTabFollowsTheReadingOrder) {
     std::function<std::unique_ptr<Form>()> make;
     std::vector<int> order;  // from the first focus on
   } cases[] = {
-      {"Enter File Names", [&] { return std::make_unique<Names>(shared); },
+      {"Enter File Names", [&] { return std::make_unique<Names>(shared, files); },
        {Names::kInputEdit, Names::kOutputEdit, kIdOk, kIdCancel, Names::kInputFileButton}},
       {"Enter Pan Period", [&] { return std::make_unique<Pan>(shared); }, {Pan::kSecondsEdit, Pan::kSamplesEdit, kIdOk}},
       {"Gate Parameters", [&] { return std::make_unique<Gate>(cancelled, files); },
@@ -115,7 +115,7 @@ TEST_F(FormFocus, TabShowsAPresetFromItsStart) {
 
 // A button with the focus has a frame in the highlight colour; without it, none.
 TEST_F(FormFocus, AButtonWithTheFocusShowsIt) {
-  CFileNamesDlg form(shared);
+  CFileNamesDlg form(shared, files);
   QColor focused, unfocused, highlight;
   WhenModal([&](QWidget* dialog) {
     auto* ok = Control<QPushButton>(dialog, kIdOk);
