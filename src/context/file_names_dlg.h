@@ -3,8 +3,8 @@
 #include <string>
 
 #include "host/form.h"
-#include "io/file_system.h"
 #include "host/shared_state.h"
+#include "io/file_system.h"
 #include "resources/ids.h"
 
 namespace beatloom {
