@@ -23,39 +23,31 @@ struct Case {
   const char* what;
   int command;
   std::function<void(ScriptedHost&, const std::string& out)> answer;
-  std::string kept;  // the existing file asked about
 };
+
+// The output named in the form that the command shows first.
+void NameInFileNames(ScriptedHost& host, const std::string& out) {
+  host.Script<CFileNamesDlg>({A::Type(CFileNamesDlg::kInputEdit, kBeat), A::Type(CFileNamesDlg::kOutputEdit, out)});
+}
+void NameInGateParams(ScriptedHost& host, const std::string& out) {
+  host.Script<CGateParamsDlg>({A::Type(CGateParamsDlg::kIndependentEdit, kBeat),
+                               A::Type(CGateParamsDlg::kDependentEdit, kBeat), A::Type(CGateParamsDlg::kOutputEdit, out)});
+}
 
 TEST(Replace, NoToTheQuestionLeavesTheExistingFileAsItWasForEveryCommand) {
   TempFolder folder;
   const std::vector<Case> cases = {
-      {"a rhythm", kCmdGenerateRhythm,
-       [](ScriptedHost& host, const std::string& out) {
-         host.Script<CFileNamesDlg>({A::Type(CFileNamesDlg::kInputEdit, kBeat), A::Type(CFileNamesDlg::kOutputEdit, out)});
-       },
-       "out.wav"},
+      {"a rhythm", kCmdGenerateRhythm, NameInFileNames},
       {"the second of two mono files", kCmdGenerateRhythm,
        [&](ScriptedHost& host, const std::string&) {
          host.Script<CFileNamesDlg>(
              {A::Type(CFileNamesDlg::kInputEdit, kBeat), A::Type(CFileNamesDlg::kOutputEdit, folder / "new.wav")});
          host.Script<CStereoOrMonoDlg>({A::Check(CStereoOrMonoDlg::kKindButtons[2])});
          host.Script<CSecondMonoNameDlg>({A::Type(CSecondMonoNameDlg::kNameEdit, folder / "out.wav")});
-       },
-       "out.wav"},
-      {"a gate", kCmdGate,
-       [](ScriptedHost& host, const std::string& out) {
-         host.Script<CGateParamsDlg>({A::Type(CGateParamsDlg::kIndependentEdit, kBeat),
-                                      A::Type(CGateParamsDlg::kDependentEdit, kBeat),
-                                      A::Type(CGateParamsDlg::kOutputEdit, out)});
-       },
-       "out.wav"},
-      {"a conversion", kCmdConversion,
-       [](ScriptedHost& host, const std::string& out) {
-         host.Script<CFileNamesDlg>({A::Type(CFileNamesDlg::kInputEdit, kBeat), A::Type(CFileNamesDlg::kOutputEdit, out)});
-       },
-       "out.wav"},
-      {"a joined file", kCmdCreateFile, [](ScriptedHost& host, const std::string& out) { host.AnswerBrowse(out); },
-       "out.wav"},
+       }},
+      {"a gate", kCmdGate, NameInGateParams},
+      {"a conversion", kCmdConversion, NameInFileNames},
+      {"a joined file", kCmdCreateFile, [](ScriptedHost& host, const std::string& out) { host.AnswerBrowse(out); }},
   };
   const Bytes existing{1, 2, 3, 4};
   for (const Case& c : cases) {
@@ -72,7 +64,7 @@ TEST(Replace, NoToTheQuestionLeavesTheExistingFileAsItWasForEveryCommand) {
     test.host->AnswerReplace(false);
     test.Frame().OnCommand(c.command);
 
-    EXPECT_EQ(test.host->ReplaceQuestions(), std::vector<std::string>{folder / c.kept});
+    EXPECT_EQ(test.host->ReplaceQuestions(), std::vector<std::string>{folder / "out.wav"});
     EXPECT_EQ(folder.Get("out.wav"), existing);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.wav"});
     EXPECT_TRUE(test.Frame().Documents().subWindowList().isEmpty());
@@ -84,23 +76,9 @@ TEST(Replace, NoToTheQuestionLeavesTheExistingFileAsItWasForEveryCommand) {
 TEST(Replace, YesIsAskedOnceAndReplacesTheFileInEveryFormat) {
   TempFolder folder;
   const std::vector<Case> cases = {
-      {"a rhythm", kCmdGenerateRhythm,
-       [](ScriptedHost& host, const std::string& out) {
-         host.Script<CFileNamesDlg>({A::Type(CFileNamesDlg::kInputEdit, kBeat), A::Type(CFileNamesDlg::kOutputEdit, out)});
-       },
-       ""},
-      {"a gate", kCmdGate,
-       [](ScriptedHost& host, const std::string& out) {
-         host.Script<CGateParamsDlg>({A::Type(CGateParamsDlg::kIndependentEdit, kBeat),
-                                      A::Type(CGateParamsDlg::kDependentEdit, kBeat),
-                                      A::Type(CGateParamsDlg::kOutputEdit, out)});
-       },
-       ""},
-      {"a conversion", kCmdConversion,
-       [](ScriptedHost& host, const std::string& out) {
-         host.Script<CFileNamesDlg>({A::Type(CFileNamesDlg::kInputEdit, kBeat), A::Type(CFileNamesDlg::kOutputEdit, out)});
-       },
-       ""},
+      {"a rhythm", kCmdGenerateRhythm, NameInFileNames},
+      {"a gate", kCmdGate, NameInGateParams},
+      {"a conversion", kCmdConversion, NameInFileNames},
   };
   const Bytes existing{1, 2, 3, 4};
   for (const Case& c : cases)
