@@ -24,7 +24,7 @@ struct Discard : std::streambuf {
 
 int RunCommandLine(CLI::App& app, int argc, char** argv) {
   using namespace beatloom;
-  app.set_version_flag("--version", std::string("beatloom-cli ") + BEATLOOM_VERSION);
+  app.set_version_flag("-V,--version", std::string("beatloom-cli ") + BEATLOOM_VERSION);
   app.require_subcommand(1);
   // A name that begins with '/' is a file on every system, never a Windows-style option.
   app.allow_windows_style_options(false);

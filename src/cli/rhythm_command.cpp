@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -38,13 +39,13 @@ struct Options {
   DryRun dryRun;
 };
 
-// --tempo BPM is a steady tempo: the linear increase with both ends at BPM, unless a shape is
-// named; --tempo MIN:MAX gives both ends for the shape named.
+// --tempo BPM is a steady tempo: the linear increase with both ends at BPM; --tempo MIN:MAX is the
+// linear increase from MIN to MAX. Either keeps the shape --tempo-shape names.
 void AnswerTempos(std::vector<FormAction>& time, const Options& o) {
   using Dlg = CTimeParametersDlg;
   const auto colon = o.tempo ? o.tempo->find(':') : std::string::npos;
   const bool steady = o.tempo && colon == std::string::npos;
-  if (o.tempoShape || steady) time.push_back(FormAction::Check(kTempoShapes.ButtonFor(o.tempoShape.value_or("increase-linear"))));
+  if (o.tempoShape || o.tempo) time.push_back(FormAction::Check(kTempoShapes.ButtonFor(o.tempoShape.value_or("increase-linear"))));
   if (o.tempo) {
     const std::string source = "--tempo '" + *o.tempo + "'";
     time.push_back(FormAction::Type(Dlg::kMaxTempoEdit, steady ? *o.tempo : o.tempo->substr(colon + 1)).From(source));
@@ -121,6 +122,13 @@ std::string Listed(const std::vector<std::pair<const char*, bool>>& options) {
   return list;
 }
 
+// Every tempo shape but the constant one, which runs between the minimum and the maximum.
+std::string ShapesUsingTheEnds() {
+  std::string list;
+  for (std::size_t i = 1; i < kShapeNames.size(); ++i) list += (i > 1 ? ", " : "") + kShapeNames[i];
+  return list;
+}
+
 // Options that the forms shown could not use, in a run that went through: it goes on, but the
 // user hears of them.
 void WarnOfUnusedOptions(BatchHost& host, const Options& o) {
@@ -131,7 +139,8 @@ void WarnOfUnusedOptions(BatchHost& host, const Options& o) {
   if (kTempoShapes.CheckedIn(time->checks) == "constant")
     warn(Listed({{"--tempo", o.tempo.has_value()}, {"--min-tempo", o.minTempo.has_value()},
                  {"--max-tempo", o.maxTempo.has_value()}}),
-         "the constant tempo shape puts the beats back to back; --tempo BPM gives a steady tempo.");
+         "the constant tempo shape puts the beats back to back; the shapes that use the tempos are " +
+             ShapesUsingTheEnds() + ".");
   warn(Listed({{"--repetitions", o.repetitions.has_value()}}), "there are always five beats.");
   if (const auto* final = host.LastClosed<CFinalConsiderationsDlg>(); final && kAmpShapes.CheckedIn(final->checks) == "constant")
     warn(Listed({{"--amp-min", o.ampMin.has_value()}, {"--amp-max", o.ampMax.has_value()}}),
@@ -192,11 +201,20 @@ std::string FloatIn(const ScriptedHost::ShownForm& form, int edit) {
   return FormatReal(static_cast<float>(ParseReal(form.texts.at(edit)).value_or(0)), 6);
 }
 
-// The plan of a dry run, from the forms as they were left: `name: value` per line.
-void PrintPlan(const ScriptedHost& host, double projectedSeconds) {
+// The plan of a dry run, from the forms as they were left: `name: value` per line. The form's
+// projected time is an estimate from the tempos; the length written, beside it, is what the file
+// will hold (beats cut short still take their whole length).
+void PrintPlan(const ScriptedHost& host, double projectedSeconds, const std::vector<PlannedFile>& planned) {
   const auto* time = host.LastClosed<CTimeParametersDlg>();
   const auto* final = host.LastClosed<CFinalConsiderationsDlg>();
-  std::cout << "projected time: " << ProjectedTime(projectedSeconds) << '\n'
+  std::cout << "projected time (as the form shows it): " << ProjectedTime(projectedSeconds) << '\n';
+  if (!planned.empty() && planned.front().sampleRate != 0) {
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.6f",
+                  static_cast<double>(planned.front().frames) / planned.front().sampleRate);
+    std::cout << "length written: " << seconds << " s\n";
+  }
+  std::cout
             << "tempo shape: " << kTempoShapes.CheckedIn(time->checks) << '\n'
             << "minimum tempo: " << DoubleIn(*time, CTimeParametersDlg::kMinTempoEdit) << '\n'
             << "maximum tempo: " << DoubleIn(*time, CTimeParametersDlg::kMaxTempoEdit) << '\n';
@@ -245,7 +263,7 @@ void AddRhythmOptions(CLI::App* command, Action& action) {
   command
       ->add_option("--tempo", o->tempo,
                    "BPM: a steady tempo (linear increase from BPM to BPM unless --tempo-shape says otherwise); "
-                   "MIN:MAX: both ends of the tempo shape")
+                   "MIN:MAX: an accelerating rhythm from MIN to MAX (linear increase unless --tempo-shape says otherwise)")
       ->type_name("BPM|MIN:MAX")
       ->excludes(minTempo)
       ->excludes(maxTempo);
@@ -315,7 +333,7 @@ void AddRhythmOptions(CLI::App* command, Action& action) {
       }
       if (outcome == Outcome::Checked) {
         if (!o->dryRun.json) {
-          PrintPlan(batch.host, batch.process.rhythm.projectedSeconds);
+          PrintPlan(batch.host, batch.process.rhythm.projectedSeconds, batch.process.rhythm.planned);
           std::cout << '\n';
         }
         PrintPlanned(batch.process.rhythm.planned, o->dryRun.json);

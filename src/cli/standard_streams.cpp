@@ -147,6 +147,11 @@ void StandardStreams::CheckOutput(const std::string& name) const {
 
 std::unique_ptr<OutputFile> StandardStreams::CreateOutput(const std::string& name) {
   if (name != kName) CheckOutput(name);
+  // Sound on a terminal is noise on the screen and can upset the terminal itself.
+  if (name == kName && ::isatty(STDOUT_FILENO))
+    throw FileError("Cannot write", name,
+                    "standard output is a terminal; send the sound to a file with '> file' or to a program with "
+                    "'| program'");
   if (dryRun_) return std::make_unique<PlannedOutput>(name, planned_);
   if (name == kName) return std::make_unique<StandardOutputFile>();
   return disk_.CreateOutput(name);

@@ -29,7 +29,10 @@ std::string UnknownOption(CLI::App& app, CLI::App* command, std::vector<std::str
     if ((command && command->get_option_no_throw(name)) || app.get_option_no_throw(name)) continue;
     std::vector<std::string> known = LongNames(app);
     if (command) known = LongNames(*command);
-    return "unknown option '" + name + "'" + DidYouMean(name, known);
+    // What no option is near may be a file whose name starts with a dash.
+    const std::string nearest = DidYouMean(name, known);
+    return "unknown option '" + name + "'" +
+           (nearest.empty() ? "; if it names a file, use ./" + *arg + " or put -- before it" : nearest);
   }
   return {};
 }

@@ -142,6 +142,9 @@ TEST(CliUsage, WrongUsageExitsTwoAndHelpAndVersionZero) {
   auto version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.out.find("beatloom-cli"), std::string::npos);
+  auto shortVersion = RunCli({"-V"});
+  EXPECT_EQ(shortVersion.status, 0);
+  EXPECT_EQ(shortVersion.out, version.out);
 }
 
 }  // namespace

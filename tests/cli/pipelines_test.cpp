@@ -134,5 +134,38 @@ TEST(CliPipelines, WhatTheStandardStreamsCannotTakeIsRefused) {
   }
 }
 
+// Sound is never written to a terminal: the run is refused, naming the ways to send it elsewhere,
+// and the terminal gets nothing. The same run into a pipe writes the file.
+TEST(CliPipelines, SoundIsNotWrittenToATerminal) {
+  TempFolder folder;
+  PutInputs(folder);
+  // The command's standard output is a pseudo-terminal; what reached it is counted.
+  const std::string onTerminal = R"(python3 -c '
+import os, pty, subprocess, sys
+main, side = pty.openpty()
+run = subprocess.run(sys.argv[1:], stdout=side, stderr=subprocess.PIPE)
+os.close(side)
+os.set_blocking(main, False)
+try:
+    got = len(os.read(main, 1 << 16))
+except (BlockingIOError, OSError):
+    got = 0
+sys.stderr.write(run.stderr.decode())
+print(run.returncode, got)
+' )";
+  for (const std::string command : {"convert in.wav -", "rhythm \"$BEAT\" - --tempo 90", "convert in.wav - --dry-run"}) {
+    SCOPED_TRACE(command);
+    const auto result = RunShell(onTerminal + "\"$CLI\" " + command, folder.path.string(),
+                                 {{"CLI", BEATLOOM_CLI}, {"BEAT", std::string(BEATLOOM_EXAMPLES_DIR) + "/beat.wav"}});
+    EXPECT_EQ(result.out, "1 0\n");
+    EXPECT_NE(result.err.find("Beatloom: Cannot write '-': standard output is a terminal; send the sound to a file "
+                              "with '> file' or to a program with '| program'\n"),
+              std::string::npos)
+        << result.err;
+  }
+  EXPECT_EQ(RunShell("\"$CLI\" convert in.wav - | cat > piped.wav", folder.path.string(), kCli).status, 0);
+  EXPECT_EQ(folder.Get("piped.wav").size(), 44u + 11025u * 4);
+}
+
 }  // namespace
 }  // namespace beatloom::test

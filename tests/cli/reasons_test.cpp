@@ -39,6 +39,9 @@ TEST(CliReasons, EveryRefusalNamesItsCauseOnStandardError) {
       {{"rhythm", kBeat, "x.wav", "--min-temp", "60"}, 2,
        "Beatloom: unknown option '--min-temp'; did you mean '--min-tempo'? See 'beatloom-cli rhythm --help'.\n"},
       {{"--quite", "gate", "a.wav", "b.wav", "x.wav"}, 2, "Beatloom: unknown option '--quite'; did you mean '--quiet'? See 'beatloom-cli --help'.\n"},
+      {{"convert", "-dash.wav", "x.wav"}, 2,
+       "Beatloom: unknown option '-dash.wav'; if it names a file, use ./-dash.wav or put -- before it. See "
+       "'beatloom-cli convert --help'.\n"},
       {{"gate", "a.wav", "b.wav", "x.wav", "--treshold=5"}, 2,
        "Beatloom: unknown option '--treshold'; did you mean '--threshold'? See 'beatloom-cli gate --help'.\n"},
       {{"rhythm", kBeat, "x.wav", "--tempo-shape", "sin"}, 2, "did you mean 'sine'? See 'beatloom-cli rhythm --help'.\n"},
@@ -126,8 +129,13 @@ TEST(CliReasons, OptionsThatCannotChangeTheRunAreWarnedOf) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{kBeat, "--min-tempo", "60", "--max-tempo", "120"},
        "Beatloom: --min-tempo and --max-tempo cannot change the run: the constant tempo shape puts the beats back "
-       "to back; --tempo BPM gives a steady tempo.\n"},
-      {{kBeat, "--tempo", "60:120"}, "Beatloom: --tempo cannot change the run"},
+       "to back; the shapes that use the tempos are increase-linear, decrease-linear, increase-exp, decrease-exp, "
+       "sine, cosine, triangular.\n"},
+      {{kBeat, "--tempo", "60:120", "--tempo-shape", "constant"},
+       "Beatloom: --tempo cannot change the run: the constant tempo shape puts the beats back to back; the shapes "
+       "that use the tempos are increase-linear, decrease-linear, increase-exp, decrease-exp, sine, cosine, "
+       "triangular.\n"},
+      {{kBeat, "--tempo", "60:120"}, ""},
       {{kBeat, "--repetitions", "7"}, "Beatloom: --repetitions cannot change the run: there are always five beats.\n"},
       {{kBeat, "--second", "b.wav", "--output", "stereo"},
        "Beatloom: --second cannot change the run: it is used only with --output two-mono.\n"},
@@ -176,7 +184,7 @@ TEST(CliReasons, ADryRunPrintsThePlanAndWritesNothing) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
             "200.0 is maximum BPM without truncation.\n"
-            "projected time: 328:28\n"
+            "projected time (as the form shows it): 328:28\nlength written: 19708.210839 s\n"
             "tempo shape: sine\nminimum tempo: 0.01\nmaximum tempo: 0.02\n"
             "amplitude shape: constant\nminimum amplitude: 0.1\nmaximum amplitude: 1.23799\n\n"
             "file: x.wav\nchannels: 1\nsample rate: 44100\nframes: 869132098\nduration: 19708.210839\n"
@@ -187,7 +195,11 @@ TEST(CliReasons, ADryRunPrintsThePlanAndWritesNothing) {
   // be cut short.
   result = RunCli({"rhythm", kBeat, "x.wav", "--tempo", "1000", "--dry-run"}, folder.path.string());
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.out.find("\nprojected time: 0:00.3\n"), std::string::npos) << result.out;
+  // Beats cut short still take their whole length: the form's estimate and the length written are
+  // two labelled times.
+  EXPECT_NE(result.out.find("\nprojected time (as the form shows it): 0:00.3\nlength written: 1.500000 s\n"),
+            std::string::npos)
+      << result.out;
   EXPECT_EQ(result.err, "Beatloom: --tempo '1000': beats are cut short above 200.0 BPM, the maximum without "
                         "truncation.\n");
 

@@ -26,6 +26,20 @@ TEST(CliRhythm, PingPongStereoOfTheExampleBeatIsReadBySox) {
   EXPECT_EQ(SoxiOf(folder.path / "out.wav"), "2 44100 144854");
 }
 
+// --tempo MIN:MAX alone is an accelerating rhythm: the linear increase between its ends, the
+// same file as the shape and both ends named, not five beats back to back (5 x 13230 frames).
+TEST(CliRhythm, ATempoRangeAloneAccelerates) {
+  TempFolder folder;
+  ASSERT_EQ(RunCli({"rhythm", kBeat, "range.wav", "--tempo", "60:120"}, folder.path.string()).status, 0);
+  ASSERT_EQ(RunCli({"rhythm", kBeat, "named.wav", "--tempo-shape", "increase-linear", "--min-tempo", "60",
+                    "--max-tempo", "120"},
+                   folder.path.string())
+                .status,
+            0);
+  EXPECT_EQ(SoxiOf(folder.path / "range.wav"), "1 44100 164412");
+  EXPECT_EQ(folder.Get("range.wav"), folder.Get("named.wav"));
+}
+
 std::uint64_t Fnv1a(const Bytes& bytes) {
   std::uint64_t hash = 0xcbf29ce484222325u;
   for (std::uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3u;

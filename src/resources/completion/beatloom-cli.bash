@@ -10,7 +10,7 @@ _beatloom_cli() {
     prev=${COMP_WORDS[COMP_CWORD - 2]}
   fi
   local commands='rhythm gate sequence convert info help'
-  local general='-q --quiet -h --help --version'
+  local general='-q --quiet -h --help -V --version'
   local shapes='constant increase-linear decrease-linear increase-exp decrease-exp sine cosine triangular'
   local -A options=(
     [rhythm]='--output --second --tempo-shape --min-tempo --max-tempo --tempo --repetitions --quit --pan
