@@ -34,6 +34,13 @@ void AddOutputOptions(CLI::App& command, const std::shared_ptr<OutputChoice>& ch
   command.add_flag_callback(
       "--no-rf64", [choice] { choice->rf64 = false; },
       "Refuse a WAV output past 4 GiB instead of writing it as RF64");
+  command
+      .add_option_function<std::uint32_t>(
+          "--rate", [choice](std::uint32_t rate) { choice->rate = rate; },
+          "Resample the output to HZ frames a second, every channel at its own resolution (default: the input's "
+          "rate, or the nearest above it that the format takes)")
+      ->check(CLI::Range(1u, 2147483647u))
+      ->type_name("HZ");
 }
 
 void WarnOfUnusedOutputOptions(BatchHost& host, const OutputChoice& choice, const std::string& outputName) {

@@ -27,6 +27,9 @@ void AddSequenceOptions(CLI::App* command, Action& action) {
   dryRun->AddTo(*command);
   auto output = std::make_shared<OutputChoice>();
   AddOutputOptions(*command, output, true);
+  command->add_flag("--resample", output->resample,
+                    "Join inputs of other rates than the first one's at its rate, each resampled (default: their "
+                    "frames are joined as they are, and play at another speed)");
   command->callback([&action, names, dryRun, output] {
     action = [names, dryRun, output] {
       Batch batch(names->back(), *dryRun);

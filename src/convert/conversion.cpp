@@ -6,6 +6,7 @@
 #include "wav/header_block.h"
 #include "wav/header_fields.h"
 #include "io/samples.h"
+#include "read/resampled_frames.h"
 #include "read/sound_output.h"
 #include "read/sound_reader.h"
 #include "wav/wav_header.h"
@@ -50,16 +51,22 @@ std::int64_t WholeStep(SampleWidth width) {
 }
 
 Outcome ConvertFrames(CommandContext& context, const std::string& inputName, SoundFile& sound,
-                      const std::string& outputName, const SoundLayout& layout, std::uint64_t frames, ChannelMap map) {
+                      const std::string& outputName, const SoundLayout& layout, std::uint64_t frames, ChannelMap map,
+                      std::uint32_t inputRate) {
+  const int inChannels = layout.channels == 2 ? 1 : 2;
   auto source = OpenFrames(context.files, inputName, sound, layout.width);
+  const bool resampled = layout.sampleRate != inputRate;
+  if (resampled)
+    source = ResampledFrames(std::move(source), inputName, inChannels, frames, inputRate, layout.sampleRate,
+                             layout.width);
   auto output = context.files.CreateOutput(outputName);
   SoundWriter writer(*output, layout, context.output.quality);
   // The frames at the input's own resolution, or the one the output takes, straight into the
   // output's encoder.
-  const int inChannels = layout.channels == 2 ? 1 : 2;
-  WithSampleKind(sound, layout, map != ChannelMap::Mix, [&](auto kind) {
+  WithSampleKind(sound, layout, map != ChannelMap::Mix && !resampled, [&](auto kind) {
     using T = decltype(kind);
-    MoveFrames<T>(*source, writer, inputName, inChannels, layout.channels, frames,
+    MoveFrames<T>(*source, writer, inputName, inChannels, layout.channels,
+                  ResampledLength(frames, inputRate, layout.sampleRate),
                   [map, step = WholeStep(layout.width)](std::span<const T> in, std::span<T> out) {
                     MapChannels(in, map, out, step);
                   });
@@ -112,12 +119,17 @@ Outcome Convert(CommandContext& context) {
   }
   const std::uint64_t valuesRead = mono ? n : n / 2 * 2;
   const std::uint64_t dataSize = mono ? n * 4 : n / 2 * 2;
-  // Any output but the canonical 16-bit WAV moves frames through its encoder.
+  // The frames at another rate, where one is asked for or the format takes no other.
+  const RatePlan rate = PlanRate(outputName, context.output, sampleRate);
+  if (rate.notice) host.Notice(std::string(kAppTitle), *rate.notice);
+  const std::uint64_t frames = mono ? n : n / 2;
+  // Any output but the canonical 16-bit WAV of the input's rate moves frames through its encoder.
   const SoundLayout layout =
-      PlanOutput(outputName, context.output, WidthOfEncoding(sound.encoding), mono ? 2 : 1, sampleRate, dataSize);
-  if (!IsCanonical(layout)) {
+      PlanOutput(outputName, context.output, WidthOfEncoding(sound.encoding), mono ? 2 : 1, rate.rate,
+                 ResampledLength(frames, sampleRate, rate.rate) * (mono ? 4 : 2));
+  if (!IsCanonical(layout) || rate.rate != sampleRate) {
     if (layout.rf64) host.Notice(std::string(kAppTitle), Rf64Notice(outputName));
-    return ConvertFrames(context, inputName, sound, outputName, layout, mono ? n : n / 2, map);
+    return ConvertFrames(context, inputName, sound, outputName, layout, frames, map, sampleRate);
   }
   const HeaderFields fields(dataSize, ChannelLayout{mono ? 2 : 1, sampleRate});
   fields.Check(outputName);

@@ -47,6 +47,8 @@ struct OutputChoice {
   std::optional<SampleWidth> bits;  // the output's encoding; absent: the input's
   std::optional<double> quality;  // libsndfile's 0..1: VBR quality, or FLAC's compression level
   bool rf64 = true;  // a WAV output past 4 GiB is RF64; false refuses it
+  std::optional<std::uint32_t> rate;  // the output's rate, its frames resampled; absent: the input's
+  bool resample = false;  // a join resamples each input of another rate to the first one's
 };
 
 // The format an output of `fileName` is written in. Throws FileError naming the file and the

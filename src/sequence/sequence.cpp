@@ -6,6 +6,7 @@
 
 #include "wav/header_block.h"
 #include "wav/header_fields.h"
+#include "read/resampled_frames.h"
 #include "read/sound_output.h"
 #include "read/sound_reader.h"
 #include "wav/wav_header.h"
@@ -42,15 +43,22 @@ Outcome AddFile(CommandContext& context) {
   return Outcome::NotWritten;
 }
 
-// Every input's frames, at the output's width, straight into its encoder.
+// Every input's frames, at the output's width, straight into its encoder; those of another rate
+// than the output's (`rates`, each input's as the join takes it) resampled to it.
 void JoinFrames(CommandContext& context, const std::vector<std::string>& names, std::vector<SoundFile>& sounds,
-                const std::vector<std::uint64_t>& frames, OutputFile& output, const SoundLayout& layout) {
+                const std::vector<std::uint64_t>& frames, const std::vector<std::uint32_t>& rates, OutputFile& output,
+                const SoundLayout& layout) {
   SoundWriter writer(output, layout, context.output.quality);
   const auto copy = [](auto in, auto out) { std::copy(in.begin(), in.end(), out.begin()); };
   for (std::size_t i = 0; i < sounds.size(); ++i) {
     auto source = OpenFrames(context.files, names[i], sounds[i], layout.width);
-    WithSampleKind(sounds[i], layout, true, [&](auto kind) {
-      MoveFrames<decltype(kind)>(*source, writer, names[i], layout.channels, layout.channels, frames[i], copy);
+    const bool resampled = rates[i] != layout.sampleRate;
+    if (resampled)
+      source = ResampledFrames(std::move(source), names[i], layout.channels, frames[i], rates[i], layout.sampleRate,
+                               layout.width);
+    WithSampleKind(sounds[i], layout, !resampled, [&](auto kind) {
+      MoveFrames<decltype(kind)>(*source, writer, names[i], layout.channels, layout.channels,
+                                 ResampledLength(frames[i], rates[i], layout.sampleRate), copy);
     });
     source.reset();
     sounds[i].stream.reset();
@@ -96,6 +104,7 @@ Outcome CreateFile(CommandContext& context) {
   HeaderBlock header{};
   std::uint64_t total = 0;  // 16-bit values
   std::vector<std::string> rateWarnings;
+  std::vector<std::uint32_t> ownRates;
   SampleWidth widest = SampleWidth::Pcm16;
   for (const auto& name : names) {
     sounds.push_back(OpenSound(context.files, name));
@@ -104,20 +113,35 @@ Outcome CreateFile(CommandContext& context) {
     if (sounds.size() == 1) header = own;
     CheckJoinable(names.front(), header, name, own, rateWarnings);
     const std::uint64_t values = ValuesAfterHeader(input);
+    ownRates.push_back(SampleRateOf(own));
     dataBytes.push_back(values * 2);
     total += values;
     widest = std::max(widest, WidthOfEncoding(sounds.back().encoding));
   }
-  const std::uint64_t dataSize = total * 2;
+  std::uint64_t dataSize = total * 2;
 
-  // Any output but the canonical 16-bit WAV joins frames through its encoder.
+  // Each input is taken at the first one's rate, or at its own where the join resamples them;
+  // the output is at the rate asked for, or the first one's, or the one its format takes.
   const int channels = ChannelByte(header) == 1 ? 1 : 2;
-  const SoundLayout layout = PlanOutput(*outputName, context.output, widest, channels, SampleRateOf(header), dataSize);
-  if (!IsCanonical(layout)) {
+  if (context.output.resample) rateWarnings.clear();
+  const RatePlan rate = PlanRate(*outputName, context.output, SampleRateOf(header));
+  if (rate.notice) context.host.Notice(std::string(kAppTitle), *rate.notice);
+  std::vector<std::uint64_t> frames;
+  std::vector<std::uint32_t> rates;
+  std::uint64_t framesWritten = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    frames.push_back(dataBytes[i] / 2 / static_cast<std::uint64_t>(channels));
+    rates.push_back(context.output.resample ? ownRates[i] : SampleRateOf(header));
+    framesWritten += ResampledLength(frames.back(), rates.back(), rate.rate);
+  }
+  const bool resampled = std::any_of(rates.begin(), rates.end(), [&](std::uint32_t own) { return own != rate.rate; });
+  if (resampled) dataSize = framesWritten * static_cast<std::uint64_t>(channels) * 2;
+
+  // Any output but the canonical 16-bit WAV of the inputs' own rate joins frames through its encoder.
+  const SoundLayout layout = PlanOutput(*outputName, context.output, widest, channels, rate.rate, dataSize);
+  if (!IsCanonical(layout) || resampled) {
     if (layout.rf64) context.host.Notice(std::string(kAppTitle), Rf64Notice(*outputName));
-    std::vector<std::uint64_t> frames;
-    for (const std::uint64_t bytes : dataBytes) frames.push_back(bytes / 2 / static_cast<std::uint64_t>(channels));
-    JoinFrames(context, names, sounds, frames, *createOutput(), layout);
+    JoinFrames(context, names, sounds, frames, rates, *createOutput(), layout);
   } else {
     const HeaderFields fields(dataSize);
     fields.Check(*outputName);

@@ -17,8 +17,8 @@ _beatloom_cli() {
               --pan-samples --pan-seconds --amp-shape --amp-min --amp-max --play --dry-run --json --format
               --quality'
     [gate]='--threshold --envelope --reverse --stereo --play --dry-run --json --format --quality'
-    [sequence]='--dry-run --json --format --quality --bits --no-rf64'
-    [convert]='--channels --dry-run --json --format --quality --bits --no-rf64'
+    [sequence]='--resample --dry-run --json --format --quality --bits --no-rf64 --rate'
+    [convert]='--channels --dry-run --json --format --quality --bits --no-rf64 --rate'
     [info]='--json --peaks --field'
     [help]=''
   )
@@ -38,7 +38,7 @@ _beatloom_cli() {
   )
   # Options whose value is a number: nothing to offer.
   local numbers=' --min-tempo --max-tempo --tempo --repetitions --pan-samples --pan-seconds --amp-min --amp-max
-                  --threshold --peaks --quality '
+                  --threshold --peaks --quality --rate '
 
   local command= word
   for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
