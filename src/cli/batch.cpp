@@ -3,6 +3,7 @@
 #include <iostream>
 #include <map>
 
+#include "cli/names_as_text.h"
 #include "cli/player.h"
 #include "resources/strings.h"
 
@@ -56,6 +57,35 @@ void BatchHost::Play(const std::string& path) {
 Batch::Batch(const std::string& output, const DryRun& dryRun) : files(disk, dryRun.on) {
   process.shared.SetConstants();
   host.textsToStandardError = output == StandardStreams::kName || dryRun.json;
+  if (dryRun.json && !dryRun.on) {
+    reported_ = dryRun.command;
+    reportToStandardError_ = output == StandardStreams::kName;
+    files.ReportWritten();
+  }
+}
+
+Batch::~Batch() {
+  if (reported_.empty()) return;
+  const auto& written = files.Written();
+  const auto& notices = host.Notices();
+  // A run that wrote nothing ends with the notice of its reason.
+  const std::size_t warnings = written.empty() && !notices.empty() ? notices.size() - 1 : notices.size();
+  std::string report = "{\"command\": " + JsonString(reported_) + ", \"written\": [";
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const auto& [name, info, bytes] = written[i];
+    const std::size_t comma = info.format.find(", ");
+    report += std::string(i ? ", " : "") + "{\"file\": " + JsonString(name) +
+              ", \"format\": " + JsonString(info.format.substr(0, comma)) +
+              ", \"encoding\": " + JsonString(comma == std::string::npos ? info.format : info.format.substr(comma + 2)) +
+              ", \"channels\": " + std::to_string(info.channels) +
+              ", \"sample_rate\": " + std::to_string(info.sampleRate) +
+              ", \"frames\": " + std::to_string(info.frames) + ", \"bytes\": " + std::to_string(bytes) + "}";
+  }
+  report += "], \"warnings\": [";
+  for (std::size_t i = 0; i < warnings; ++i) report += (i ? ", " : "") + JsonString(notices[i]);
+  report += "]";
+  if (written.empty()) report += ", \"reason\": " + JsonString(notices.empty() ? "" : notices.back());
+  (reportToStandardError_ ? std::cerr : std::cout) << report << "}" << std::endl;
 }
 
 Outcome Batch::Run(int commandNumber) { return FindCoreCommand(commandNumber)->run(host, process); }

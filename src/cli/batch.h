@@ -41,6 +41,11 @@ struct Batch {
   // `output` is the file the command writes: "-" sends the texts drawn to standard error, as
   // does a dry run printed as JSON; a dry run writes nothing.
   explicit Batch(const std::string& output, const DryRun& dryRun = {});
+  // With --json on a real run, prints its report as one JSON object: on standard output, or on
+  // standard error where standard output carried the file.
+  ~Batch();
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
   // Runs one command of the core; what it draws and notices is printed as it happens.
   Outcome Run(int commandNumber);
   // Refuses, with one wording however the names are spelled, an output that is one of the
@@ -53,6 +58,10 @@ struct Batch {
   StandardStreams files;
   Process process{files};
   BatchHost host;
+
+ private:
+  std::string reported_;  // the command a real run's report names; empty: no report
+  bool reportToStandardError_ = false;
 };
 
 // The answer `text` typed into an edit from an option: a refusal names "OPTION 'TEXT'".

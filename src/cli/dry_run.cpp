@@ -19,9 +19,12 @@ std::string Duration(const PlannedFile& file, const char* none) {
 }  // namespace
 
 void DryRun::AddTo(CLI::App& command) {
-  auto* dryRun = command.add_flag("--dry-run", on,
-                                  "Read and check every input and answer, print what would be written, write nothing");
-  command.add_flag("--json", json, "With --dry-run: print it as one JSON array of objects")->needs(dryRun);
+  command.add_flag("--dry-run", on,
+                   "Read and check every input and answer, print what would be written, write nothing");
+  command.add_flag("--json", json,
+                   "Print what was written (with --dry-run: what would be) as JSON on standard output, the texts "
+                   "drawn on standard error");
+  this->command = command.get_name();
 }
 
 void PrintPlanned(const std::vector<PlannedFile>& files, bool json) {

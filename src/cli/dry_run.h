@@ -9,10 +9,12 @@
 
 namespace beatloom {
 
-// The options of a dry run, which every command takes: --dry-run, and --json beside it.
+// The options of a dry run, which every command takes: --dry-run, and --json beside it or alone,
+// for the report of a real run.
 struct DryRun {
   bool on = false;
   bool json = false;
+  std::string command;  // the command's name, for the report
 
   void AddTo(CLI::App& command);
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "read/decoded_stream.h"
+#include "read/sound_info.h"
 #include "wav/wav_info.h"
 #include "io/unnamed_file.h"
 #include "cli/write_access.h"
@@ -84,10 +85,55 @@ class SpoolOutput : public Forwarding<OutputFile, UnnamedStream> {
       : Forwarding(std::make_unique<UnnamedStream>(spool)), spool_(std::move(spool)) {}
 };
 
+// Standard output's file, read as its own file system, before it goes out.
+class SpoolFiles : public FileSystem {
+ public:
+  explicit SpoolFiles(std::shared_ptr<StandardStreams::Spool> spool) : spool_(std::move(spool)) {}
+  std::unique_ptr<Stream> OpenRead(const std::string&) override { return std::make_unique<InputStream>(spool_); }
+  std::unique_ptr<OutputFile> CreateOutput(const std::string& name) override {
+    throw FileError("Cannot create", name, Reason(EROFS));
+  }
+  std::unique_ptr<Stream> CreateScratch(const std::string& name) override {
+    throw FileError("Cannot create", name, Reason(EROFS));
+  }
+  bool SameFile(const std::string&, const std::string&) override { return false; }
+  bool Exists(const std::string&) override { return true; }
+
+ private:
+  std::shared_ptr<StandardStreams::Spool> spool_;
+};
+
+using WrittenFiles = std::vector<StandardStreams::WrittenFile>;
+
 class StandardOutputFile : public SpoolOutput {
  public:
-  StandardOutputFile() : SpoolOutput(StandardStreams::kName) {}
-  void Commit() override { spool_->Drain(STDOUT_FILENO); }
+  explicit StandardOutputFile(WrittenFiles* report) : SpoolOutput(StandardStreams::kName), report_(report) {}
+  void Commit() override {
+    if (report_) {
+      SpoolFiles files(spool_);
+      report_->push_back({Name(), LayoutOf(files, Name()), spool_->Size()});
+    }
+    spool_->Drain(STDOUT_FILENO);
+  }
+
+ private:
+  WrittenFiles* report_;
+};
+
+// A file on the disk, read back once it is in place.
+class ReportedOutput : public Forwarding<OutputFile, OutputFile> {
+ public:
+  ReportedOutput(std::unique_ptr<OutputFile> output, FileSystem& disk, WrittenFiles& report)
+      : Forwarding(std::move(output)), disk_(disk), report_(report) {}
+  void Commit() override {
+    const std::string name = Name();
+    inner_->Commit();
+    report_.push_back({name, LayoutOf(disk_, name), disk_.OpenRead(name)->Size()});
+  }
+
+ private:
+  FileSystem& disk_;
+  WrittenFiles& report_;
 };
 
 // A dry run's output: at its commit described, not written. A WAV file by its chunks, as info
@@ -153,7 +199,8 @@ std::unique_ptr<OutputFile> StandardStreams::CreateOutput(const std::string& nam
                     "standard output is a terminal; send the sound to a file with '> file' or to a program with "
                     "'| program'");
   if (dryRun_) return std::make_unique<PlannedOutput>(name, planned_);
-  if (name == kName) return std::make_unique<StandardOutputFile>();
+  if (name == kName) return std::make_unique<StandardOutputFile>(report_ ? &written_ : nullptr);
+  if (report_) return std::make_unique<ReportedOutput>(disk_.CreateOutput(name), disk_, written_);
   return disk_.CreateOutput(name);
 }
 

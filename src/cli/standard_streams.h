@@ -6,6 +6,7 @@
 
 #include "io/file_system.h"
 #include "io/planned_file.h"
+#include "read/sound_info.h"
 
 namespace beatloom {
 
@@ -42,6 +43,16 @@ class StandardStreams : public FileSystem {
   // The files a dry run would have written, in the order of their commits.
   const std::vector<PlannedFile>& Planned() const { return planned_; }
 
+  // An output a run wrote, as it reads back after its commit.
+  struct WrittenFile {
+    std::string name;
+    SoundInfo info;
+    std::uint64_t bytes = 0;
+  };
+  // From now on every output committed is read back and kept in Written().
+  void ReportWritten() { report_ = true; }
+  const std::vector<WrittenFile>& Written() const { return written_; }
+
   static constexpr const char* kName = "-";
   // An unnamed temporary file, shared by the streams over it.
   class Spool;
@@ -53,6 +64,8 @@ class StandardStreams : public FileSystem {
   bool dryRun_;
   std::shared_ptr<Spool> input_;
   std::vector<PlannedFile> planned_;
+  bool report_ = false;
+  std::vector<WrittenFile> written_;
 };
 
 }  // namespace beatloom

@@ -56,7 +56,7 @@ TEST(CliDryRun, EveryCommandTellsWhatItWouldWriteAndWritesNothing) {
     std::filesystem::remove(folder.path / output);
   }
 
-  // In words, a file after a file; refused as the run refuses; --json only beside --dry-run.
+  // In words, a file after a file; refused as the run refuses.
   auto result = RunShell("\"$CLI\" rhythm beat.wav out.wav --output two-mono --dry-run | tail -n 13",
                          folder.path.string(), variables);
   EXPECT_EQ(result.out,
@@ -73,10 +73,53 @@ TEST(CliDryRun, EveryCommandTellsWhatItWouldWriteAndWritesNothing) {
   result = RunShell("\"$CLI\" convert st.wav gone/out.wav --dry-run", folder.path.string(), variables);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "Beatloom: Cannot create 'gone/out.wav': No such file or directory\n");
-  result = RunShell("\"$CLI\" gate in.wav level.wav out.wav --json", folder.path.string(), variables);
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err, "Beatloom: --json requires --dry-run. See 'beatloom-cli gate --help'.\n");
-  EXPECT_FALSE(folder.Has("out.wav"));
+}
+
+// --json on a real run: one JSON object on standard output once the run ends, each file written
+// as it reads back, the warnings, or the reason nothing was written; the texts drawn go to
+// standard error meanwhile. Where standard output carries the sound, the report goes to standard
+// error after it.
+TEST(CliDryRun, ARealRunReportsWhatItWroteAsJson) {
+  TempFolder folder;
+  const std::map<std::string, std::string> variables = {{"CLI", BEATLOOM_CLI}};
+  ASSERT_EQ(RunShell("sox -n -r 22050 -b 16 -c 1 in.wav synth 0.5 sine 440 && "
+                     "sox -n -r 22050 -b 16 -c 1 level.wav synth 0.5 sine 3 && "
+                     "sox -n -r 44100 -b 24 -c 2 st.wav synth 0.25 sine 300",
+                     folder.path.string())
+                .status,
+            0);
+  // Each object checked by a JSON reader: the text below is what it parsed.
+  const std::string parsed =
+      " | python3 -c 'import json, sys; r = json.load(sys.stdin); print(r[\"command\"], r[\"warnings\"], "
+      "r.get(\"reason\"), [(w[\"file\"], w[\"format\"], w[\"encoding\"], w[\"channels\"], w[\"sample_rate\"], "
+      "w[\"frames\"], w[\"bytes\"]) for w in r[\"written\"]])'";
+  const std::tuple<std::string, int, std::string, std::string> cases[] = {
+      {"gate in.wav level.wav out.wav", 0,
+       "gate [] None [('out.wav', 'WAV', '16-bit PCM', 1, 22050, 11025, 22094)]\n",
+       "Processing. Please wait...\nProcess finished.\n"},
+      {"convert st.wav mono.flac", 0, "convert [] None [('mono.flac', 'FLAC', '24-bit', 1, 44100, 11025, ", ""},
+      {"convert in.wav cd.opus", 0,
+       "convert [\"Beatloom: 'cd.opus': Opus takes no 22050 Hz; it is resampled to 24000 Hz.\"] None [('cd.opus', "
+       "'Ogg', 'Opus', 2, 24000, 12000, ",
+       "Beatloom: 'cd.opus': Opus takes no 22050 Hz; it is resampled to 24000 Hz.\n"},
+      {"convert gone.wav out2.wav", 1, "convert [] Beatloom: Cannot open 'gone.wav': No such file or directory []\n",
+       "Beatloom: Cannot open 'gone.wav': No such file or directory\n"},
+  };
+  for (const auto& [command, status, out, err] : cases) {
+    SCOPED_TRACE(command);
+    const auto result = RunShell("{ \"$CLI\" " + command + " --json 2>err.txt; echo $? >status.txt; }" + parsed,
+                                 folder.path.string(), variables);
+    EXPECT_TRUE(result.out.starts_with(out)) << result.out << result.err;
+    const Bytes exited = folder.Get("status.txt");
+    EXPECT_EQ(std::string(exited.begin(), exited.end()), std::to_string(status) + "\n");
+    if (!err.empty()) {
+      const Bytes said = folder.Get("err.txt");
+      EXPECT_TRUE(std::string(said.begin(), said.end()).starts_with(err)) << std::string(said.begin(), said.end());
+    }
+  }
+  EXPECT_FALSE(folder.Has("out2.wav"));
+  const auto piped = RunShell("\"$CLI\" convert in.wav - --json 2>&1 >/dev/null" + parsed, folder.path.string(), variables);
+  EXPECT_EQ(piped.out, "convert [] None [('-', 'WAV', '16-bit PCM', 2, 22050, 11025, 44144)]\n") << piped.err;
 }
 
 }  // namespace
