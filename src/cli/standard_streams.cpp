@@ -1,5 +1,7 @@
 #include "cli/standard_streams.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -161,14 +163,47 @@ class PlannedOutput : public SpoolOutput {
 
 }  // namespace
 
-std::unique_ptr<Stream> StandardStreams::OpenRead(const std::string& name) {
-  if (name != kName) return disk_.OpenRead(name);
-  if (!input_) {
-    auto spool = std::make_shared<Spool>("Cannot read", name);
-    spool->Fill(STDIN_FILENO);
-    input_ = std::move(spool);
+namespace {
+
+// A pipe or FIFO by name: `<(command)`, /dev/fd/N, a FIFO made with mkfifo.
+bool IsPipe(const std::string& name) {
+#ifdef _WIN32
+  (void)name;
+  return false;
+#else
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+#endif
+}
+
+// The pipe's bytes, to its end; it is opened as any reader of a FIFO opens it, waiting for its
+// writer.
+void FillFromPipe(const StandardStreams::Spool& spool, const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw FileError("Cannot open", name, Reason(errno));
+  try {
+    spool.Fill(fd);
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
-  return std::make_unique<InputStream>(input_);
+  ::close(fd);
+}
+
+}  // namespace
+
+// Standard input and pipes are read once, whole, at their first opening.
+std::unique_ptr<Stream> StandardStreams::OpenRead(const std::string& name) {
+  const bool standardInput = name == kName;
+  if (!standardInput && !IsPipe(name)) return disk_.OpenRead(name);
+  std::shared_ptr<Spool>& read = standardInput ? input_ : pipes_[name];
+  if (!read) {
+    auto spool = std::make_shared<Spool>("Cannot read", name);
+    if (standardInput) spool->Fill(STDIN_FILENO);
+    else FillFromPipe(*spool, name);
+    read = std::move(spool);
+  }
+  return std::make_unique<InputStream>(read);
 }
 
 // An existing file that this user may not write is left alone, as cp leaves it (root may write

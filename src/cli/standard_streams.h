@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@ namespace beatloom {
 //
 // Standard input is read once, to its end, into an unnamed temporary file (UnnamedFile),
 // and every opening of "-" reads that copy: the readers seek (a header is read twice, a gate
-// makes two passes, a decoder looks around), which a pipe cannot.
+// makes two passes, a decoder looks around), which a pipe cannot. An input named by a pipe or
+// FIFO (`<(command)`, /dev/fd/N) is read once in the same way; a device is refused as the disk
+// refuses it.
 //
 // An output to standard output is written to an unnamed temporary file in the same way, and its
 // commit copies that file to standard output whole: the commands write their headers before the
@@ -63,6 +66,7 @@ class StandardStreams : public FileSystem {
   FileSystem& disk_;
   bool dryRun_;
   std::shared_ptr<Spool> input_;
+  std::map<std::string, std::shared_ptr<Spool>> pipes_;
   std::vector<PlannedFile> planned_;
   bool report_ = false;
   std::vector<WrittenFile> written_;

@@ -109,6 +109,34 @@ TEST(CliPipelines, AClosedStandardOutputEndsInfoQuietly) {
   EXPECT_EQ(result.err, "Beatloom: Cannot write '-': Broken pipe\n");
 }
 
+// Inputs that are pipes are read once, whole, as standard input is: `<(command)`, /dev/fd/N and
+// a FIFO whose writer comes later give the bytes the files give, two of them in one run too. A
+// device that never ends is still refused at once.
+TEST(CliPipelines, PipesAsInputsAreReadLikeStandardInput) {
+  TempFolder folder;
+  PutInputs(folder);
+  const std::pair<std::string, std::string> cases[] = {
+      {"\"$CLI\" convert <(cat in.wav) p.wav", "\"$CLI\" convert in.wav f.wav"},
+      {"\"$CLI\" convert /dev/fd/3 p.wav 3< <(cat st.flac)", "\"$CLI\" convert st.flac f.wav"},
+      {"\"$CLI\" gate <(cat in.wav) <(cat level.wav) p.wav", "\"$CLI\" gate in.wav level.wav f.wav"},
+      {"\"$CLI\" sequence <(cat in.wav) <(cat in.wav) p.wav >/dev/null", "\"$CLI\" sequence in.wav in.wav f.wav >/dev/null"},
+      {"rm -f fifo && mkfifo fifo && { (sleep 0.2; cat st.wav > fifo) & \"$CLI\" convert fifo p.wav; }",
+       "\"$CLI\" convert st.wav f.wav"},
+  };
+  for (const auto& [piped, onFiles] : cases) {
+    SCOPED_TRACE(piped);
+    const auto fromPipes = RunShell(piped, folder.path.string(), kCli);
+    EXPECT_EQ(fromPipes.status, 0) << fromPipes.err;
+    EXPECT_EQ(fromPipes.err, "");
+    ASSERT_EQ(RunShell(onFiles, folder.path.string(), kCli).status, 0);
+    EXPECT_EQ(folder.Get("p.wav"), folder.Get("f.wav"));
+  }
+  const auto zero = RunShell("timeout 10 \"$CLI\" convert /dev/zero z.wav", folder.path.string(), kCli);
+  EXPECT_EQ(zero.status, 1);
+  EXPECT_EQ(zero.err, "Beatloom: Cannot open '/dev/zero': it is not a regular file\n");
+  EXPECT_FALSE(folder.Has("z.wav"));
+}
+
 // What standard input and output cannot do is refused by name, and nothing is written.
 TEST(CliPipelines, WhatTheStandardStreamsCannotTakeIsRefused) {
   TempFolder folder;

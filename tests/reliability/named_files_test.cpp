@@ -3,6 +3,8 @@
 // closed or full standard output): no partial file is left, every file the run is not meant to
 // write stays byte for byte as it was, and standard error names the file and the reason.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -167,6 +169,12 @@ std::vector<Case> Cases() {
                 std::string("Beatloom: Cannot write '") + output + "': stopped by " + signalName + "\n", {}};
   };
   auto fifo = [](const TempFolder& f) { return ::mkfifo((f / "fifo.wav").c_str(), 0644) == 0; };
+  // A FIFO that in.wav is written into a moment after the run opens it.
+  auto fifoWithWriter = [fifo](const TempFolder& f) {
+    return fifo(f) && std::system(("(sleep 0.2; cat '" + (f / "in.wav") + "' > '" + (f / "fifo.wav") +
+                                   "') &")
+                                      .c_str()) == 0;
+  };
   auto device = [](const TempFolder& f) {
     if (Root()) MakeNode(f, "null", S_IFCHR, ::makedev(1, 3));
     return Root();
@@ -202,10 +210,10 @@ std::vector<Case> Cases() {
       signalCase("SIGTERM while a join's FLAC is encoded", SIGTERM, "SIGTERM", "sequence", "out.flac"),
       signalCase("SIGHUP mid-run", SIGHUP, "SIGHUP"),
       signalCase("SIGQUIT mid-run", SIGQUIT, "SIGQUIT"),
-      {"an input FIFO with no writer", {"convert", "fifo.wav", "out.wav"}, fifo, 0, StandardOut::Pipe, 1,
-       "Beatloom: Cannot open 'fifo.wav': it is not a regular file\n", {}},
-      {"info on a FIFO with no writer", {"info", "fifo.wav"}, fifo, 0, StandardOut::Pipe, 1,
-       "Beatloom: Cannot open 'fifo.wav': it is not a regular file\n", {}},
+      {"an input FIFO whose writer comes later", {"convert", "fifo.wav", "out.wav"}, fifoWithWriter, 0,
+       StandardOut::Pipe, 0, "", {"out.wav"},
+       [](const TempFolder& f) { EXPECT_EQ(f.Get("out.wav"), PlainRun(f, {"convert", "in.wav", "out.wav"}, 2)); }},
+      {"info on a FIFO whose writer comes later", {"info", "fifo.wav"}, fifoWithWriter, 0, StandardOut::Pipe, 0, "", {}},
       {"an output FIFO", {"convert", "in.wav", "fifo.wav"}, fifo, 0, StandardOut::Pipe, 1,
        "Beatloom: Cannot create 'fifo.wav': it is not a regular file; name the output '-' to write to standard "
        "output\n", {},
