@@ -15,7 +15,7 @@ namespace beatloom {
 
 // The scripted user of the command line. Each text drawn is printed at once as one line of
 // standard output, each notice as one line of standard error. Playing sounds the file with the
-// first player found and waits for its end; a missing or failing player is a warning.
+// first player found that plays it and waits for its end; when none does, one warning.
 class BatchHost : public ScriptedHost {
  public:
   void DrawText(int x, int y, const std::string& text) override;

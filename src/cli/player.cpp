@@ -30,27 +30,28 @@ std::string PlayerNames() {
   return names;
 }
 
-// The first player that a folder of $PATH holds, or none.
-const Player* FirstPlayer() {
+// Whether a folder of $PATH holds the player.
+bool Found(const Player& player) {
   const char* path = std::getenv("PATH");
   const std::string folders = path ? path : "/usr/bin:/bin";
-  for (const Player& player : kPlayers)
-    for (std::size_t from = 0; from <= folders.size();) {
-      const std::size_t colon = std::min(folders.find(':', from), folders.size());
-      const std::string folder = colon > from ? folders.substr(from, colon - from) : ".";
-      if (::access((folder + "/" + player.program).c_str(), X_OK) == 0) return &player;
-      from = colon + 1;
-    }
-  return nullptr;
+  for (std::size_t from = 0; from <= folders.size();) {
+    const std::size_t colon = std::min(folders.find(':', from), folders.size());
+    const std::string folder = colon > from ? folders.substr(from, colon - from) : ".";
+    if (::access((folder + "/" + player.program).c_str(), X_OK) == 0) return true;
+    from = colon + 1;
+  }
+  return false;
 }
 
-// Plays the file and waits for the end; what went wrong, or nothing. The player reads nothing
-// and its output goes to standard error, which keeps standard output for the command's lines.
+// Plays the file and waits for the end; what went wrong, or nothing. The player reads nothing,
+// and what it prints goes nowhere: standard output keeps the command's lines, standard error its
+// notices, and a failure is told once for every player tried.
 std::string PlayThrough(const Player& player, const std::string& path) {
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return "it could not be started";
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   // A name that begins with '-' is given as "./-x.wav", never as an option.
   std::string program = player.program, quiet = player.quiet ? player.quiet : "",
               file = path.starts_with('-') ? "./" + path : path;
@@ -66,18 +67,23 @@ std::string PlayThrough(const Player& player, const std::string& path) {
   while (::waitpid(child, &status, 0) < 0)
     if (errno != EINTR) return std::strerror(errno);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-  if (WIFEXITED(status)) return "it exited with status " + std::to_string(WEXITSTATUS(status));
-  return "it was ended by signal " + std::to_string(WTERMSIG(status));
+  if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
+  return "was ended by signal " + std::to_string(WTERMSIG(status));
 }
 
 }  // namespace
 
+// Each player found, in order, until one plays the file.
 std::string PlayToTheEnd(const std::string& path) {
-  const Player* player = FirstPlayer();
-  if (!player) return "--play: no player found (" + PlayerNames() + "); '" + path + "' was written but not played.";
-  const std::string failure = PlayThrough(*player, path);
-  if (failure.empty()) return {};
-  return "--play: '" + std::string(player->program) + "' could not play '" + path + "': " + failure + ".";
+  std::string tried;
+  for (const Player& player : kPlayers) {
+    if (!Found(player)) continue;
+    const std::string failure = PlayThrough(player, path);
+    if (failure.empty()) return {};
+    tried += (tried.empty() ? "" : ", ") + std::string(player.program) + " " + failure;
+  }
+  if (tried.empty()) return "--play: no player found (" + PlayerNames() + "); '" + path + "' was written but not played.";
+  return "--play: no player could play '" + path + "' (" + tried + "); it was written but not played.";
 }
 
 }  // namespace beatloom

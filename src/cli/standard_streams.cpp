@@ -179,7 +179,11 @@ bool IsPipe(const std::string& name) {
 // The pipe's bytes, to its end; it is opened as any reader of a FIFO opens it, waiting for its
 // writer.
 void FillFromPipe(const StandardStreams::Spool& spool, const std::string& name) {
+#ifdef _WIN32
+  const int fd = ::open(name.c_str(), O_RDONLY | O_BINARY | O_NOINHERIT);
+#else
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
   if (fd < 0) throw FileError("Cannot open", name, Reason(errno));
   try {
     spool.Fill(fd);
