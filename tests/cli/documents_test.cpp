@@ -214,24 +214,54 @@ std::vector<Block> ReadmeBlocks() {
   return blocks;
 }
 
-// Every example of the README as printed, in order, in a copy of what it reads, after its
-// set-up: the first block, whose scripts/build has already made the programs this test runs.
-TEST(CliDocuments, ReadmeExamplesRunAsPrinted) {
-  TempFolder folder;
+// A copy of what the README's examples read, with the program this test runs where each build
+// puts it.
+void PutCheckout(const TempFolder& folder) {
   for (const auto* shipped : {"examples", "docs"})
     std::filesystem::copy(kRoot / shipped, folder.path / shipped, std::filesystem::copy_options::recursive);
-  std::filesystem::create_directories(folder.path / "build/default");
-  std::filesystem::create_directory_symlink(std::filesystem::path(BEATLOOM_CLI).parent_path(),
-                                            folder.path / "build/default/src");
+  for (const auto* build : {"build/default", "build/cli"}) {
+    std::filesystem::create_directories(folder.path / build);
+    std::filesystem::create_directory_symlink(std::filesystem::path(BEATLOOM_CLI).parent_path(),
+                                              folder.path / build / "src");
+  }
+}
+
+// The README's first block, as a fresh checkout runs it once its scripts/build has made the
+// program: each line makes the file its comment names.
+TEST(CliDocuments, ReadmeFirstStepsRunAsPrinted) {
+  TempFolder folder;
+  PutCheckout(folder);
+  const auto blocks = ReadmeBlocks();
+  ASSERT_FALSE(blocks.empty());
+  const auto& lines = blocks.front().lines;
+  ASSERT_EQ(lines.size(), 5u);
+  const std::string build = "scripts/build cli && ";
+  ASSERT_TRUE(lines.front().starts_with(build)) << lines.front();
+  std::string script = "set -e\n" + lines.front().substr(build.size()) + "\n";
+  for (auto line = lines.begin() + 1; line != lines.end(); ++line) script += *line + "\n";
+  const auto result = RunShell(script, folder.path.string());
+  EXPECT_EQ(result.status, 0) << script << result.err;
+  EXPECT_EQ(result.err, "");
+  const auto made = RunShell("for f in beats.wav faster.wav gated.wav gated.flac; do soxi -t $f; soxi -c $f; soxi -D $f; done",
+                             folder.path.string());
+  EXPECT_EQ(made.out, "wav\n1\n3.333333\nwav\n1\n3.108980\nwav\n1\n3.108980\nflac\n2\n3.108980\n") << made.err;
+}
+
+// Every example of the command line's reference as printed, in order, in a copy of what it
+// reads, after its set-up: the block whose scripts/build has already made the programs this test
+// runs.
+TEST(CliDocuments, ReadmeExamplesRunAsPrinted) {
+  TempFolder folder;
+  PutCheckout(folder);
 
   auto blocks = ReadmeBlocks();
-  ASSERT_GT(blocks.size(), 4u);
+  ASSERT_GT(blocks.size(), 5u);
   std::string setUp = "set -e\n";
-  for (const auto& line : blocks.front().lines)
+  for (const auto& line : blocks[1].lines)
     if (line.rfind("scripts/", 0) != 0) setUp += line + "\n";
   ASSERT_NE(setUp.find("export PATH="), std::string::npos);
 
-  for (auto block = blocks.begin() + 1; block != blocks.end(); ++block) {
+  for (auto block = blocks.begin() + 2; block != blocks.end(); ++block) {
     if (!block->transcript) {
       std::string script = setUp;
       for (const auto& line : block->lines) script += line + "\n";
