@@ -280,7 +280,9 @@ TEST(OutputFormats, WhatCannotBeWrittenIsRefusedByNameBeforeAnythingIsRead) {
   const CliResult thirtyTwo = RunCli({"convert", "in.wav", "out.flac", "--bits", "32"}, folder.path.string());
   EXPECT_EQ(thirtyTwo.status, 1);
   EXPECT_EQ(thirtyTwo.err, "Beatloom: Cannot write 'out.flac': FLAC cannot hold the samples --bits asks for\n");
-  const CliResult opus = RunCli({"convert", "in.wav", "out.opus"}, folder.path.string());
+  // The rhythm counts the beat's own frames, so it does not resample: a rate Opus does not take is
+  // refused (convert resamples it instead).
+  const CliResult opus = RunCli({"rhythm", "in.wav", "out.opus"}, folder.path.string());
   EXPECT_EQ(opus.status, 1);
   EXPECT_EQ(opus.err,
             "Beatloom: Cannot write 'out.opus': Opus only supports sample rates of 8000, 12000, 16000, 24000, and "
