@@ -54,7 +54,7 @@ Ran RunInFolder(const TempFolder& folder, const std::vector<std::string>& args, 
     ::umask(022);
     rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) std::signal(s, SIG_DFL);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGPIPE}) std::signal(s, SIG_DFL);
     const int stdoutFd = out == StandardOut::FullDevice ? ::open("full", O_WRONLY) : pipeOut[1];
     ::dup2(stdoutFd, 1);
     ::dup2(err[1], 2);
@@ -202,6 +202,8 @@ std::vector<Case> Cases() {
       signalCase("SIGTERM while a join's FLAC is encoded", SIGTERM, "SIGTERM", "sequence", "out.flac"),
       signalCase("SIGHUP mid-run", SIGHUP, "SIGHUP"),
       signalCase("SIGQUIT mid-run", SIGQUIT, "SIGQUIT"),
+      // As a library's failed assertion ends a run.
+      signalCase("SIGABRT mid-run", SIGABRT, "SIGABRT"),
       {"an input FIFO with no writer", {"convert", "fifo.wav", "out.wav"}, fifo, 0, StandardOut::Pipe, 1,
        "Beatloom: Cannot open 'fifo.wav': it is not a regular file\n", {}},
       {"info on a FIFO with no writer", {"info", "fifo.wav"}, fifo, 0, StandardOut::Pipe, 1,
