@@ -32,17 +32,16 @@ constexpr std::uint64_t kBlockFrames = 1 << 15;
 constexpr std::array kPlainEncodings{SF_FORMAT_PCM_S8, SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
                                      SF_FORMAT_PCM_32, SF_FORMAT_FLOAT,  SF_FORMAT_DOUBLE, SF_FORMAT_ULAW,
                                      SF_FORMAT_ALAW};
-// Containers that store an encoding above as plain interleaved samples, so that the stored bytes
-// are the samples (a PAF file, for one, packs 24-bit samples in blocks).
+// Containers that store an encoding above as plain interleaved samples, so that their frame
+// count is exact and the stored bytes are the samples. Any other one may count what the encoder
+// wrote before it knew or a guess (FLAC, Ogg, MPEG), or pack samples in blocks and count whole
+// blocks (24-bit PAF).
+constexpr std::array kPlainContainers{SF_FORMAT_WAV,  SF_FORMAT_WAVEX, SF_FORMAT_W64, SF_FORMAT_RF64,
+                                      SF_FORMAT_AIFF, SF_FORMAT_CAF,   SF_FORMAT_AU};
 // Encodings of whole numbers that libsndfile's int holds exactly, which a float may not.
 constexpr std::array kWholeEncodings{SF_FORMAT_PCM_S8,  SF_FORMAT_PCM_U8,  SF_FORMAT_PCM_24,  SF_FORMAT_PCM_32,
                                      SF_FORMAT_ALAC_16, SF_FORMAT_ALAC_20, SF_FORMAT_ALAC_24, SF_FORMAT_ALAC_32,
                                      SF_FORMAT_DWVW_24};
-constexpr std::array kPlainContainers{SF_FORMAT_WAV,  SF_FORMAT_WAVEX, SF_FORMAT_W64, SF_FORMAT_RF64,
-                                      SF_FORMAT_AIFF, SF_FORMAT_CAF,   SF_FORMAT_AU};
-// Containers whose frame count is what the encoder wrote before it knew, or a guess.
-constexpr std::array kEstimatingContainers{SF_FORMAT_FLAC, SF_FORMAT_OGG, SF_FORMAT_MPEG};
-
 
 // The conversions over a block, built for the widest vectors the processor has.
 BEATLOOM_WIDEST_VECTORS
@@ -123,24 +122,22 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
 
   const bool plain = std::find(kPlainEncodings.begin(), kPlainEncodings.end(), format_.encoding) !=
                          kPlainEncodings.end() &&
-                     std::find(kEstimatingContainers.begin(), kEstimatingContainers.end(), format_.container) ==
-                         kEstimatingContainers.end();
+                     std::find(kPlainContainers.begin(), kPlainContainers.end(), format_.container) !=
+                         kPlainContainers.end();
   const bool known = info.frames > 0 && info.frames != SF_COUNT_MAX;
   seekable_ = (plain || decoding == Decoding::StartAtOnce) && known;
   // A file that cannot seek is decoded from the start to reach any frame past those kept: its
   // blocks are worth keeping only when they all fit.
   const bool mayFit = !known || static_cast<std::uint64_t>(info.frames) <= keptBytes / FrameBytes();
   keeping_ = seekable_ ? readTwice : mayFit;
-  // The stored bytes are the samples only in a plain layout; a sample of one byte has no byte
+  // The stored bytes are the samples only in a plain file; a sample of one byte has no byte
   // order.
-  const bool plainLayout =
-      plain && std::find(kPlainContainers.begin(), kPlainContainers.end(), format_.container) != kPlainContainers.end();
   const bool littleEndian = sf_command(file_, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_FALSE;
-  format_.plainLittleEndian = plainLayout && littleEndian;
+  format_.plainLittleEndian = plain && littleEndian;
   if (seekable_) {
-    if (plainLayout && format_.encoding == SF_FORMAT_PCM_24 && littleEndian) reading_ = Reading::Bytes24;
-    if (plainLayout && format_.encoding == SF_FORMAT_PCM_U8) reading_ = Reading::Unsigned8;
-    if (plainLayout && format_.encoding == SF_FORMAT_PCM_S8) reading_ = Reading::Signed8;
+    if (plain && format_.encoding == SF_FORMAT_PCM_24 && littleEndian) reading_ = Reading::Bytes24;
+    if (plain && format_.encoding == SF_FORMAT_PCM_U8) reading_ = Reading::Unsigned8;
+    if (plain && format_.encoding == SF_FORMAT_PCM_S8) reading_ = Reading::Signed8;
     format_.frames = static_cast<std::uint64_t>(info.frames);
   } else {
     format_.frames = CountFrames();

@@ -32,7 +32,9 @@ namespace beatloom::test {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kFrames = 8192;  // enough MP3 frames that ffmpeg tells the format from its first bytes
+// Enough MP3 frames that ffmpeg tells the format from its first bytes, and whole blocks of 24-bit
+// PAF, which libsndfile counts by the block.
+constexpr int kFrames = 8000;
 
 bool Installed(const char* program) {
   return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
@@ -82,6 +84,10 @@ const Input kInputs[] = {
     {"32.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_32, 32},      {"f.rf64", SF_FORMAT_RF64 | SF_FORMAT_FLOAT, 0},
     {"d.rf64", SF_FORMAT_RF64 | SF_FORMAT_DOUBLE, 0},        {"s8.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, 8},
     {"16.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 16},      {"24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 24},
+    // Stored in blocks or compressed: read by value, at their own width.
+    {"16.paf", SF_FORMAT_PAF | SF_FORMAT_PCM_16, 16},        {"24.paf", SF_FORMAT_PAF | SF_FORMAT_PCM_24, 24},
+    {"alac16.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_16, 16},   {"alac20.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_20, 20},
+    {"alac24.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_24, 24},   {"alac32.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_32, 32},
 };
 
 bool IsDouble(const Input& input) { return (input.format & SF_FORMAT_SUBMASK) == SF_FORMAT_DOUBLE; }
@@ -211,7 +217,11 @@ const Output kOutputs[] = {
 // --bits; 0 for the input's own width.
 const int kBitsChoices[] = {0, 16, 24, 32};
 
-int InputKind(const Input& input) { return input.bits > 0 ? std::max(input.bits, 16) : IsDouble(input) ? kDouble : kFloat; }
+// 8-bit PCM is read as 16-bit, 20-bit ALAC as 24-bit.
+int InputKind(const Input& input) {
+  if (input.bits > 0) return input.bits <= 16 ? 16 : input.bits <= 24 ? 24 : 32;
+  return IsDouble(input) ? kDouble : kFloat;
+}
 
 // The kind of an output: the one asked for, or the input's where the format holds it, else
 // 24-bit PCM.
@@ -297,13 +307,19 @@ std::string Said(const TempFolder& folder, const std::string& command) {
 std::string Unread(const TempFolder& folder, const std::vector<std::string>& names,
                    const std::function<std::string(const std::vector<std::string>&)>& read) {
   std::string complaints;
+  int named = 0;
   constexpr std::size_t kBatch = 150;
   for (std::size_t first = 0; first < names.size(); first += kBatch) {
     const auto begin = names.begin() + static_cast<std::ptrdiff_t>(first);
     const std::vector<std::string> some(begin, begin + static_cast<std::ptrdiff_t>(std::min(kBatch, names.size() - first)));
     if (Said(folder, read(some)).empty()) continue;
-    for (const std::string& name : some)
-      if (const std::string said = Said(folder, read({name})); !said.empty()) complaints += name + ": " + said + "\n";
+    for (const std::string& name : some) {
+      if (named == 10) return complaints + "...\n";
+      if (const std::string said = Said(folder, read({name})); !said.empty()) {
+        complaints += name + ": " + said + "\n";
+        ++named;
+      }
+    }
   }
   return complaints;
 }
