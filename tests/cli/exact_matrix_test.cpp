@@ -460,3 +460,98 @@ TEST(ExactMatrix, EveryWidthByteOrderAndContainerHoldsItsValues) {
 
 }  // namespace
 }  // namespace beatloom::test
+
+namespace beatloom::test {
+namespace {
+
+// A float file holding what is no sound (NaN, infinities, values far past full scale) among the
+// loud values of a sine: a lossy encoder sees 0 for what is not finite and full scale for what
+// is past it, as every PCM output stores them, and a float output keeps them as they are.
+TEST(ExactMatrix, ValuesPastFullScaleReachEveryEncoderClipped) {
+  TempFolder folder;
+  const double inf = INFINITY;
+  const std::vector<double> odd{NAN, inf, -inf, 1e10, -1e10, 3e38, -3e38, 1.0, 1.5, -1.5, -1.0};
+  std::vector<double> values(kFrames);
+  for (int i = 0; i < kFrames; ++i) values[static_cast<std::size_t>(i)] = 0.5 * std::sin(i * 2 * M_PI * 440 / kRate);
+  for (std::size_t i = 0; i < odd.size(); ++i) values[i * 400] = odd[i];
+  WriteInput(folder / "odd.wav", {"odd.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0}, 1, values);
+  const std::vector<double> read = ReadSound(folder / "odd.wav").values;
+
+  struct Case {
+    const char* output;
+    std::vector<std::string> options;
+    int kind;  // PCM bits, kFloat, or 0 with `lossy`
+    bool lossy;
+  };
+  const Case cases[] = {
+      {"odd.mp3", {}, 0, true},          {"odd.ogg", {}, 0, true},
+      {"odd.flac", {}, 24, false},       {"odd16.wav", {"--bits", "16"}, 16, false},
+      {"odd24.wav", {"--bits", "24"}, 24, false}, {"odd32.aif", {"--bits", "32"}, 32, false},
+      {"odd.w64", {}, kFloat, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    std::vector<std::string> args{"convert", "odd.wav", c.output};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliResult run = RunCli(args, folder.path.string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const Sound out = ReadSound(folder / c.output);
+    ASSERT_EQ(out.channels, 2);
+    std::vector<double> clipped;
+    for (double x : read) {
+      const double sound = std::isfinite(x) ? std::clamp(x, -1.0, 1.0) : 0.0;
+      const double stored = c.lossy || c.kind == kFloat ? sound : Stored(std::isnan(x) ? 0.0 : x, c.kind);
+      clipped.insert(clipped.end(), 2, c.kind == kFloat && !c.lossy ? static_cast<double>(static_cast<float>(x)) : stored);
+    }
+    if (c.lossy) {
+      // Not silent, not a crack: as loud as the clipped sound.
+      for (int channel : {0, 1}) EXPECT_NEAR(Rms(out.values, 2, channel) / Rms(clipped, 2, channel), 1.0, 0.15);
+    } else {
+      EXPECT_EQ(FirstDifference(out.values, clipped), "");
+    }
+  }
+  // Nothing but the input and the outputs.
+  std::vector<std::string> names{"odd.wav"};
+  for (const Case& c : cases) names.push_back(c.output);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(folder.Names(), names);
+}
+
+// Every encoding and container that libsndfile reads, named by info with its width.
+TEST(ExactMatrix, InfoNamesEveryEncodingWithItsWidth) {
+  TempFolder folder;
+  DiskFileSystem disk;
+  const std::pair<int, const char*> cases[] = {
+      {SF_FORMAT_CAF | SF_FORMAT_ALAC_16, "CAF, 16-bit ALAC"},   {SF_FORMAT_CAF | SF_FORMAT_ALAC_20, "CAF, 20-bit ALAC"},
+      {SF_FORMAT_CAF | SF_FORMAT_ALAC_24, "CAF, 24-bit ALAC"},   {SF_FORMAT_CAF | SF_FORMAT_ALAC_32, "CAF, 32-bit ALAC"},
+      {SF_FORMAT_WAV | SF_FORMAT_G721_32, "WAV, 4-bit G.721 ADPCM"},
+      {SF_FORMAT_AU | SF_FORMAT_G723_24, "AU, 3-bit G.723 ADPCM"},
+      {SF_FORMAT_AU | SF_FORMAT_G723_40, "AU, 5-bit G.723 ADPCM"},
+      {SF_FORMAT_XI | SF_FORMAT_DPCM_8, "XI, 8-bit DPCM"},       {SF_FORMAT_XI | SF_FORMAT_DPCM_16, "XI, 16-bit DPCM"},
+      {SF_FORMAT_AIFF | SF_FORMAT_DWVW_12, "AIFF, 12-bit DWVW"}, {SF_FORMAT_AIFF | SF_FORMAT_DWVW_16, "AIFF, 16-bit DWVW"},
+      {SF_FORMAT_AIFF | SF_FORMAT_DWVW_24, "AIFF, 24-bit DWVW"}, {SF_FORMAT_PAF | SF_FORMAT_PCM_24, "PAF, 24-bit PCM"},
+      {SF_FORMAT_MAT4 | SF_FORMAT_PCM_16, "MAT4, 16-bit PCM"},   {SF_FORMAT_MAT5 | SF_FORMAT_PCM_16, "MAT5, 16-bit PCM"},
+      {SF_FORMAT_AVR | SF_FORMAT_PCM_16, "AVR, 16-bit PCM"},     {SF_FORMAT_HTK | SF_FORMAT_PCM_16, "HTK, 16-bit PCM"},
+      {SF_FORMAT_MPC2K | SF_FORMAT_PCM_16, "MPC2K, 16-bit PCM"}, {SF_FORMAT_PVF | SF_FORMAT_PCM_16, "PVF, 16-bit PCM"},
+      {SF_FORMAT_WVE | SF_FORMAT_ALAW, "WVE, A-law"},            {SF_FORMAT_SDS | SF_FORMAT_PCM_16, "SDS, 16-bit PCM"},
+  };
+  for (const auto& [format, words] : cases) {
+    SCOPED_TRACE(words);
+    const std::string name = folder / (std::to_string(format) + ".snd");
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 1;
+    info.format = format;
+    SNDFILE* file = sf_open(name.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<short> values(800);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<short>(8000 * std::sin(i * 0.3));
+    sf_writef_short(file, values.data(), static_cast<sf_count_t>(values.size()));
+    sf_close(file);
+    EXPECT_EQ(DescribeSound(disk, name).format, words);
+  }
+}
+
+}  // namespace
+}  // namespace beatloom::test
