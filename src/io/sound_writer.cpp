@@ -106,6 +106,28 @@ void AddCbSize(Stream& file) {
   file.Write(rewritten);
 }
 
+// libsndfile's AU header is the 24 bytes of the fields alone; readers (sox for one) want the
+// 4-byte annotation after them as well. Moves the data 4 bytes on, from its end back, and
+// states the 28-byte header.
+void AddAnnotation(Stream& file) {
+  constexpr std::uint64_t kFields = 24;
+  constexpr std::size_t kAnnotation = 4;
+  std::vector<std::byte> block(1 << 20);
+  for (std::uint64_t end = file.Size(); end > kFields;) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), end - kFields));
+    file.Seek(end - n);
+    if (file.ReadFull(std::span(block).first(n)) != n) throw FileError("Cannot write", file.Name(), "it ended early");
+    file.Seek(end - n + kAnnotation);
+    file.Write(std::span<const std::byte>(block).first(n));
+    end -= n;
+  }
+  const std::array<std::byte, 4> offset{std::byte{0}, std::byte{0}, std::byte{0}, std::byte{kFields + kAnnotation}};
+  file.Seek(4);
+  file.Write(offset);
+  file.Seek(kFields);
+  file.Write(std::array<std::byte, kAnnotation>{});
+}
+
 }  // namespace
 
 int SndfileFormat(const SoundLayout& layout) {
@@ -126,7 +148,8 @@ SoundWriter::SoundWriter(Stream& file, const SoundLayout& layout, std::optional<
       channels_(layout.channels),
       bits_(layout.format->lossy ? 0 : PcmBits(layout.width)),
       lossy_(layout.format->lossy),
-      floatWav_((SndfileFormat(layout) & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV && bits_ == 0) {
+      floatWav_((SndfileFormat(layout) & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV && bits_ == 0),
+      au_(layout.format->container == SF_FORMAT_AU) {
   SF_INFO info{};
   info.samplerate = static_cast<int>(layout.sampleRate);
   info.channels = layout.channels;
@@ -205,6 +228,7 @@ void SoundWriter::Close() {
   const int status = sf_close(std::exchange(file_, nullptr));
   io_.Rethrow();
   if (status == 0 && floatWav_) AddCbSize(*buffered_);
+  if (status == 0 && au_) AddAnnotation(*buffered_);
   static_cast<WriteBehindStream&>(*buffered_).Flush();
   if (status != 0) throw FileError("Cannot write", io_.stream_.Name(), sf_error_number(status));
 }

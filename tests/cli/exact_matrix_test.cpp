@@ -1,6 +1,6 @@
 // Every width, byte order and container that libsndfile writes, mono and stereo, through every
 // "Conversion" layout and both kinds of join, at the input's width and at --bits 16, 24 and 32,
-// into every lossless format that holds the width and into MP3 and Ogg: each output read back by
+// into WAV, FLAC, AIFF, CAF, W64 and AU where each holds the width, and into MP3 and Ogg: each output read back by
 // libsndfile holds, value for value, the same operation done on libsndfile's own reading of the
 // input (16-bit outputs on its canonical 16-bit values; wider ones at full resolution, a mix
 // rounded in the output sample's own unit; float ones rounded to float); a lossy one keeps each
@@ -210,7 +210,8 @@ struct Output {
 const Output kOutputs[] = {
     {".wav", SF_FORMAT_WAV, false, true},  {".flac", SF_FORMAT_FLAC, false, false},
     {".aif", SF_FORMAT_AIFF, false, true}, {".caf", SF_FORMAT_CAF, false, true},
-    {".w64", SF_FORMAT_W64, false, true},  {".mp3", SF_FORMAT_MPEG, true, false},
+    {".w64", SF_FORMAT_W64, false, true},  {".au", SF_FORMAT_AU, false, true},
+    {".mp3", SF_FORMAT_MPEG, true, false},
     {".ogg", SF_FORMAT_OGG, true, false},
 };
 

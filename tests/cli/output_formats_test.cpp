@@ -106,11 +106,10 @@ std::string Codec(const Format& format, int encoding) {
          codec;
 }
 
-// sox reads libsndfile's AU header (24 bytes, no annotation) and its float RF64 "fmt " with a
-// warning of its own; every other file it reads without one.
+// sox reads libsndfile's float RF64 "fmt " with a warning of its own (a departure the README
+// gives); every other file it reads without one.
 bool SoxWarnsOf(const Format& format, int encoding) {
-  const std::string extension = format.extension;
-  return extension == ".au" || (encoding == SF_FORMAT_FLOAT && extension == ".rf64");
+  return encoding == SF_FORMAT_FLOAT && std::string(format.extension) == ".rf64";
 }
 
 TEST(OutputFormats, EveryExtensionEveryCommandEveryEncodingReadsBackAsWritten) {
