@@ -106,8 +106,8 @@ std::string Codec(const Format& format, int encoding) {
          codec;
 }
 
-// sox reads libsndfile's float RF64 "fmt " with a warning of its own (a departure the README
-// gives); every other file it reads without one.
+// sox warns of every float file in the WAVE_FORMAT_EXTENSIBLE layout, which RF64 keeps (a
+// departure the README gives); every other file it reads without one.
 bool SoxWarnsOf(const Format& format, int encoding) {
   return encoding == SF_FORMAT_FLOAT && std::string(format.extension) == ".rf64";
 }
