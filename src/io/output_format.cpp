@@ -101,8 +101,12 @@ std::optional<SampleWidth> WidthNamed(std::string_view name) {
 
 SampleWidth WidthOfEncoding(int encoding) {
   switch (encoding) {
-    case SF_FORMAT_PCM_24: return SampleWidth::Pcm24;
-    case SF_FORMAT_PCM_32: return SampleWidth::Pcm32;
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_ALAC_20:
+    case SF_FORMAT_ALAC_24:
+    case SF_FORMAT_DWVW_24: return SampleWidth::Pcm24;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_ALAC_32: return SampleWidth::Pcm32;
     case SF_FORMAT_FLOAT: return SampleWidth::Float;
     case SF_FORMAT_DOUBLE: return SampleWidth::Double;
     default: return SampleWidth::Pcm16;

@@ -57,7 +57,8 @@ const OutputFormat& ChooseFormat(const std::string& fileName, const OutputChoice
 
 // The width names --bits takes: "16", "24", "32", "float".
 std::optional<SampleWidth> WidthNamed(std::string_view name);
-// libsndfile's subtype read as a width: 8-bit PCM and every compressed encoding read as 16 bits.
+// libsndfile's subtype read as a width: 8-bit PCM and every compressed encoding read as 16 bits,
+// but ALAC of 20, 24 and 32 bits and 24-bit DWVW, which keep their widths.
 SampleWidth WidthOfEncoding(int encoding);
 // Bytes per sample of a width in a PCM container.
 std::uint64_t BytesPerSample(SampleWidth width);

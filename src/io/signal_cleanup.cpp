@@ -15,7 +15,8 @@
 namespace beatloom {
 namespace {
 
-constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// SIGABRT too: a library's failed assertion ends the run as a signal would.
+constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 constexpr std::size_t kEntries = 8;
 
 struct Entry {
@@ -37,6 +38,7 @@ const char* SignalName(int signal) {
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
     case SIGHUP: return "SIGHUP";
+    case SIGABRT: return "SIGABRT";
     default: return "SIGQUIT";
   }
 }

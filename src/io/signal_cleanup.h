@@ -6,9 +6,10 @@
 namespace beatloom {
 
 // Set once by each program at start-up. A write past the file-size limit then fails (EFBIG) as a
-// full disk does, instead of ending the process. SIGINT, SIGTERM, SIGHUP and SIGQUIT remove every
-// temporary output file still open, say on standard error which output was not written, and end
-// the process by that same signal (a shell sees 128 + its number). They are handled on the thread
+// full disk does, instead of ending the process. SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT (a
+// library's failed assertion) remove every temporary output file still open, say on standard
+// error which output was not written, and end the process by that same signal (a shell sees
+// 128 + its number). They are handled on the thread
 // that calls this, the one that makes the output files: another thread that takes one hands it
 // on. A signal that was ignored when the program started stays ignored.
 void HandleFileSignals();

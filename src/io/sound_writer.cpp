@@ -1,9 +1,14 @@
 #include "io/sound_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "io/samples.h"
 
 namespace beatloom {
 namespace {
@@ -53,20 +58,98 @@ class WriteBehindStream : public Stream {
   std::uint64_t position_;
 };
 
+// Bits of a PCM width's samples; 0 for a float width.
+int PcmBits(SampleWidth width) {
+  switch (width) {
+    case SampleWidth::Pcm16: return 16;
+    case SampleWidth::Pcm24: return 24;
+    case SampleWidth::Pcm32: return 32;
+    default: return 0;
+  }
+}
+
+std::uint32_t Le32At(std::span<const std::byte> bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t k = 4; k-- > 0;) value = value << 8 | std::to_integer<std::uint32_t>(bytes[at + k]);
+  return value;
+}
+
+bool TagAt(std::span<const std::byte> bytes, std::size_t at, std::string_view tag) {
+  return at + 4 <= bytes.size() && std::memcmp(bytes.data() + at, tag.data(), 4) == 0;
+}
+
+// libsndfile's float WAV has a "fmt " of 16 bytes, without the cbSize that every format but PCM
+// takes (sox warns of it). Rewrites the header in the room it had: "fmt " of 18 bytes with
+// cbSize 0, the same "fact", and a "PAD " chunk up to the same "data", which stays where it is.
+// A header of another shape is left as it is.
+void AddCbSize(Stream& file) {
+  std::array<std::byte, 128> header{};
+  file.Seek(0);
+  const std::size_t got = file.Read(header);
+  const std::span<const std::byte> held = std::span(header).first(got);
+  constexpr std::size_t kFmt = 12, kFact = kFmt + 8 + 16, kRewritten = kFact + 12 + 2;
+  if (!TagAt(held, 0, "RIFF") || !TagAt(held, kFmt, "fmt ") || Le32At(held, kFmt + 4) != 16 ||
+      !TagAt(held, kFact, "fact") || Le32At(held, kFact + 4) != 4)
+    return;
+  std::size_t data = kFact + 12;
+  while (data + 8 <= held.size() && !TagAt(held, data, "data")) data += 8 + (Le32At(held, data + 4) + 1) / 2 * 2;
+  if (!TagAt(held, data, "data") || data < kRewritten + 8) return;
+  std::vector<std::byte> rewritten(held.begin(), held.begin() + kFact);
+  rewritten[kFmt + 4] = std::byte{18};
+  rewritten.insert(rewritten.end(), 2, std::byte{0});  // cbSize
+  rewritten.insert(rewritten.end(), held.begin() + kFact, held.begin() + kFact + 12);
+  const auto pad = static_cast<std::uint32_t>(data - kRewritten - 8);
+  for (char c : std::string_view("PAD ")) rewritten.push_back(static_cast<std::byte>(c));
+  for (int k = 0; k < 4; ++k) rewritten.push_back(static_cast<std::byte>(pad >> (8 * k) & 0xFF));
+  rewritten.resize(data);
+  file.Seek(0);
+  file.Write(rewritten);
+}
+
+// libsndfile's AU header is the 24 bytes of the fields alone; readers (sox for one) want the
+// 4-byte annotation after them as well. Moves the data 4 bytes on, from its end back, and
+// states the 28-byte header.
+void AddAnnotation(Stream& file) {
+  constexpr std::uint64_t kFields = 24;
+  constexpr std::size_t kAnnotation = 4;
+  std::vector<std::byte> block(1 << 20);
+  for (std::uint64_t end = file.Size(); end > kFields;) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), end - kFields));
+    file.Seek(end - n);
+    if (file.ReadFull(std::span(block).first(n)) != n) throw FileError("Cannot write", file.Name(), "it ended early");
+    file.Seek(end - n + kAnnotation);
+    file.Write(std::span<const std::byte>(block).first(n));
+    end -= n;
+  }
+  const std::array<std::byte, 4> offset{std::byte{0}, std::byte{0}, std::byte{0}, std::byte{kFields + kAnnotation}};
+  file.Seek(4);
+  file.Write(offset);
+  file.Seek(kFields);
+  file.Write(std::array<std::byte, kAnnotation>{});
+}
+
 }  // namespace
 
 int SndfileFormat(const SoundLayout& layout) {
   const int encoding = layout.format->encodings[static_cast<std::size_t>(layout.width)];
   if (layout.rf64) return SF_FORMAT_RF64 | encoding;
-  // 16-bit WAV through libsndfile is its plain layout; wider samples are WAVE_FORMAT_EXTENSIBLE.
-  if (layout.format->IsWav() && layout.width == SampleWidth::Pcm16) return SF_FORMAT_WAV | encoding;
+  // 16-bit and float WAV through libsndfile is its plain layout (for float, an 18-byte "fmt " and a
+  // "fact" chunk, which every reader takes without a word); 24- and 32-bit PCM are
+  // WAVE_FORMAT_EXTENSIBLE.
+  const bool plain = layout.width == SampleWidth::Pcm16 || layout.width == SampleWidth::Float ||
+                     layout.width == SampleWidth::Double;
+  if (layout.format->IsWav() && plain) return SF_FORMAT_WAV | encoding;
   return layout.format->container | encoding;
 }
 
 SoundWriter::SoundWriter(Stream& file, const SoundLayout& layout, std::optional<double> quality)
     : buffered_(std::make_unique<WriteBehindStream>(file)),
       io_(*buffered_),
-      channels_(layout.channels) {
+      channels_(layout.channels),
+      bits_(layout.format->lossy ? 0 : PcmBits(layout.width)),
+      lossy_(layout.format->lossy),
+      floatWav_((SndfileFormat(layout) & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV && bits_ == 0),
+      au_(layout.format->container == SF_FORMAT_AU) {
   SF_INFO info{};
   info.samplerate = static_cast<int>(layout.sampleRate);
   info.channels = layout.channels;
@@ -101,11 +184,36 @@ void SoundWriter::Check(sf_count_t written, std::size_t samples) {
 
 void SoundWriter::Write(std::span<const int> samples) {
   const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels_;
+  // libsndfile narrows a whole number by dropping its low bits.
+  if (bits_ > 0 && bits_ < 32) {
+    narrowed_.resize(samples.size());
+    std::transform(samples.begin(), samples.end(), narrowed_.begin(),
+                   [bits = bits_](int x) { return NarrowWhole(x, bits); });
+    samples = narrowed_;
+  }
   Check(sf_writef_int(file_, samples.data(), frames), samples.size());
 }
 
 void SoundWriter::Write(std::span<const double> samples) {
   const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels_;
+  // libsndfile scales a double by 2^(bits - 1) - 1 and rounds half to even: whole numbers are made
+  // here, at full scale 2^(bits - 1).
+  if (bits_ > 0) {
+    narrowed_.resize(samples.size());
+    std::transform(samples.begin(), samples.end(), narrowed_.begin(), [bits = bits_](double x) {
+      return static_cast<int>(RoundToBits(x, bits) * (std::int64_t{1} << (32 - bits)));
+    });
+    Check(sf_writef_int(file_, narrowed_.data(), frames), samples.size());
+    return;
+  }
+  // An encoder's arithmetic fails on what is not a sound: NaN, infinities, values far past full
+  // scale.
+  if (lossy_) {
+    clipped_.resize(samples.size());
+    std::transform(samples.begin(), samples.end(), clipped_.begin(),
+                   [](double x) { return std::isfinite(x) ? std::clamp(x, -1.0, 1.0) : 0.0; });
+    samples = clipped_;
+  }
   Check(sf_writef_double(file_, samples.data(), frames), samples.size());
 }
 
@@ -119,6 +227,8 @@ void SoundWriter::Write(std::span<const std::byte> frames) {
 void SoundWriter::Close() {
   const int status = sf_close(std::exchange(file_, nullptr));
   io_.Rethrow();
+  if (status == 0 && floatWav_) AddCbSize(*buffered_);
+  if (status == 0 && au_) AddAnnotation(*buffered_);
   static_cast<WriteBehindStream&>(*buffered_).Flush();
   if (status != 0) throw FileError("Cannot write", io_.stream_.Name(), sf_error_number(status));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "io/output_format.h"
 #include "io/sndfile_io.h"
@@ -23,7 +24,9 @@ struct SoundLayout {
 // Writes frames through libsndfile into one of our streams, which it may seek in to finish its
 // header: an output file, so that its temporary file, replacement and cleanup hold as for WAV.
 // Samples go in interleaved, as whole numbers at full scale 2^31 (libsndfile's int) or as
-// doubles at full scale 1; values past full scale are clipped, never wrapped.
+// doubles at full scale 1. Every narrowing to a PCM width rounds half away from zero and clips,
+// never wraps; a lossy encoder sees non-finite values as 0 and the rest clipped to full scale;
+// float outputs keep the values as they are.
 class SoundWriter {
  public:
   // Throws FileError naming the stream's file with libsndfile's reason (a rate or channel count
@@ -47,6 +50,12 @@ class SoundWriter {
   SndfileIo io_;
   SNDFILE* file_ = nullptr;
   int channels_;
+  int bits_ = 0;  // of a PCM output's samples; 0 for a float or lossy one
+  bool lossy_ = false;
+  bool floatWav_ = false;  // a float WAV, whose header is finished at Close()
+  bool au_ = false;        // an AU file, whose header too
+  std::vector<int> narrowed_;
+  std::vector<double> clipped_;
 };
 
 // libsndfile's major format and subtype for a layout.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "io/samples.h"
 #include "io/sndfile_io.h"
 #include "read/open_data_size.h"
 #include "read/widest_vectors.h"
@@ -31,9 +32,16 @@ constexpr std::uint64_t kBlockFrames = 1 << 15;
 constexpr std::array kPlainEncodings{SF_FORMAT_PCM_S8, SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
                                      SF_FORMAT_PCM_32, SF_FORMAT_FLOAT,  SF_FORMAT_DOUBLE, SF_FORMAT_ULAW,
                                      SF_FORMAT_ALAW};
-// Containers whose frame count is what the encoder wrote before it knew, or a guess.
-constexpr std::array kEstimatingContainers{SF_FORMAT_FLAC, SF_FORMAT_OGG, SF_FORMAT_MPEG};
-
+// Containers that store an encoding above as plain interleaved samples, so that their frame
+// count is exact and the stored bytes are the samples. Any other one may count what the encoder
+// wrote before it knew or a guess (FLAC, Ogg, MPEG), or pack samples in blocks and count whole
+// blocks (24-bit PAF).
+constexpr std::array kPlainContainers{SF_FORMAT_WAV,  SF_FORMAT_WAVEX, SF_FORMAT_W64, SF_FORMAT_RF64,
+                                      SF_FORMAT_AIFF, SF_FORMAT_CAF,   SF_FORMAT_AU};
+// Encodings of whole numbers that libsndfile's int holds exactly, which a float may not.
+constexpr std::array kWholeEncodings{SF_FORMAT_PCM_S8,  SF_FORMAT_PCM_U8,  SF_FORMAT_PCM_24,  SF_FORMAT_PCM_32,
+                                     SF_FORMAT_ALAC_16, SF_FORMAT_ALAC_20, SF_FORMAT_ALAC_24, SF_FORMAT_ALAC_32,
+                                     SF_FORMAT_DWVW_24};
 
 // The conversions over a block, built for the widest vectors the processor has.
 BEATLOOM_WIDEST_VECTORS
@@ -44,6 +52,10 @@ void IntsToSamples16(const int* from, short* to, std::size_t count) {
 BEATLOOM_WIDEST_VECTORS
 void FloatsToSamples16(const float* from, short* to, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) to[i] = FloatToSample16(from[i]);
+}
+
+void DoublesToSamples16(const double* from, short* to, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<short>(RoundToBits(from[i], 16));
 }
 
 // Little-endian 24-bit samples as libsndfile's whole numbers give them: the three bytes at the
@@ -99,28 +111,30 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
   format_.encoding = info.format & SF_FORMAT_SUBMASK;
   format_.channels = info.channels;
   format_.sampleRate = static_cast<std::uint32_t>(std::max(0, info.samplerate));
-  reading_ = format_.encoding == SF_FORMAT_PCM_16 ? Reading::Shorts
-             : format_.encoding == SF_FORMAT_PCM_24 || format_.encoding == SF_FORMAT_PCM_S8 ||
-                     format_.encoding == SF_FORMAT_PCM_U8
-                 ? Reading::Ints
-                 : Reading::Floats;
+  const bool whole =
+      std::find(kWholeEncodings.begin(), kWholeEncodings.end(), format_.encoding) != kWholeEncodings.end();
+  reading_ = format_.encoding == SF_FORMAT_PCM_16   ? Reading::Shorts
+             : whole                                ? Reading::Ints
+             : format_.encoding == SF_FORMAT_DOUBLE ? Reading::Doubles
+                                                    : Reading::Floats;
   kept_.emplace(format_.channels, keptBytes);
   if (format_.channels < 1 || format_.channels > 2) return;  // refused by the reader
 
   const bool plain = std::find(kPlainEncodings.begin(), kPlainEncodings.end(), format_.encoding) !=
                          kPlainEncodings.end() &&
-                     std::find(kEstimatingContainers.begin(), kEstimatingContainers.end(), format_.container) ==
-                         kEstimatingContainers.end();
+                     std::find(kPlainContainers.begin(), kPlainContainers.end(), format_.container) !=
+                         kPlainContainers.end();
   const bool known = info.frames > 0 && info.frames != SF_COUNT_MAX;
   seekable_ = (plain || decoding == Decoding::StartAtOnce) && known;
   // A file that cannot seek is decoded from the start to reach any frame past those kept: its
   // blocks are worth keeping only when they all fit.
   const bool mayFit = !known || static_cast<std::uint64_t>(info.frames) <= keptBytes / FrameBytes();
   keeping_ = seekable_ ? readTwice : mayFit;
+  // The stored bytes are the samples only in a plain file; a sample of one byte has no byte
+  // order.
+  const bool littleEndian = sf_command(file_, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_FALSE;
+  format_.plainLittleEndian = plain && littleEndian;
   if (seekable_) {
-    // The stored bytes are the samples only in a plain file; a sample of one byte has no byte
-    // order.
-    const bool littleEndian = sf_command(file_, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_FALSE;
     if (plain && format_.encoding == SF_FORMAT_PCM_24 && littleEndian) reading_ = Reading::Bytes24;
     if (plain && format_.encoding == SF_FORMAT_PCM_U8) reading_ = Reading::Unsigned8;
     if (plain && format_.encoding == SF_FORMAT_PCM_S8) reading_ = Reading::Signed8;
@@ -209,6 +223,11 @@ std::size_t DecodedStream::DecodeInto(std::size_t frames) {
       ints_.resize(values);
       got = sf_readf_int(file_, ints_.data(), static_cast<sf_count_t>(frames));
       IntsToSamples16(ints_.data(), samples_.data(), values);
+      break;
+    case Reading::Doubles:
+      doubles_.resize(values);
+      got = sf_readf_double(file_, doubles_.data(), static_cast<sf_count_t>(frames));
+      DoublesToSamples16(doubles_.data(), samples_.data(), values);
       break;
     case Reading::Floats:
       floats_.resize(values);

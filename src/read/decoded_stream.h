@@ -29,6 +29,9 @@ struct DecodedFormat {
   std::uint64_t frames = 0;  // the frames that decode
   // What the header announced, where the frames were counted and fewer decode.
   std::optional<std::uint64_t> announcedFrames;
+  // Whether the file stores its samples as plain interleaved little-endian values, so that its
+  // stored bytes are the very samples of its encoding.
+  bool plainLittleEndian = false;
 };
 
 // A sound file of any layout and encoding that libsndfile reads, seen as its canonical
@@ -84,11 +87,11 @@ class DecodedStream : public ReadOnlyStream {
   // Whether libsndfile's sf_seek lands on the very sample: plain PCM, float and law encodings.
   bool seekable_ = false;
   std::uint64_t size_ = WavHeader::kSize;
-  // 16-bit PCM as it is; 8- and 24-bit PCM as whole numbers, which their floats equal exactly,
-  // so both roundings agree; everything else as floats. Where the file can seek, 8-bit and
+  // 16-bit PCM as it is; 8-, 24- and 32-bit PCM and ALAC as whole numbers, which a float may
+  // not hold; doubles as doubles; everything else as floats. Where the file can seek, 8-bit and
   // little-endian 24-bit PCM are read as the file's own bytes and turned into those same whole
   // numbers here.
-  enum class Reading { Shorts, Ints, Floats, Bytes24, Unsigned8, Signed8 } reading_ = Reading::Floats;
+  enum class Reading { Shorts, Ints, Doubles, Floats, Bytes24, Unsigned8, Signed8 } reading_ = Reading::Floats;
   HeaderBlock header_{};
   std::uint64_t position_ = 0;
   std::uint64_t decoderFrame_ = 0;  // where the decoder stands
@@ -99,6 +102,7 @@ class DecodedStream : public ReadOnlyStream {
   bool keeping_ = false;
   std::vector<int> ints_;
   std::vector<float> floats_;
+  std::vector<double> doubles_;
   std::vector<unsigned char> bytes_;
   std::unique_ptr<SndfileIo> io_;  // libsndfile's view of source_
 };

@@ -95,7 +95,7 @@ class NativeFrames : public FrameSource {
   std::uint64_t sampleBytes_;
 };
 
-// The containers whose samples libsndfile reads and writes little-endian.
+// The containers whose samples libsndfile writes little-endian.
 bool LittleEndian(int container) {
   return container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX || container == SF_FORMAT_W64 ||
          container == SF_FORMAT_RF64;
@@ -123,8 +123,13 @@ bool SameBytes(const SoundFile& sound, const SoundLayout& layout) {
   const int container = SndfileFormat(layout) & SF_FORMAT_TYPEMASK;
   if (!LittleEndian(container)) return false;
   if (Canonical(sound, layout.width)) return layout.width == SampleWidth::Pcm16;
-  return LittleEndian(sound.container) &&
-         sound.encoding == layout.format->encodings[static_cast<std::size_t>(layout.width)];
+  // One encoding is one width, signedness and alignment; the byte order is the file's own.
+  return sound.plainLittleEndian && sound.encoding == layout.format->encodings[static_cast<std::size_t>(layout.width)];
+}
+
+bool FloatFrames(const SoundFile& sound, SampleWidth width) {
+  const SampleWidth own = WidthOfEncoding(sound.encoding);
+  return !Canonical(sound, width) && (own == SampleWidth::Float || own == SampleWidth::Double);
 }
 
 }  // namespace beatloom

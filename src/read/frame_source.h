@@ -36,6 +36,9 @@ struct SampleBytes {
 // True when the frames OpenFrames gives of `sound` for `layout` are stored as `layout` stores
 // them, little-endian samples of one encoding, so that their bytes move as they are.
 bool SameBytes(const SoundFile& sound, const SoundLayout& layout);
+// True when the frames OpenFrames gives of `sound` for `width` are the file's own float or
+// double samples, which move as doubles whatever the output's width.
+bool FloatFrames(const SoundFile& sound, SampleWidth width);
 
 // The samples of a block, whatever their kind.
 template <typename T>

@@ -37,7 +37,8 @@ std::unique_ptr<OutputFile> CreateSoundOutput(FileSystem& files, const std::stri
 bool UsesDoubles(const SoundLayout& layout);
 
 // Calls `move` with a value of the kind the frames of `sound` move in for `layout`: a sample's
-// bytes where they are stored alike and `bytesMayMove`, else doubles or whole numbers.
+// bytes where they are stored alike and `bytesMayMove`, else doubles (for a float output or a
+// float input) or whole numbers; the writer narrows either to the output's width.
 template <typename Move>
 void WithSampleKind(const SoundFile& sound, const SoundLayout& layout, bool bytesMayMove, Move&& move) {
   if (bytesMayMove && SameBytes(sound, layout)) {
@@ -48,7 +49,7 @@ void WithSampleKind(const SoundFile& sound, const SoundLayout& layout, bool byte
       default: return move(SampleBytes<8>{});
     }
   }
-  if (UsesDoubles(layout)) return move(double{});
+  if (UsesDoubles(layout) || FloatFrames(sound, layout.width)) return move(double{});
   return move(int{});
 }
 

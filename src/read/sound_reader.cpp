@@ -38,23 +38,35 @@ struct Word {
 };
 
 constexpr std::array kContainers{
-    Word{SF_FORMAT_WAV, "WAV"},   Word{SF_FORMAT_WAVEX, "WAV"},  Word{SF_FORMAT_RF64, "RF64"},
-    Word{SF_FORMAT_W64, "W64"},   Word{SF_FORMAT_AIFF, "AIFF"},  Word{SF_FORMAT_CAF, "CAF"},
-    Word{SF_FORMAT_AU, "AU"},     Word{SF_FORMAT_FLAC, "FLAC"},  Word{SF_FORMAT_OGG, "Ogg"},
-    Word{SF_FORMAT_MPEG, "MPEG"}, Word{SF_FORMAT_RAW, "raw"},    Word{SF_FORMAT_VOC, "VOC"},
-    Word{SF_FORMAT_IRCAM, "IRCAM"}, Word{SF_FORMAT_NIST, "NIST"}, Word{SF_FORMAT_SVX, "8SVX"},
+    Word{SF_FORMAT_WAV, "WAV"},     Word{SF_FORMAT_WAVEX, "WAV"},   Word{SF_FORMAT_RF64, "RF64"},
+    Word{SF_FORMAT_W64, "W64"},     Word{SF_FORMAT_AIFF, "AIFF"},   Word{SF_FORMAT_CAF, "CAF"},
+    Word{SF_FORMAT_AU, "AU"},       Word{SF_FORMAT_FLAC, "FLAC"},   Word{SF_FORMAT_OGG, "Ogg"},
+    Word{SF_FORMAT_MPEG, "MPEG"},   Word{SF_FORMAT_RAW, "raw"},     Word{SF_FORMAT_VOC, "VOC"},
+    Word{SF_FORMAT_IRCAM, "IRCAM"}, Word{SF_FORMAT_NIST, "NIST"},   Word{SF_FORMAT_SVX, "8SVX"},
+    Word{SF_FORMAT_PAF, "PAF"},     Word{SF_FORMAT_MAT4, "MAT4"},   Word{SF_FORMAT_MAT5, "MAT5"},
+    Word{SF_FORMAT_PVF, "PVF"},     Word{SF_FORMAT_XI, "XI"},       Word{SF_FORMAT_HTK, "HTK"},
+    Word{SF_FORMAT_SDS, "SDS"},     Word{SF_FORMAT_AVR, "AVR"},     Word{SF_FORMAT_SD2, "SD2"},
+    Word{SF_FORMAT_WVE, "WVE"},     Word{SF_FORMAT_MPC2K, "MPC2K"},
 };
 
 constexpr std::array kEncodings{
-    Word{SF_FORMAT_PCM_S8, "8-bit PCM"},   Word{SF_FORMAT_PCM_U8, "8-bit PCM"},
-    Word{SF_FORMAT_PCM_16, "16-bit PCM"},  Word{SF_FORMAT_PCM_24, "24-bit PCM"},
-    Word{SF_FORMAT_PCM_32, "32-bit PCM"},  Word{SF_FORMAT_FLOAT, "32-bit float"},
-    Word{SF_FORMAT_DOUBLE, "64-bit float"}, Word{SF_FORMAT_ULAW, "u-law"},
-    Word{SF_FORMAT_ALAW, "A-law"},         Word{SF_FORMAT_IMA_ADPCM, "IMA ADPCM"},
-    Word{SF_FORMAT_MS_ADPCM, "MS ADPCM"},  Word{SF_FORMAT_GSM610, "GSM 6.10"},
-    Word{SF_FORMAT_VORBIS, "Vorbis"},      Word{SF_FORMAT_OPUS, "Opus"},
-    Word{SF_FORMAT_MPEG_LAYER_I, "MP1"},   Word{SF_FORMAT_MPEG_LAYER_II, "MP2"},
-    Word{SF_FORMAT_MPEG_LAYER_III, "MP3"},
+    Word{SF_FORMAT_PCM_S8, "8-bit PCM"},          Word{SF_FORMAT_PCM_U8, "8-bit PCM"},
+    Word{SF_FORMAT_PCM_16, "16-bit PCM"},         Word{SF_FORMAT_PCM_24, "24-bit PCM"},
+    Word{SF_FORMAT_PCM_32, "32-bit PCM"},         Word{SF_FORMAT_FLOAT, "32-bit float"},
+    Word{SF_FORMAT_DOUBLE, "64-bit float"},       Word{SF_FORMAT_ULAW, "u-law"},
+    Word{SF_FORMAT_ALAW, "A-law"},                Word{SF_FORMAT_IMA_ADPCM, "IMA ADPCM"},
+    Word{SF_FORMAT_MS_ADPCM, "MS ADPCM"},         Word{SF_FORMAT_GSM610, "GSM 6.10"},
+    Word{SF_FORMAT_VOX_ADPCM, "4-bit VOX ADPCM"}, Word{SF_FORMAT_NMS_ADPCM_16, "2-bit NMS ADPCM"},
+    Word{SF_FORMAT_NMS_ADPCM_24, "3-bit NMS ADPCM"}, Word{SF_FORMAT_NMS_ADPCM_32, "4-bit NMS ADPCM"},
+    Word{SF_FORMAT_G721_32, "4-bit G.721 ADPCM"}, Word{SF_FORMAT_G723_24, "3-bit G.723 ADPCM"},
+    Word{SF_FORMAT_G723_40, "5-bit G.723 ADPCM"}, Word{SF_FORMAT_DWVW_12, "12-bit DWVW"},
+    Word{SF_FORMAT_DWVW_16, "16-bit DWVW"},       Word{SF_FORMAT_DWVW_24, "24-bit DWVW"},
+    Word{SF_FORMAT_DWVW_N, "DWVW"},               Word{SF_FORMAT_DPCM_8, "8-bit DPCM"},
+    Word{SF_FORMAT_DPCM_16, "16-bit DPCM"},       Word{SF_FORMAT_ALAC_16, "16-bit ALAC"},
+    Word{SF_FORMAT_ALAC_20, "20-bit ALAC"},       Word{SF_FORMAT_ALAC_24, "24-bit ALAC"},
+    Word{SF_FORMAT_ALAC_32, "32-bit ALAC"},       Word{SF_FORMAT_VORBIS, "Vorbis"},
+    Word{SF_FORMAT_OPUS, "Opus"},                 Word{SF_FORMAT_MPEG_LAYER_I, "MP1"},
+    Word{SF_FORMAT_MPEG_LAYER_II, "MP2"},         Word{SF_FORMAT_MPEG_LAYER_III, "MP3"},
 };
 
 template <std::size_t N>
@@ -99,7 +111,9 @@ SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bo
   const auto announced = format.announcedFrames;
   const int encoding = format.encoding;
   const int container = format.container;
-  return {std::move(decoded), SoundReading::Equivalent, std::move(words), announced, encoding, container};
+  const bool plainLittleEndian = format.plainLittleEndian;
+  return {std::move(decoded), SoundReading::Equivalent, std::move(words), announced, encoding, container,
+          plainLittleEndian};
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ struct SoundFile {
   std::optional<std::uint64_t> announcedFrames;
   int encoding = 0;  // libsndfile's subtype of a decoded file; 0 on the exact path (16-bit PCM)
   int container = 0;  // libsndfile's major format of a decoded file; 0 on the exact path
+  // Whether a decoded file stores its samples as plain interleaved little-endian values.
+  bool plainLittleEndian = false;
 };
 
 // Every input of every command opens here. A file with the canonical layout is read as it is,

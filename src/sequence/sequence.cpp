@@ -112,7 +112,9 @@ Outcome CreateFile(CommandContext& context) {
     HeaderBlock own = ReadHeaderBlock(input);
     if (sounds.size() == 1) header = own;
     CheckJoinable(names.front(), header, name, own, rateWarnings);
-    const std::uint64_t values = ValuesAfterHeader(input);
+    // Whole frames only: a half frame copied would swap the channels of every later file.
+    const std::uint64_t channels = ChannelByte(own) == 1 ? 1 : 2;
+    const std::uint64_t values = ValuesAfterHeader(input) / channels * channels;
     ownRates.push_back(SampleRateOf(own));
     dataBytes.push_back(values * 2);
     total += values;

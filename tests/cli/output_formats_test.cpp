@@ -106,11 +106,10 @@ std::string Codec(const Format& format, int encoding) {
          codec;
 }
 
-// sox reads libsndfile's AU header (24 bytes, no annotation) and its float WAV "fmt " with a
-// warning of its own; every other file it reads without one.
+// sox warns of every float file in the WAVE_FORMAT_EXTENSIBLE layout, which RF64 keeps (a
+// departure the README gives); every other file it reads without one.
 bool SoxWarnsOf(const Format& format, int encoding) {
-  const std::string extension = format.extension;
-  return extension == ".au" || (encoding == SF_FORMAT_FLOAT && (extension == ".wav" || extension == ".rf64"));
+  return encoding == SF_FORMAT_FLOAT && std::string(format.extension) == ".rf64";
 }
 
 TEST(OutputFormats, EveryExtensionEveryCommandEveryEncodingReadsBackAsWritten) {
@@ -137,7 +136,8 @@ TEST(OutputFormats, EveryExtensionEveryCommandEveryEncodingReadsBackAsWritten) {
         EXPECT_EQ(run.err, "");
 
         const ReadBack back = Read(folder, out);
-        const int container = format.container == SF_FORMAT_WAV && encoding != SF_FORMAT_PCM_16 ? SF_FORMAT_WAVEX
+        // WAVE_FORMAT_EXTENSIBLE for 24-bit PCM; 16-bit and float WAV take the plain layout.
+        const int container = format.container == SF_FORMAT_WAV && encoding == SF_FORMAT_PCM_24 ? SF_FORMAT_WAVEX
                                                                                                    : format.container;
         EXPECT_EQ(back.format, container | encoding);
         EXPECT_EQ(back.channels, command.channels);

@@ -56,7 +56,7 @@ Ran RunInFolder(const TempFolder& folder, const std::vector<std::string>& args, 
     ::umask(022);
     rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) std::signal(s, SIG_DFL);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGPIPE}) std::signal(s, SIG_DFL);
     const int stdoutFd = out == StandardOut::FullDevice ? ::open("full", O_WRONLY) : pipeOut[1];
     ::dup2(stdoutFd, 1);
     ::dup2(err[1], 2);
@@ -210,6 +210,8 @@ std::vector<Case> Cases() {
       signalCase("SIGTERM while a join's FLAC is encoded", SIGTERM, "SIGTERM", "sequence", "out.flac"),
       signalCase("SIGHUP mid-run", SIGHUP, "SIGHUP"),
       signalCase("SIGQUIT mid-run", SIGQUIT, "SIGQUIT"),
+      // As a library's failed assertion ends a run.
+      signalCase("SIGABRT mid-run", SIGABRT, "SIGABRT"),
       {"an input FIFO whose writer comes later", {"convert", "fifo.wav", "out.wav"}, fifoWithWriter, 0,
        StandardOut::Pipe, 0, "", {"out.wav"},
        [](const TempFolder& f) { EXPECT_EQ(f.Get("out.wav"), PlainRun(f, {"convert", "in.wav", "out.wav"}, 2)); }},

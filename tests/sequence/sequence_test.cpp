@@ -81,6 +81,10 @@ TEST_F(Sequence, JoinsTheDataOfEveryFileUnderTheFirstHeader) {
       {"a trailing odd byte is neither copied nor counted",
        {Plus(Wav(1, kRate, {1, 2}), {0x55}), Plus(Wav(1, kRate, {3}), {0x66})}, {"a.wav", "b.wav"},
        Wav(1, kRate, {1, 2, 3})},
+      // The odd value copied would make every later frame begin with a right value.
+      {"a stereo file ending in half a frame gives its whole frames",
+       {Wav(2, kRate, {1, -1, 2, -2, 3}), Wav(2, kRate, {10, -10, 20, -20})}, {"a.wav", "b.wav"},
+       Wav(2, kRate, {1, -1, 2, -2, 10, -10, 20, -20})},
       {"a bare header adds nothing", {Wav(2, kRate, {}), Wav(2, kRate, {5, 6})}, {"a.wav", "b.wav"},
        Wav(2, kRate, {5, 6})},
   };
