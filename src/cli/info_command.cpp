@@ -14,6 +14,7 @@
 #include "cli/names_as_text.h"
 #include "overview/overview.h"
 #include "overview/overview_reader.h"
+#include "io/samples.h"
 
 namespace beatloom {
 namespace {
@@ -65,13 +66,27 @@ const std::array<Field, 10> kFields{{
 }};
 
 
-// The overview of the whole sound in `buckets` columns, as a document window draws it.
-std::unique_ptr<Overview> PeaksOf(FileSystem& files, const std::string& name, std::size_t buckets) {
+struct Described {
+  SoundInfo info;
+  std::unique_ptr<Overview> peaks;  // none unless asked for
+};
+
+// The file as DescribeSound tells it and, given `buckets`, the overview of the whole sound in
+// that many columns, as a document window draws it, both from one read: the peak is then the
+// overview's, and that of any values after the last whole frame.
+Described Describe(FileSystem& files, const std::string& name, std::size_t buckets) {
+  if (buckets == 0) return {DescribeSound(files, name), nullptr};
   SoundFile sound = OpenSound(files, name);
-  const SoundInfo layout = DescribeLayout(sound);
-  auto overview = std::make_unique<Overview>(layout.channels, layout.frames, buckets);
-  ReadOverview(*sound.stream, 0, *overview);
-  return overview;
+  Described described{DescribeLayout(sound), nullptr};
+  SoundInfo& info = described.info;
+  described.peaks = std::make_unique<Overview>(info.channels, info.frames, buckets);
+  ReadOverview(*sound.stream, 0, *described.peaks);
+  info.peak = described.peaks->PeakMagnitude();
+  std::array<std::int16_t, 2> rest;
+  for (std::size_t got; (got = ReadSamples(*sound.stream, rest)) > 0;)
+    info.peak = std::max(info.peak, PeakMagnitude(std::span(rest).first(got)));
+  AddDataSizes(files, name, info);
+  return described;
 }
 
 // "bucket K: MIN MAX", one pair per channel, separated by ", ".
@@ -162,8 +177,7 @@ void AddInfoOptions(CLI::App* command, Action& action) {
       std::vector<std::string> objects;
       for (const std::string& name : *names) {
         try {
-          const SoundInfo info = DescribeSound(files, name);
-          const auto peaks = *buckets ? PeaksOf(files, name, *buckets) : nullptr;
+          const auto [info, peaks] = Describe(files, name, *buckets);
           if (info.DataSizesDisagree())
             std::cerr << "Beatloom: '" << Printable(name) << "': its header states a data size of " << *info.statedDataSize
                       << " bytes; it holds " << *info.heldDataSize << '\n';
