@@ -3,6 +3,8 @@
 //   bench_floor gate IND DEP OUT mono|stereo   the gate's two-pass design on 16-bit inputs: the
 //       first pass reads both inputs to the end, the second reads the dependent again (and the
 //       independent, in stereo) and writes its samples (mono) or both inputs' paired (stereo).
+//   bench_floor gate-once IND DEP OUT mono|stereo   the same in one pass, as Square runs: both
+//       inputs read once, the output written as they are read.
 //   bench_floor decode-gate IND DEP OUT mono|stereo   the same job on compressed inputs, each
 //       decoded once: the dependent's samples, or both paired, written as they decode.
 //   bench_floor convert IN OUT     24-bit stereo PCM read once, its left channel written as
@@ -182,12 +184,12 @@ WIDEST void FoldStereo(const std::int16_t* in, std::size_t frames, std::int16_t*
   low[0] = lo0, high[0] = hi0, low[1] = lo1, high[1] = hi1;
 }
 
-int Gate(const char* independent, const char* dependent, const char* output, bool stereo) {
+int Gate(const char* independent, const char* dependent, const char* output, bool stereo, bool twoPasses) {
   const int ind = Open(independent, O_RDONLY), dep = Open(dependent, O_RDONLY);
   std::vector<std::int16_t> a(kBlock / 2), b(kBlock / 2), out(kBlock);
   std::uint32_t size = std::min(SeekData(ind).size, SeekData(dep).size) & ~1u;
   // The first pass: both read, nothing kept.
-  for (std::uint32_t left = size; left > 0;) {
+  for (std::uint32_t left = twoPasses ? size : 0; left > 0;) {
     const std::size_t step = std::min<std::size_t>(kBlock, left);
     if (ReadFully(ind, a.data(), step) < step || ReadFully(dep, b.data(), step) < step) Fail("short read");
     left -= static_cast<std::uint32_t>(step);
@@ -468,7 +470,8 @@ int Peaks(const char* input, std::uint64_t buckets) {
 int main(int argc, char** argv) {
   const std::string job = argc > 1 ? argv[1] : "";
   const auto stereo = [&](int at) { return std::string(argv[at]) == "stereo"; };
-  if (job == "gate" && argc == 6) return Gate(argv[2], argv[3], argv[4], stereo(5));
+  if (job == "gate" && argc == 6) return Gate(argv[2], argv[3], argv[4], stereo(5), true);
+  if (job == "gate-once" && argc == 6) return Gate(argv[2], argv[3], argv[4], stereo(5), false);
   if (job == "decode-gate" && argc == 6) return DecodeGate(argv[2], argv[3], argv[4], stereo(5));
   if (job == "convert" && argc == 4) return Convert(argv[2], argv[3], true);
   if (job == "convert24" && argc == 4) return Convert(argv[2], argv[3], false);
@@ -477,7 +480,7 @@ int main(int argc, char** argv) {
   if (job == "decode" && argc == 4) return Decode(argv[2], argv[3]);
   if (job == "peaks" && argc == 4) return Peaks(argv[2], std::strtoull(argv[3], nullptr, 10));
   std::fprintf(stderr,
-               "usage: bench_floor gate|decode-gate IND DEP OUT mono|stereo | convert|convert24|mix|decode IN OUT"
+               "usage: bench_floor gate|gate-once|decode-gate IND DEP OUT mono|stereo | convert|convert24|mix|decode IN OUT"
                " | join OUT IN... | peaks IN N\n");
   return 2;
 }
