@@ -89,19 +89,20 @@ Described Describe(FileSystem& files, const std::string& name, std::size_t bucke
   return described;
 }
 
-// "bucket K: MIN MAX", one pair per channel, separated by ", ".
+// "bucket K: MIN MAX", one pair per channel, separated by ", ". A file's lines go out together.
 void PrintText(const std::string& name, const SoundInfo& info, const Overview* peaks) {
-  std::cout << "file: " << Printable(name) << '\n';
+  std::string text = "file: " + Printable(name) + '\n';
   for (const Field& field : kFields)
-    if (auto value = field.value(info); value.text) std::cout << field.key << ": " << *value.text << '\n';
+    if (auto value = field.value(info); value.text) text += std::string(field.key) + ": " + *value.text + '\n';
   for (std::size_t bucket = 0; peaks && bucket < peaks->Columns(); ++bucket) {
-    std::cout << "bucket " << bucket << ':';
+    text += "bucket " + std::to_string(bucket) + ':';
     for (int channel = 0; channel < peaks->Channels(); ++channel) {
       const Peak peak = peaks->At(bucket, channel);
-      std::cout << (channel ? ", " : " ") << peak.min << ' ' << peak.max;
+      text += (channel ? ", " : " ") + std::to_string(peak.min) + ' ' + std::to_string(peak.max);
     }
-    std::cout << '\n';
+    text += '\n';
   }
+  std::cout << text;
 }
 
 // "peaks": one array per bucket, of one [min, max] per channel.
