@@ -197,10 +197,12 @@ int Gate(const char* independent, const char* dependent, const char* output, boo
   SeekData(ind), SeekData(dep);
   const int to = Open(output, O_WRONLY | O_CREAT | O_TRUNC);
   WriteHeader(to, stereo ? 2 : 1, stereo ? 2 * size : size);
-  // The second: the dependent again, and the independent only when its samples are written.
+  // The second: the dependent again, and the independent only when its samples are written (or
+  // when this is the only pass).
+  const bool both = stereo || !twoPasses;
   for (std::uint32_t left = size; left > 0;) {
     const std::size_t step = std::min<std::size_t>(kBlock, left);
-    if (ReadFully(dep, b.data(), step) < step || (stereo && ReadFully(ind, a.data(), step) < step))
+    if (ReadFully(dep, b.data(), step) < step || (both && ReadFully(ind, a.data(), step) < step))
       Fail("short read");
     if (stereo) {
       Interleave(a.data(), b.data(), step / 2, out.data());
