@@ -14,6 +14,7 @@
 #include "cli/names_as_text.h"
 #include "overview/overview.h"
 #include "overview/overview_reader.h"
+#include "io/samples.h"
 
 namespace beatloom {
 namespace {
@@ -65,28 +66,43 @@ const std::array<Field, 10> kFields{{
 }};
 
 
-// The overview of the whole sound in `buckets` columns, as a document window draws it.
-std::unique_ptr<Overview> PeaksOf(FileSystem& files, const std::string& name, std::size_t buckets) {
+struct Described {
+  SoundInfo info;
+  std::unique_ptr<Overview> peaks;  // none unless asked for
+};
+
+// The file as DescribeSound tells it and, given `buckets`, the overview of the whole sound in
+// that many columns, as a document window draws it, both from one read: the peak is then the
+// overview's, and that of any values after the last whole frame.
+Described Describe(FileSystem& files, const std::string& name, std::size_t buckets) {
+  if (buckets == 0) return {DescribeSound(files, name), nullptr};
   SoundFile sound = OpenSound(files, name);
-  const SoundInfo layout = DescribeLayout(sound);
-  auto overview = std::make_unique<Overview>(layout.channels, layout.frames, buckets);
-  ReadOverview(*sound.stream, 0, *overview);
-  return overview;
+  Described described{DescribeLayout(sound), nullptr};
+  SoundInfo& info = described.info;
+  described.peaks = std::make_unique<Overview>(info.channels, info.frames, buckets);
+  ReadOverview(*sound.stream, 0, *described.peaks);
+  info.peak = described.peaks->PeakMagnitude();
+  std::array<std::int16_t, 2> rest;
+  for (std::size_t got; (got = ReadSamples(*sound.stream, rest)) > 0;)
+    info.peak = std::max(info.peak, PeakMagnitude(std::span(rest).first(got)));
+  AddDataSizes(files, name, info);
+  return described;
 }
 
-// "bucket K: MIN MAX", one pair per channel, separated by ", ".
+// "bucket K: MIN MAX", one pair per channel, separated by ", ". A file's lines go out together.
 void PrintText(const std::string& name, const SoundInfo& info, const Overview* peaks) {
-  std::cout << "file: " << Printable(name) << '\n';
+  std::string text = "file: " + Printable(name) + '\n';
   for (const Field& field : kFields)
-    if (auto value = field.value(info); value.text) std::cout << field.key << ": " << *value.text << '\n';
+    if (auto value = field.value(info); value.text) text += std::string(field.key) + ": " + *value.text + '\n';
   for (std::size_t bucket = 0; peaks && bucket < peaks->Columns(); ++bucket) {
-    std::cout << "bucket " << bucket << ':';
+    text += "bucket " + std::to_string(bucket) + ':';
     for (int channel = 0; channel < peaks->Channels(); ++channel) {
       const Peak peak = peaks->At(bucket, channel);
-      std::cout << (channel ? ", " : " ") << peak.min << ' ' << peak.max;
+      text += (channel ? ", " : " ") + std::to_string(peak.min) + ' ' + std::to_string(peak.max);
     }
-    std::cout << '\n';
+    text += '\n';
   }
+  std::cout << text;
 }
 
 // "peaks": one array per bucket, of one [min, max] per channel.
@@ -162,8 +178,7 @@ void AddInfoOptions(CLI::App* command, Action& action) {
       std::vector<std::string> objects;
       for (const std::string& name : *names) {
         try {
-          const SoundInfo info = DescribeSound(files, name);
-          const auto peaks = *buckets ? PeaksOf(files, name, *buckets) : nullptr;
+          const auto [info, peaks] = Describe(files, name, *buckets);
           if (info.DataSizesDisagree())
             std::cerr << "Beatloom: '" << Printable(name) << "': its header states a data size of " << *info.statedDataSize
                       << " bytes; it holds " << *info.heldDataSize << '\n';

@@ -4,7 +4,6 @@
 #include <span>
 
 #include "io/samples.h"
-#include "wav/wav_header.h"
 #include "gate/segments.h"
 
 namespace beatloom {
@@ -14,42 +13,33 @@ constexpr std::size_t kStepFrames = 20000;
 // Steps of output held back before one write: 312 KiB of mono, twice that of stereo.
 constexpr std::size_t kStepsAWrite = 8;
 
-// Reads `into.size()` samples, which the file held when the run began: fewer means that it
-// shrank since, and nothing is made up for what is gone.
-void ReadStep(Stream& file, std::span<std::int16_t> into) {
-  if (ReadSamples(file, into) < into.size())
-    throw FileError("Cannot read", file.Name(), "the file changed while it was read");
-}
-
 }  // namespace
 
 GatePasses::GatePasses(std::unique_ptr<Stream> independent, std::unique_ptr<Stream> dependent, Stream& output,
                        std::optional<StereoLayout> stereo)
-    : independent_(std::make_unique<ReadAheadStream>(std::move(independent))),
-      dependent_(std::make_unique<ReadAheadStream>(std::move(dependent))),
+    : independent_(std::in_place, std::move(independent)),
+      dependent_(std::in_place, std::move(dependent)),
       output_(output),
       stereo_(stereo),
-      independentStep_(kStepFrames),
-      dependentStep_(kStepFrames),
       processedStep_(kStepFrames),
       levelsStep_(kStepFrames),
       written_(kStepsAWrite * 2 * kStepFrames) {}
 
 std::int64_t GatePasses::Detect(GateDetector& detector, std::uint64_t frames, bool square) {
-  independent_->Seek(WavHeader::kSize);
-  dependent_->Seek(WavHeader::kSize);
+  independent_->Restart(0);
+  dependent_->Restart(0);
   frames_ = frames;
   const auto perFrame = static_cast<std::int64_t>(SamplesPerFrame(stereo_));
   std::int64_t samples = 0;
   for (std::uint64_t done = 0; done < frames;) {
     const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(kStepFrames, frames - done));
-    ReadStep(*independent_, std::span(independentStep_).first(step));
-    ReadStep(*dependent_, std::span(dependentStep_).first(step));
+    const auto independent = independent_->Next(step);
+    const auto dependent = dependent_->Next(step);
     samples += static_cast<std::int64_t>(step) * perFrame;
     std::span<std::int16_t> gated = square ? Processed(step) : std::span<std::int16_t>();
-    detector.Feed(std::span(independentStep_).first(step), std::span(dependentStep_).first(step), gated);
+    detector.Feed(independent, dependent, gated);
     // The gated samples are the Square result; in stereo they take the processed sample's place.
-    if (square) WriteStep(gated);
+    if (square) WriteStep(gated, independent);
     done += step;
   }
   return samples;
@@ -60,27 +50,26 @@ void GatePasses::Shape(const TransitionTable& table, EnvelopeShape shape, bool r
   // that a file that changed in between is reported (a decoded one gives again what it kept).
   // Mono output takes nothing from the independent input in this pass: only its last frame is
   // read again, which a file that shrank no longer holds.
-  for (ReadAheadStream* input : {independent_.get(), dependent_.get()}) input->DropBlock();
   if (!stereo_ && frames_ > 0) {
-    independent_->Seek(WavHeader::kSize + 2 * (frames_ - 1));
-    ReadStep(*independent_, std::span(independentStep_).first(1));
+    independent_->Restart(frames_ - 1);
+    independent_->Next(1);
   }
-  independent_->Seek(WavHeader::kSize);
-  dependent_->Seek(WavHeader::kSize);
+  independent_->Restart(0);
+  dependent_->Restart(0);
   for (std::int64_t segment = 1; segment <= table.SegmentCount(); ++segment) {
     const std::int64_t length = SegmentLength(table, segment);
     const bool active = SegmentActive(segment, reverseGate);
     const float coefficient = active ? EnvelopeCoefficient(shape, length, pi) : 0.0f;
     for (std::int64_t done = 0; done < length;) {
       const auto step = static_cast<std::size_t>(std::min<std::int64_t>(kStepFrames, length - done));
-      ReadStep(*dependent_, std::span(dependentStep_).first(step));
-      if (stereo_) ReadStep(*independent_, std::span(independentStep_).first(step));
+      const auto dependent = dependent_->Next(step);
+      const auto independent = stereo_ ? independent_->Next(step) : std::span<const std::int16_t>();
       const auto processed = Processed(step);
       if (active)
-        ApplyEnvelope(shape, coefficient, length, done + 1, std::span(dependentStep_).first(step), processed);
+        ApplyEnvelope(shape, coefficient, length, done + 1, dependent, processed);
       else
         std::fill(processed.begin(), processed.end(), std::int16_t{0});
-      WriteStep(processed);
+      WriteStep(processed, independent);
       done += static_cast<std::int64_t>(step);
     }
   }
@@ -98,12 +87,11 @@ std::span<std::int16_t> GatePasses::Processed(std::size_t frames) {
   return std::span(written_).subspan(writtenCount_, frames);
 }
 
-void GatePasses::WriteStep(std::span<const std::int16_t> processed) {
+void GatePasses::WriteStep(std::span<const std::int16_t> processed, std::span<const std::int16_t> independent) {
   const std::size_t frames = processed.size();
   const std::size_t samples = frames * SamplesPerFrame(stereo_);
   if (stereo_ && written_.size() - writtenCount_ < samples) Flush();
   const auto into = std::span(written_).subspan(writtenCount_, samples);
-  const auto independent = std::span<const std::int16_t>(independentStep_).first(frames);
   std::span<std::int16_t> levels;
   if (stereo_ && UsesIntegrator(*stereo_)) {
     levels = std::span(levelsStep_).first(frames);

@@ -6,12 +6,12 @@
 #include <span>
 #include <vector>
 
-#include "io/read_ahead_stream.h"
 #include "io/stream.h"
 #include "gate/envelope.h"
 #include "gate/frames.h"
 #include "gate/gate_detector.h"
 #include "gate/level_detector.h"
+#include "gate/step_reader.h"
 
 namespace beatloom {
 
@@ -35,19 +35,18 @@ class GatePasses {
   // Where a step's processed samples go: straight into the output held back for mono, beside
   // it for stereo.
   std::span<std::int16_t> Processed(std::size_t frames);
-  // Hands the frames of one step to the output, as `processed` alone or paired by the layout.
-  void WriteStep(std::span<const std::int16_t> processed);
+  // Hands the frames of one step to the output, as `processed` alone or paired by the layout
+  // with the independent input's samples of the step.
+  void WriteStep(std::span<const std::int16_t> processed, std::span<const std::int16_t> independent);
   void Flush();
 
-  std::unique_ptr<ReadAheadStream> independent_;
-  std::unique_ptr<ReadAheadStream> dependent_;
+  std::optional<StepReader> independent_;
+  std::optional<StepReader> dependent_;
   Stream& output_;
   std::optional<StereoLayout> stereo_;
   std::uint64_t frames_ = 0;  // of each input, both passes
   // The integrator follows the frames written, whichever pass writes them.
   LevelDetector integrator_;
-  std::vector<std::int16_t> independentStep_;
-  std::vector<std::int16_t> dependentStep_;
   std::vector<std::int16_t> processedStep_;
   std::vector<std::int16_t> levelsStep_;
   std::vector<std::int16_t> written_;  // output samples not yet written

@@ -63,26 +63,6 @@ class DiskStream : public Stream {
 
   const std::string& Name() const override { return name_; }
 
-  // Disk to disk, the kernel copies without the bytes passing through this process.
-  std::uint64_t CopyFrom(Stream& from, std::uint64_t count) override {
-    auto* disk = dynamic_cast<DiskStream*>(&from);
-    if (!disk) return Stream::CopyFrom(from, count);
-    std::uint64_t copied = 0;
-    while (copied < count) {
-      ssize_t done = ::copy_file_range(disk->fd_, nullptr, fd_, nullptr,
-                                       static_cast<std::size_t>(count - copied), 0);
-      if (done < 0) {
-        if (errno == EINTR) continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
-          return copied + Stream::CopyFrom(from, count - copied);
-        throw FileError("Cannot write", name_, Reason(errno));
-      }
-      if (done == 0) break;
-      copied += static_cast<std::uint64_t>(done);
-    }
-    return copied;
-  }
-
  protected:
   int ReleaseFd() {
     int fd = fd_;
@@ -138,9 +118,6 @@ class DiskOutput : public OutputFile {
   std::uint64_t Tell() override { return stream_.Tell(); }
   std::uint64_t Size() override { return stream_.Size(); }
   const std::string& Name() const override { return name_; }
-  std::uint64_t CopyFrom(Stream& from, std::uint64_t count) override {
-    return stream_.CopyFrom(from, count);
-  }
 
   void Commit() override {
     if (::close(stream_.Release()) != 0) throw FileError("Cannot write", name_, Reason(errno));

@@ -130,7 +130,6 @@ class DiskOutput : public OutputFile {
   std::uint64_t Tell() override { return stream_.Tell(); }
   std::uint64_t Size() override { return stream_.Size(); }
   const std::string& Name() const override { return name_; }
-  std::uint64_t CopyFrom(Stream& from, std::uint64_t count) override { return stream_.CopyFrom(from, count); }
 
   // A replaced file keeps its security and creation time, and its attributes, which are set
   // again where the replace has not kept them.

@@ -22,7 +22,8 @@ std::size_t Stream::ReadFull(std::span<std::byte> into) {
 }
 
 std::uint64_t Stream::CopyFrom(Stream& from, std::uint64_t count) {
-  // A megabyte per write, so that even a long output takes few system calls.
+  // A megabyte per read and write, so that even a long output takes few system calls. The
+  // kernel's own copy between files is slower on common file systems: it goes a page at a time.
   std::vector<std::byte> buffer(1 << 20);
   std::uint64_t copied = 0;
   while (copied < count) {

@@ -39,7 +39,7 @@ class Stream {
   std::size_t ReadFull(std::span<std::byte> into);
   // Appends `count` bytes of `from`, starting at its current position; returns the bytes copied
   // (fewer at the end of `from`).
-  virtual std::uint64_t CopyFrom(Stream& from, std::uint64_t count);
+  std::uint64_t CopyFrom(Stream& from, std::uint64_t count);
 };
 
 // Hands every call to the stream it holds, so that a wrapper overrides only what it changes.
@@ -53,8 +53,6 @@ class Forwarding : public Interface {
   std::uint64_t Tell() override { return inner_->Tell(); }
   std::uint64_t Size() override { return inner_->Size(); }
   const std::string& Name() const override { return inner_->Name(); }
-  // The inner stream's own copy, which may leave the bytes to the kernel.
-  std::uint64_t CopyFrom(Stream& from, std::uint64_t count) override { return inner_->CopyFrom(from, count); }
 
  protected:
   std::unique_ptr<Inner> inner_;

@@ -1,8 +1,9 @@
 #include "overview/overview.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
+
+#include "read/widest_vectors.h"
 
 namespace beatloom {
 namespace {
@@ -19,28 +20,31 @@ std::uint64_t ScaledUp(std::uint64_t n, std::uint64_t a, std::uint64_t b) {
   return static_cast<std::uint64_t>((Wide{n} * a + b - 1) / b);
 }
 
-// Folds whole frames into one peak per channel. Sixteen lanes of minimum and maximum at a time,
-// which the compiler turns into vector instructions; each lane keeps to one channel.
-void Fold(std::span<const std::int16_t> values, int channels, Peak* peaks) {
-  constexpr std::size_t kLanes = 16;
-  std::size_t i = 0;
-  if (kLanes % channels == 0 && values.size() >= 4 * kLanes) {
-    std::array<std::int16_t, kLanes> low, high;
-    low.fill(kNothingYet.min);
-    high.fill(kNothingYet.max);
-    for (; i + kLanes <= values.size(); i += kLanes)
-      for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        low[lane] = std::min(low[lane], values[i + lane]);
-        high[lane] = std::max(high[lane], values[i + lane]);
-      }
-    for (std::size_t lane = 0; lane < kLanes; ++lane) {
-      Peak& peak = peaks[lane % channels];
-      peak.min = std::min(peak.min, low[lane]);
-      peak.max = std::max(peak.max, high[lane]);
-    }
+// Folds the values of one channel, or of two interleaved, into one peak per channel: plain
+// loops of minimum and maximum, built for the widest vectors the processor has.
+BEATLOOM_WIDEST_VECTORS
+void FoldMono(const std::int16_t* values, std::size_t count, Peak* peak) {
+  std::int16_t low = peak->min, high = peak->max;
+  for (std::size_t i = 0; i < count; ++i) low = std::min(low, values[i]), high = std::max(high, values[i]);
+  *peak = {low, high};
+}
+
+BEATLOOM_WIDEST_VECTORS
+void FoldStereo(const std::int16_t* values, std::size_t frames, Peak* peaks) {
+  std::int16_t leftLow = peaks[0].min, leftHigh = peaks[0].max, rightLow = peaks[1].min, rightHigh = peaks[1].max;
+  for (std::size_t f = 0; f < frames; ++f) {
+    leftLow = std::min(leftLow, values[2 * f]), leftHigh = std::max(leftHigh, values[2 * f]);
+    rightLow = std::min(rightLow, values[2 * f + 1]), rightHigh = std::max(rightHigh, values[2 * f + 1]);
   }
-  for (; i < values.size(); ++i) {
-    Peak& peak = peaks[i % channels];
+  peaks[0] = {leftLow, leftHigh}, peaks[1] = {rightLow, rightHigh};
+}
+
+// Folds whole frames into one peak per channel.
+void Fold(std::span<const std::int16_t> values, int channels, Peak* peaks) {
+  if (channels == 1) return FoldMono(values.data(), values.size(), peaks);
+  if (channels == 2) return FoldStereo(values.data(), values.size() / 2, peaks);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    Peak& peak = peaks[i % static_cast<std::size_t>(channels)];
     peak.min = std::min(peak.min, values[i]);
     peak.max = std::max(peak.max, values[i]);
   }
@@ -91,6 +95,12 @@ std::optional<Peak> Overview::PeakOver(FrameSpan span, int channel) const {
     peak.min = std::min(peak.min, at.min);
     peak.max = std::max(peak.max, at.max);
   }
+  return peak;
+}
+
+int Overview::PeakMagnitude() const {
+  int peak = 0;
+  for (const Peak& column : peaks_) peak = std::max({peak, int{column.max}, -int{column.min}});
   return peak;
 }
 

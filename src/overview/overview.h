@@ -54,6 +54,8 @@ class Overview {
   // frames is lost, and a column's neighbours may add a little. Nothing while one of those
   // columns is not done yet.
   std::optional<Peak> PeakOver(FrameSpan span, int channel) const;
+  // The largest magnitude of every value of a complete overview, -32768 counting as 32768.
+  int PeakMagnitude() const;
 
  private:
   int channels_;

@@ -12,7 +12,8 @@ void ReadOverview(Stream& sound, std::uint64_t first, Overview& overview, std::s
                   const std::function<void()>& added) {
   const auto channels = static_cast<std::uint64_t>(overview.Channels());
   sound.Seek(WavHeader::kSize + first * channels * 2);
-  std::vector<std::int16_t> block(channels << 15);
+  // A mebibyte a read: few system calls, and the fold runs long.
+  std::vector<std::int16_t> block((std::size_t{1} << 19) / channels * channels);
   for (std::uint64_t left = overview.Frames(); left > 0 && !stop.stop_requested();) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(block.size() / channels, left) * channels);
     const std::size_t got = ReadSamples(sound, std::span(block).first(want));

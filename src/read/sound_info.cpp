@@ -39,18 +39,21 @@ SoundInfo DescribeSound(FileSystem& files, const std::string& name) {
   for (std::size_t got; (got = ReadSamples(stream, block)) > 0;)
     info.peak = std::max(info.peak, PeakMagnitude(std::span(block).first(got)));
 
-  if (info.format.starts_with("WAV")) {
-    // Our own walk of the chunks, beside what the reader made of them.
-    try {
-      auto file = files.OpenRead(name);
-      const WavInfo wav = WalkWavChunks(*file);
-      info.statedDataSize = wav.statedDataSize;
-      info.heldDataSize = wav.dataSize;
-    } catch (const FileError&) {
-      // libsndfile reads layouts that the walk does not follow; the sizes are then left out.
-    }
-  }
+  AddDataSizes(files, name, info);
   return info;
+}
+
+void AddDataSizes(FileSystem& files, const std::string& name, SoundInfo& info) {
+  if (!info.format.starts_with("WAV")) return;
+  // Our own walk of the chunks, beside what the reader made of them.
+  try {
+    auto file = files.OpenRead(name);
+    const WavInfo wav = WalkWavChunks(*file);
+    info.statedDataSize = wav.statedDataSize;
+    info.heldDataSize = wav.dataSize;
+  } catch (const FileError&) {
+    // libsndfile reads layouts that the walk does not follow; the sizes are then left out.
+  }
 }
 
 }  // namespace beatloom

@@ -28,6 +28,9 @@ struct SoundInfo {
 
 // Reads the file through the commands' own reader; throws FileError as they would.
 SoundInfo DescribeSound(FileSystem& files, const std::string& name);
+// For a WAV file, its data chunk's size as its header states it and as the file holds it, from
+// our own walk of its chunks; both left out where the walk does not follow them.
+void AddDataSizes(FileSystem& files, const std::string& name, SoundInfo& info);
 // What an opened sound is from its header alone, leaving out the peak and the data sizes; the
 // stream stands after the header.
 SoundInfo DescribeLayout(SoundFile& sound);

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/run_cli.h"
 #include "support/run_shell.h"
@@ -119,6 +122,32 @@ TEST(CliInfo, PeaksAreTheLeastAndGreatestValueOfEachBucketOfWhatSoxDecodes) {
       const auto buckets = result.out.find("bucket 0:");
       ASSERT_NE(buckets, std::string::npos) << result.out;
       EXPECT_EQ(result.out.substr(buckets), PlainPeaks(decoded, n)) << file.name << ", " << n << " buckets";
+    }
+  }
+}
+
+// With buckets the file is read once, the peak taken from them: it is still that of every value
+// read, a lone value after the last whole frame too.
+TEST(CliInfo, ThePeakIsTheSameWithBucketsAsWithout) {
+  TempFolder folder;
+  Bytes streamed = Wav(2, 8000, {1, -300, 2, 4});
+  PutLe32(streamed, 40, 0xFFFFFFFF);
+  const std::vector<std::pair<std::string, Bytes>> files = {
+      {"lone.wav", Wav(2, 8000, {1, -2, 3, 4, -9000})},
+      {"lowest.wav", Wav(1, 8000, {5, -32768, 32767, 0})},
+      {"silent.wav", Wav(2, 8000, {0, 0, 0, 0})},
+      {"empty.wav", Wav(1, 8000, {})},
+      {"streamed.wav", streamed},
+  };
+  for (const auto& [name, bytes] : files) {
+    folder.Put(name, bytes);
+    const auto plain = RunCli({"info", "--field", "peak", name}, folder.path.string());
+    ASSERT_EQ(plain.status, 0) << name << ": " << plain.err;
+    for (const char* buckets : {"1", "3", "50"}) {
+      const auto result = RunCli({"info", "--peaks", buckets, name}, folder.path.string());
+      ASSERT_EQ(result.status, 0) << name << ": " << result.err;
+      EXPECT_NE(result.out.find("\npeak: " + plain.out), std::string::npos) << name << ", " << buckets << ": " << result.out;
+      EXPECT_EQ(result.err, plain.err) << name;
     }
   }
 }

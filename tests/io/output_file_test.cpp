@@ -228,11 +228,12 @@ TEST(DiskFileSystem, ExistsOnlyForAFileThatAnOutputWouldReplace) {
   for (const auto& c : cases) EXPECT_EQ(files.Exists(folder / c.name), c.exists) << c.name;
 }
 
+// Copies of several mebibytes, each block in its place: no stretch of the bytes repeats.
 TEST(DiskFileSystem, CopyFromCopiesExactlyTheBytesAsked) {
   TempFolder folder;
   std::string source = folder / "in.raw";
-  std::string bytes(300000, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  std::string bytes(3000000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 65521);
   Spit(source, bytes);
   DiskFileSystem files;
   auto in = files.OpenRead(source);
@@ -240,7 +241,8 @@ TEST(DiskFileSystem, CopyFromCopiesExactlyTheBytesAsked) {
   auto out = files.CreateOutput(folder / "out.raw");
   out->Write(AsBytes(std::string("head")));
   EXPECT_EQ(out->CopyFrom(*in, 200000), 200000u);
-  EXPECT_EQ(out->CopyFrom(*in, 1000000), 300000u - 200044u);
+  EXPECT_EQ(out->CopyFrom(*in, 2500000), 2500000u);
+  EXPECT_EQ(out->CopyFrom(*in, 1000000), 3000000u - 2700044u);
   out->Commit();
   EXPECT_EQ(Slurp(folder / "out.raw"), "head" + bytes.substr(44));
 }
