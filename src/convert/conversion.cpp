@@ -99,15 +99,16 @@ Outcome Convert(CommandContext& context) {
   const std::uint32_t sampleRate = SampleRateOf(header);
 
   // The new layout: mono becomes stereo in the chosen one; anything else is taken as stereo
-  // and keeps the chosen value of each whole frame.
+  // and keeps the chosen value of each whole frame. Leaving the form with Esc or Cancel ends the
+  // run before the output exists.
   ChannelMap map = ChannelMap::Both;
   if (mono) {
     CMonoOrStereoDlg form;
-    host.ShowModal(form);
+    if (host.ShowModal(form) != ModalResult::Ok) return Outcome::Ended;
     map = MonoPlacementFromIndex(form.m_channelChoice);
   } else {
     CStereoToMonoDlg form;
-    host.ShowModal(form);
+    if (host.ShowModal(form) != ModalResult::Ok) return Outcome::Ended;
     map = StereoReductionFromIndex(form.m_channelChoice);
   }
   const std::uint64_t valuesRead = mono ? n : n / 2 * 2;

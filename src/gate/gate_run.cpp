@@ -101,10 +101,13 @@ std::optional<GateRun> AskForRun(Host& host, FileSystem& files, GateState& state
   if (state.gateCancelled || !mono || unreadable) {
     run.threshold = kThresholdOfACancelledRun;
   } else if (form.m_outputMode == 1) {
+    // Left with Esc or Cancel, the layout's form cancels the run as the first form's Cancel does.
     CStereoOutputDlg layoutForm;
     layoutForm.m_stereoLayout = 0;
-    host.ShowModal(layoutForm);
-    run.stereo = StereoLayoutFromIndex(layoutForm.m_stereoLayout);
+    if (host.ShowModal(layoutForm) == ModalResult::Ok)
+      run.stereo = StereoLayoutFromIndex(layoutForm.m_stereoLayout);
+    else
+      run.threshold = kThresholdOfACancelledRun;
   }
 
   if (run.threshold >= kCancellingThreshold) {

@@ -30,16 +30,6 @@ void CSecondMonoNameDlg::OnOk() {
   host().ShowModal(notice);
 }
 
-// There is no Cancel button; Esc keeps the preset, which must be a usable name too.
-void CSecondMonoNameDlg::OnCancel() {
-  if (Acceptable()) {
-    Close(ModalResult::Cancel);
-    return;
-  }
-  CFilenameErrorDlg notice;
-  host().ShowModal(notice);
-}
-
 CTimeParametersDlg::CTimeParametersDlg() : Form(kForm) {
   BindInteger(kRepetitionsEdit, m_repetitions);
   BindRadio(kShapeButtons[0], m_tempoShape);

@@ -131,16 +131,18 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   auto output = CreateSoundOutput(context.files, outputName, context.output);
   output->Write(headerBytes);
 
-  // What a mono beat becomes, and the second file's name for two mono files.
+  // What a mono beat becomes, and the second file's name for two mono files. From here on a
+  // form left with Esc, its close box or Cancel ends the run: the outputs made so far are
+  // dropped unwritten.
   std::unique_ptr<OutputFile> second;
   if (!stereoBeat) {
     CStereoOrMonoDlg kind;
-    host.ShowModal(kind);
+    if (host.ShowModal(kind) != ModalResult::Ok) return Outcome::Ended;
     outputKind = OutputKindFromIndex(kind.m_outputKind);
     if (outputKind == OutputKind::TwoMono) {
       CSecondMonoNameDlg secondName(context.files, inputName, outputName);
       secondName.m_name = DefaultSecondName(outputName);
-      host.ShowModal(secondName);
+      if (host.ShowModal(secondName) != ModalResult::Ok) return Outcome::Ended;
       second = CreateSoundOutput(context.files, secondName.m_name, context.output);
       second->Write(headerBytes);
     }
@@ -158,7 +160,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   time.m_tempoShape = static_cast<int>(CurveShape::Constant);
   time.m_minTempo = static_cast<double>(h) * static_cast<double>(0.1f);
   time.m_maxTempo = 2 * time.m_minTempo;
-  host.ShowModal(time);
+  if (host.ShowModal(time) != ModalResult::Ok) return Outcome::Ended;
   const TempoCurve curve(CurveShapeFromIndex(time.m_tempoShape), time.m_minTempo, time.m_maxTempo, kBeats, shared.pi);
 
   // Projected length, and the length the amplitude curve and the sweeps run over.
@@ -167,12 +169,11 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const std::int64_t curveLength =
       curve.Shape() == CurveShape::Constant ? kBeats * sampleCount : Trunc64(sampleRate * totalTime);
 
-  // Projected time; Quit ends the run with nothing written, an existing output as it was.
+  // Projected time; Quit, as Esc, ends the run with nothing written, an existing output as it was.
   CProjectedTimeDlg projected;
   projected.m_projectedTime = ProjectedTimeText(totalTime);
   projected.m_quit = false;
-  host.ShowModal(projected);
-  if (projected.m_quit) return Outcome::Ended;
+  if (host.ShowModal(projected) != ModalResult::Ok) return Outcome::Ended;
 
   // Stereo placement of a mono beat.
   const bool stereoFromMono = !stereoBeat && outputKind != OutputKind::Mono;
@@ -180,14 +181,14 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   if (stereoFromMono) {
     CMonoToStereoDlg placement;
     placement.m_panMode = static_cast<int>(PanMode::LeftToRight);
-    host.ShowModal(placement);
+    if (host.ShowModal(placement) != ModalResult::Ok) return Outcome::Ended;
     const PanMode panMode = PanModeFromIndex(placement.m_panMode);
     std::int64_t panPeriod = 0;
     if (panMode >= PanMode::PingPongLeft) {
       CPanPeriodDlg& period = state.panPeriod;
       period.m_samples = static_cast<std::int32_t>(std::min<std::int64_t>(sampleCount, std::numeric_limits<std::int32_t>::max()));
       period.m_seconds = static_cast<float>(static_cast<double>(sampleCount) / sampleRate);
-      host.ShowModal(period);
+      if (host.ShowModal(period) != ModalResult::Ok) return Outcome::Ended;
       panPeriod = period.m_samples;
     }
     pan.emplace(panMode, panPeriod, curveLength);
@@ -198,7 +199,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   considerations.m_maxAmplitude = static_cast<float>(peakScale);
   considerations.m_minAmplitude = 0.1f;
   considerations.m_amplitudeShape = static_cast<int>(CurveShape::Constant);
-  host.ShowModal(considerations);
+  if (host.ShowModal(considerations) != ModalResult::Ok) return Outcome::Ended;
   const AmplitudeCurve amplitude(CurveShapeFromIndex(considerations.m_amplitudeShape), considerations.m_minAmplitude,
                                  considerations.m_maxAmplitude, curveLength, shared.pi);
 
