@@ -222,7 +222,10 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
 void FormDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Place();
-  FocusFirstField();
+  if (form_.FocusControl() == kNoId)
+    FocusFirstField();
+  else
+    SelectRefused();
 }
 
 // A form placed from the owner's corner may reach past a small screen; it is pulled back so
@@ -329,7 +332,8 @@ bool FormDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-// After a refused OK the refused field gets the focus with its text selected.
+// After a refused OK, or on opening again after its file was refused, the refused field gets
+// the focus with its text selected.
 void FormDialog::SelectRefused() {
   QWidget* widget = ControlWidget(form_.FocusControl());
   if (!widget) return;

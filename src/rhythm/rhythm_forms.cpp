@@ -28,6 +28,7 @@ void CSecondMonoNameDlg::OnOk() {
   }
   CFilenameErrorDlg notice;
   host().ShowModal(notice);
+  Select(kNameEdit);
 }
 
 CTimeParametersDlg::CTimeParametersDlg() : Form(kForm) {

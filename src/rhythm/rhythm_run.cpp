@@ -82,53 +82,58 @@ void Commit(std::unique_ptr<OutputFile>& second, std::unique_ptr<OutputFile>& ou
   }
 }
 
-Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
+struct BeatFile {
+  BeatHeader header;
+  Beat beat;
+};
+
+// The beat: the header block, its rate, channels and data tag, then its values from the start of
+// its data on. It is read and checked before any output exists, so a file that holds no usable
+// beat leaves nothing behind.
+BeatFile ReadBeatFile(FileSystem& files, const std::string& inputName, const std::string& outputName) {
+  auto input = OpenSound(files, inputName).stream;
+  const std::uint64_t fileLength = input->Size();
+  BeatFile file{ReadBeatHeader(*input), {}};
+  CheckFiveBeatsFit(outputName, file.header, AnnouncedValues(fileLength, file.header));
+  input->Seek(DataStart(file.header));
+  file.beat = ReadBeat(*input, AnnouncedValues(fileLength, file.header));
+  if (file.beat.values.size() < static_cast<std::size_t>(file.header.channels))
+    throw FileError("Cannot read", inputName, "it holds no sound");
+  if (file.beat.peak == 0) throw FileError("Cannot read", inputName, "its beat is silent");
+  return file;
+}
+
+// Everything after "Enter File Names". A refused beat or output name is told before anything is
+// written (FieldRefused), and the form is shown again where the host asks again.
+Outcome WriteRhythm(CommandContext& context, RhythmState& state) {
   Host& host = context.host;
   SharedState& shared = context.shared;
   CFileNamesDlg& names = context.fileNames;
 
-  // File names: cancelled, or no input given, ends the run with no file opened. A typed input
-  // is the next run's preset, as one chosen with "Input File" is.
+  // A typed input is the next run's preset, as one chosen with "Input File" is.
   OutputKind outputKind = OutputKind::StereoBeat;
-  names.m_inputName = shared.currentInputName;
-  names.m_outputName = shared.currentInputName;
-  if (host.ShowModal(names) != ModalResult::Ok) return Outcome::NotWritten;
-  if (names.m_inputName.empty()) {
-    host.Notice(std::string(kAppTitle), "The beat's file name is empty; name the WAV file to read.");
-    return Outcome::NotWritten;
-  }
+  if (names.m_inputName.empty())
+    throw FieldRefused(CFileNamesDlg::kInputEdit, "The beat's file name is empty; name the WAV file to read.");
   shared.currentInputName = names.m_inputName;
   const std::string inputName = names.m_inputName;
   const std::string outputName = names.m_outputName;
-  if (context.files.SameFile(inputName, outputName)) {
-    host.Notice(std::string(kAppTitle),
-                "Cannot write '" + outputName + "': it is the input file; choose another output name.");
-    return Outcome::NotWritten;
-  }
+  if (context.files.SameFile(inputName, outputName))
+    throw FieldRefused(CFileNamesDlg::kOutputEdit,
+                       "Cannot write '" + outputName + "': it is the input file; choose another output name.");
 
   ChooseFormat(outputName, context.output);
-
-  // The beat: the header block, its rate, channels and data tag, then its values from the start
-  // of its data on. It is read and checked before any output exists, so a file that holds no
-  // usable beat leaves nothing behind.
-  auto input = OpenSound(context.files, inputName).stream;
-  const std::uint64_t fileLength = input->Size();
-  const BeatHeader header = ReadBeatHeader(*input);
+  const auto [header, beat] =
+      OfField(CFileNamesDlg::kInputEdit, [&] { return ReadBeatFile(context.files, inputName, outputName); });
   shared.sampleRate = header.sampleRate;
   const std::int32_t sampleRate = header.sampleRate;
-  CheckFiveBeatsFit(outputName, header, AnnouncedValues(fileLength, header));
-  input->Seek(DataStart(header));
-  const Beat beat = ReadBeat(*input, AnnouncedValues(fileLength, header));
-  input.reset();
   const bool stereoBeat = header.channels == 2;
   const auto sampleCount = static_cast<std::int64_t>(beat.values.size()) / header.channels;  // frames
-  if (sampleCount == 0) throw FileError("Cannot read", inputName, "it holds no sound");
-  if (beat.peak == 0) throw FileError("Cannot read", inputName, "its beat is silent");
   const double peakScale = 32767.0 / beat.peak;
 
   // The output, opened with the copied header bytes and room for its data size.
   const auto headerBytes = std::span(header.block).first(DataStart(header));
-  auto output = CreateSoundOutput(context.files, outputName, context.output);
+  auto output = OfField(CFileNamesDlg::kOutputEdit,
+                        [&] { return CreateSoundOutput(context.files, outputName, context.output); });
   output->Write(headerBytes);
 
   // What a mono beat becomes, and the second file's name for two mono files. From here on a
@@ -140,10 +145,18 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
     if (host.ShowModal(kind) != ModalResult::Ok) return Outcome::Ended;
     outputKind = OutputKindFromIndex(kind.m_outputKind);
     if (outputKind == OutputKind::TwoMono) {
+      // A refused second name is asked again, where the host asks again.
       CSecondMonoNameDlg secondName(context.files, inputName, outputName);
       secondName.m_name = DefaultSecondName(outputName);
-      if (host.ShowModal(secondName) != ModalResult::Ok) return Outcome::Ended;
-      second = CreateSoundOutput(context.files, secondName.m_name, context.output);
+      while (!second) {
+        if (host.ShowModal(secondName) != ModalResult::Ok) return Outcome::Ended;
+        try {
+          second = OfField(CSecondMonoNameDlg::kNameEdit,
+                           [&] { return CreateSoundOutput(context.files, secondName.m_name, context.output); });
+        } catch (const FieldRefused& refused) {
+          if (!ShowAgain(host, secondName, refused)) return Outcome::NotWritten;
+        }
+      }
       second->Write(headerBytes);
     }
   }
@@ -250,6 +263,17 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   if (shaper.Clipped() > 0) host.Notice(std::string(kAppTitle), ClippedText(shaper.Clipped()));
   if (considerations.m_play == 1) host.Play(outputName);
   return Outcome::Written;
+}
+
+// File names: cancelled ends the run with no file opened. The output starts empty, never as the
+// beat, so that OK on what the form opens with does not write over the beat.
+Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
+  CFileNamesDlg& names = context.fileNames;
+  names.m_inputName = context.shared.currentInputName;
+  names.m_outputName.clear();
+  return UntilAccepted(
+      context.host, names, [&] { return context.host.ShowModal(names) == ModalResult::Ok; },
+      [&] { return WriteRhythm(context, state); });
 }
 
 }  // namespace
