@@ -55,6 +55,7 @@ class CMainFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildCommandTable();
@@ -76,6 +77,7 @@ class CMainFrame : public QMainWindow {
   StatusOverlay* surface_;
   HelpWindow* help_;
   std::map<int, std::function<void()>> handlers_;
+  bool wrapping_ = false;  // Left goes round the bar's end
 };
 
 }  // namespace beatloom

@@ -119,5 +119,51 @@ TEST(Smoke, CtrlNAndGenerateRhythmFromTheBarWorkUnderXvfb) {
   KeepPicture(names, "beatloom-rhythm-form103.png");
 }
 
+// The columns of the menu bar's rows (the top `rows` of the window) drawn in the highlight's
+// blue, as first and last; {-1, -1} where there are none.
+std::pair<int, int> HighlightedColumns(const QImage& window, int rows) {
+  int first = -1, last = -1;
+  for (int x = 0; x < window.width(); ++x) {
+    int blue = 0;
+    for (int y = 0; y < rows; ++y) {
+      const QColor c = window.pixelColor(x, y);
+      blue += c.blue() > c.red() + 60 && c.blue() > 120;
+    }
+    if (blue < rows / 3) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  return {first, last};
+}
+
+// After Alt the first entry of the bar is drawn highlighted, and Right moves the highlight to
+// the next one, on the program's own display with its own style.
+TEST(Smoke, AltHighlightsTheFirstEntryAndRightMovesItUnderXvfb) {
+  if (!HaveDisplayTools({"xvfb-run", "xwd", "xdotool"}))
+    GTEST_SKIP() << "xvfb-run, xwd or xdotool is missing (Debian packages xvfb, x11-apps, xdotool): no keys on a display";
+  TestApp();
+  QTemporaryDir folder;
+  const QString before = folder.filePath("before.xwd"), alt = folder.filePath("alt.xwd"),
+                right = folder.filePath("right.xwd");
+  RunWithTheProgram(folder,
+                    "xwd -silent -name Beatloom -out \"$1\" &&\n"
+                    "xdotool key alt && sleep 0.5 && xwd -silent -name Beatloom -out \"$2\" &&\n"
+                    "xdotool key Right && sleep 0.5 && xwd -silent -name Beatloom -out \"$3\"",
+                    {before, alt, right});
+  const QImage plain = ReadXwdFile(before), first = ReadXwdFile(alt), second = ReadXwdFile(right);
+  ASSERT_FALSE(plain.isNull() || first.isNull() || second.isNull());
+  constexpr int kBarRows = 20;
+  EXPECT_EQ(HighlightedColumns(plain, kBarRows), std::make_pair(-1, -1));
+  const auto [firstStart, firstEnd] = HighlightedColumns(first, kBarRows);
+  const auto [secondStart, secondEnd] = HighlightedColumns(second, kBarRows);
+  EXPECT_GE(firstStart, 0);
+  EXPECT_LT(firstStart, 20);
+  EXPECT_GT(firstEnd, firstStart + 40);
+  EXPECT_GE(secondStart, firstEnd - 2);
+  EXPECT_GT(secondEnd, secondStart + 20);
+  KeepPicture(first, "beatloom-menu-after-alt.png");
+  KeepPicture(second, "beatloom-menu-after-alt-right.png");
+}
+
 }  // namespace
 }  // namespace beatloom::test
