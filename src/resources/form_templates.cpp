@@ -163,7 +163,37 @@ std::vector<FormTemplate> MakeTemplates() {
   };
 }
 
+struct Caption {
+  int form;
+  int edit;
+  std::string_view text;
+};
+
+const Caption kCaptions[] = {
+    {FileNamesIds::kForm, FileNamesIds::kInputEdit, "Input File"},
+    {FileNamesIds::kForm, FileNamesIds::kOutputEdit, "Output"},
+    {SecondMonoNameIds::kForm, SecondMonoNameIds::kNameEdit, "2nd mono filename"},
+    {PanPeriodIds::kForm, PanPeriodIds::kSamplesEdit, "Number of Samples"},
+    {PanPeriodIds::kForm, PanPeriodIds::kSecondsEdit, "Time (secs)"},
+    {TimeParametersIds::kForm, TimeParametersIds::kRepetitionsEdit, "Total Number of Repetitions"},
+    {TimeParametersIds::kForm, TimeParametersIds::kMaxTempoEdit, "Maximum Tempo"},
+    {TimeParametersIds::kForm, TimeParametersIds::kMinTempoEdit, "Minimum Tempo"},
+    {ProjectedTimeIds::kForm, ProjectedTimeIds::kTimeEdit, "Projected Time"},
+    {FinalConsiderationsIds::kForm, FinalConsiderationsIds::kMaxEdit, "Maximum"},
+    {FinalConsiderationsIds::kForm, FinalConsiderationsIds::kMinEdit, "Minimum"},
+    {GateParamsIds::kForm, GateParamsIds::kOutputEdit, "Output Wav file"},
+    {GateParamsIds::kForm, GateParamsIds::kThresholdEdit, "16-bit Threshold"},
+    {GateParamsIds::kForm, GateParamsIds::kIndependentEdit, "Independent Wav File"},
+    {GateParamsIds::kForm, GateParamsIds::kDependentEdit, "Dependent Wav File"},
+};
+
 }  // namespace
+
+std::string_view EditCaption(int formId, int editId) {
+  for (const Caption& caption : kCaptions)
+    if (caption.form == formId && caption.edit == editId) return caption.text;
+  throw std::logic_error("no caption for edit " + std::to_string(editId) + " of form " + std::to_string(formId));
+}
 
 const ControlTemplate* FormTemplate::Find(int controlId) const {
   for (const auto& control : controls)
