@@ -1,3 +1,6 @@
+#include <functional>
+
+#include <QAccessible>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -74,6 +77,28 @@ TEST(MenuBar, IsMenu128InItsOrderWithQuitAtTheRightEnd) {
       {"&Quit", 32775, true, true, {}},
   };
   EXPECT_EQ(Bar(test.Frame()), expected);
+}
+
+// Assistive technology reads every entry by its text alone: no '&', no keys after a tab.
+TEST(MenuBar, EntriesAreNamedByTheirTextAlone) {
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  QStringList names;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+    if (!node) return;
+    if (node->role() == QAccessible::MenuItem) names << node->text(QAccessible::Name);
+    for (int i = 0; i < node->childCount(); ++i) walk(node->child(i));
+  };
+  walk(QAccessible::queryAccessibleInterface(test.Frame().menuBar()));
+  for (QAction* action : test.Frame().menuBar()->actions())
+    if (action->menu()) walk(QAccessible::queryAccessibleInterface(action->menu()));
+  EXPECT_TRUE(names.contains("Generate Rhythm"));
+  EXPECT_TRUE(names.contains("Help Topics"));
+  EXPECT_TRUE(names.contains("Quit"));
+  for (const QString& name : names) {
+    EXPECT_FALSE(name.contains('\t')) << name.toStdString();
+    EXPECT_FALSE(name.contains('&')) << name.toStdString();
+  }
 }
 
 TEST(MenuBar, AnEntryWithoutPopupRunsItsCommandWhenClickedOnTheBar) {
