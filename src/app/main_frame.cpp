@@ -11,7 +11,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWhatsThis>
 
 #include "app/beatloom_app.h"
@@ -220,6 +222,29 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// The window manager places a restored frame some time after it says so, and tells its frame's
+// size later still: the frame is checked a few times over the next half second.
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  constexpr Qt::WindowStates kLarge = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+  if (!(change->oldState() & Qt::WindowMaximized) || (windowState() & kLarge)) return;
+  for (const int ms : {0, 100, 250, 500}) QTimer::singleShot(ms, this, &CMainFrame::FitRestored);
+}
+
+void CMainFrame::FitRestored() {
+  constexpr Qt::WindowStates kLarge = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+  if (!screen() || (windowState() & kLarge)) return;
+  const QRect room = screen()->availableGeometry();
+  const QRect frame = frameGeometry();
+  if (room.contains(frame)) return;
+  const QSize decoration = frame.size() - size();
+  resize((room.size() - decoration).boundedTo(kMaximizedSize));
+  // A move places the frame's corner.
+  move(room.topLeft());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -56,6 +56,7 @@ class CMainFrame : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildCommandTable();
@@ -64,6 +65,9 @@ class CMainFrame : public QMainWindow {
   void FillList(QMenu& popup, MenuList list);
   void AddShortcuts();
   void OnHelpContents();
+  // A frame restored from maximized is brought inside the screen's available area, its window
+  // manager's frame included, once the window manager has placed it.
+  void FitRestored();
 
   CBeatloomApp& app_;
   std::shared_ptr<DiskFileSystem> disk_ = std::make_shared<DiskFileSystem>();
