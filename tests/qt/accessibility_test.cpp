@@ -64,8 +64,11 @@ TEST(Accessibility, EveryControlOfEveryFormHasItsRoleAndName) {
       EXPECT_TRUE(seen.contains(expected)) << "role " << expected.first << " named \"" << expected.second << '"';
     }
     // No edit goes unnamed.
-    for (const auto& [role, name] : seen)
-      if (role == QAccessible::EditableText) EXPECT_FALSE(name.empty());
+    for (const auto& [role, name] : seen) {
+      if (role == QAccessible::EditableText) {
+        EXPECT_FALSE(name.empty());
+      }
+    }
     dialog.hide();
   }
 }
