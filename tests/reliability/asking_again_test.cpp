@@ -175,6 +175,23 @@ TEST(AskingAgain, ElsewhereARefusalEndsTheRun) {
   }
 }
 
+// "Generate Rhythm" opens with the beat last chosen and no output name, so that OK on what it
+// opens with never names the beat as the output; the name then refused is the output's.
+TEST(AskingAgain, TheRhythmsOutputStartsEmpty) {
+  AskingSession s;
+  ScriptedHost& host = s.session.host;
+  s.session.process.shared.currentInputName = "beat.wav";
+  s.session.process.fileNames.m_outputName = "beat.wav";
+  host.Script<Names>({});
+  host.Script<Names>({A::Escape()});
+  EXPECT_EQ(s.session.Run(kCmdGenerateRhythm), Outcome::NotWritten);
+  ASSERT_EQ(host.ShownIds(), (std::vector<int>{Names::kForm, Names::kForm}));
+  EXPECT_EQ(host.Shown()[0].texts.at(Names::kInputEdit), "beat.wav");
+  EXPECT_EQ(host.Shown()[0].texts.at(Names::kOutputEdit), "");
+  EXPECT_EQ(host.Shown()[1].selected, Names::kOutputEdit);
+  EXPECT_EQ(s.disk.Get("beat.wav"), test::Wav(1, 8000, AskingSession::Loud(800)));
+}
+
 // "Filename Error" leaves the output field selected, in both forms that name an output.
 TEST(AskingAgain, FilenameErrorSelectsTheOutput) {
   AskingSession s;
