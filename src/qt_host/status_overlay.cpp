@@ -17,8 +17,8 @@ namespace beatloom {
 
 namespace {
 
-// The band to assistive technology: a text named "Results" that reads as its lines, told each
-// time they change.
+// The band to assistive technology: a text named "Results" whose description is its lines, told
+// each time they change.
 class BandAccessible : public QAccessibleWidget {
  public:
   explicit BandAccessible(StatusOverlay* band) : QAccessibleWidget(band, QAccessible::StaticText) {}
@@ -26,7 +26,7 @@ class BandAccessible : public QAccessibleWidget {
   QString text(QAccessible::Text kind) const override {
     const auto* band = static_cast<const StatusOverlay*>(widget());
     if (kind == QAccessible::Name) return QStringLiteral("Results");
-    if (kind == QAccessible::Description || kind == QAccessible::Value) return band->Lines().join('\n');
+    if (kind == QAccessible::Description) return band->Lines().join('\n');
     return QAccessibleWidget::text(kind);
   }
 };
@@ -106,8 +106,6 @@ QStringList StatusOverlay::Lines() const {
 void StatusOverlay::Told() {
   QAccessibleEvent description(this, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&description);
-  QAccessibleValueChangeEvent value(this, Lines().join('\n'));
-  QAccessible::updateAccessibility(&value);
 }
 
 QRect StatusOverlay::ClientArea() const {
