@@ -63,7 +63,6 @@ bool CBeatloomApp::InitInstance(const QStringList& arguments) {
 
 int CBeatloomApp::Run() {
   const int status = QApplication::exec();
-  if (quitting_) return 0;
   ExitInstance();
   return status;
 }
@@ -128,10 +127,7 @@ void CBeatloomApp::OnAbout() {
   frame_->WindowHost().ShowModal(about);
 }
 
-void CBeatloomApp::OnQuit() {
-  // Ends the loop at once; Run then skips the normal end, so no settings are written.
-  quitting_ = true;
-  QCoreApplication::exit(0);
-}
+// Ends the program as the frame's close box does, so that the same settings are written.
+void CBeatloomApp::OnQuit() { frame_->close(); }
 
 }  // namespace beatloom

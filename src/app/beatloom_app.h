@@ -53,7 +53,6 @@ class CBeatloomApp {
   std::unique_ptr<QSettings> settings_;
   RecentFileList recent_;
   std::unique_ptr<CMainFrame> frame_;
-  bool quitting_ = false;
   int cascaded_ = 0;  // sound documents placed since the steps last started at the top
 };
 

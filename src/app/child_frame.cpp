@@ -46,7 +46,12 @@ void CChildFrame::BuildSoundView(OverviewThreads& reading) {
   auto* hint = new QLabel(tr("Zoom: Ctrl+wheel, + and -"));
   hint->setEnabled(false);
   waveform_ = new WaveformView(*document_, reading);
+  waveform_->setAccessibleName(tr("Waveform"));
+  waveform_->setAccessibleDescription(QFileInfo(document_->PathName()).fileName());
   scroll_ = new TimeScrollBar(*waveform_);
+  scroll_->setAccessibleName(tr("Time"));
+  play->setAccessibleName(tr("Play"));
+  stop->setAccessibleName(tr("Stop"));
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(play);

@@ -1,14 +1,19 @@
 #include "app/main_frame.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWhatsThis>
 
 #include "app/beatloom_app.h"
@@ -32,11 +37,28 @@ StatusOverlay::Start TextsOf(int command) {
   return StatusOverlay::Start::Own;
 }
 
-// An entry's text, with the keys that do the same beside it.
-QString EntryText(const MenuItem& entry) {
-  if (entry.keys.empty()) return ToQString(entry.text);
-  const QKeySequence keys(ToQString(entry.keys), QKeySequence::PortableText);
-  return ToQString(entry.text) + '\t' + keys.toString(QKeySequence::NativeText);
+// An entry with the keys that do the same shown beside it. The keys are the frame's own
+// shortcut; the entry's act only inside its open popup, so its name stays its text alone.
+QAction* AddPopupEntry(QMenu& popup, const MenuItem& entry) {
+  QAction* action = popup.addAction(ToQString(entry.text));
+  if (!entry.keys.empty()) {
+    action->setShortcut(QKeySequence(ToQString(entry.keys), QKeySequence::PortableText));
+    action->setShortcutContext(Qt::WidgetShortcut);
+  }
+  return action;
+}
+
+QAction* FirstEntry(const QMenuBar& bar) {
+  for (QAction* action : bar.actions())
+    if (!action->isSeparator() && action->isEnabled() && action->isVisible()) return action;
+  return nullptr;
+}
+
+// An entry after the bar's separator, at its right end.
+bool AtRightEnd(const QMenuBar& bar, const QAction* entry) {
+  const auto actions = bar.actions();
+  const auto separator = std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->isSeparator(); });
+  return std::find(separator, actions.end(), entry) != actions.end();
 }
 
 }  // namespace
@@ -99,6 +121,7 @@ void CMainFrame::BuildMenuBar() {
   // stays free for a maximized document's buttons.
   QMenuBar& bar = *menuBar();
   bar.setStyle(new RightEndMenuStyle(&bar));
+  bar.installEventFilter(this);
   bool separated = false;
   for (const MenuItem& item : MainMenuBar()) {
     if (item.rightEnd && !separated) separated = bar.addSeparator() != nullptr;
@@ -132,7 +155,7 @@ void CMainFrame::AddEntry(QMenuBar& bar, const MenuItem& item) {
     if (entry.IsSeparator())
       popup->addSeparator();
     else
-      bind(popup->addAction(EntryText(entry)), entry);
+      bind(AddPopupEntry(*popup, entry), entry);
   }
   if (item.list != MenuList::None)
     connect(popup, &QMenu::aboutToShow, this, [this, popup, list = item.list] { FillList(*popup, list); });
@@ -182,6 +205,47 @@ void CMainFrame::AddShortcuts() {
 }
 
 void CMainFrame::OnHelpContents() { help_->ShowContents(); }
+
+// Left on the bar's first entry, or from its open popup, goes round past the entries at the
+// right end, so that it never lands on Quit unasked: Quit is reached by moving Right onto it.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  auto* bar = qobject_cast<QMenuBar*>(watched);
+  if (!wrapping_ && bar && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Left && bar->activeAction() &&
+      bar->activeAction() == FirstEntry(*bar)) {
+    wrapping_ = true;
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    do {
+      QCoreApplication::sendEvent(bar, &left);
+    } while (bar->activeAction() && bar->activeAction() != FirstEntry(*bar) && AtRightEnd(*bar, bar->activeAction()));
+    wrapping_ = false;
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// The window manager places a restored frame some time after it says so, and tells its frame's
+// size later still: the frame is checked a few times over the next half second.
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  constexpr Qt::WindowStates kLarge = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+  if (!(change->oldState() & Qt::WindowMaximized) || (windowState() & kLarge)) return;
+  for (const int ms : {0, 100, 250, 500}) QTimer::singleShot(ms, this, &CMainFrame::FitRestored);
+}
+
+void CMainFrame::FitRestored() {
+  constexpr Qt::WindowStates kLarge = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+  if (!screen() || (windowState() & kLarge)) return;
+  const QRect room = screen()->availableGeometry();
+  const QRect frame = frameGeometry();
+  if (room.contains(frame)) return;
+  const QSize decoration = frame.size() - size();
+  resize((room.size() - decoration).boundedTo(kMaximizedSize));
+  // A move places the frame's corner.
+  move(room.topLeft());
+}
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   // Documents are never modified, so nothing asks before they close.

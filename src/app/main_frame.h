@@ -55,6 +55,8 @@ class CMainFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildCommandTable();
@@ -63,6 +65,9 @@ class CMainFrame : public QMainWindow {
   void FillList(QMenu& popup, MenuList list);
   void AddShortcuts();
   void OnHelpContents();
+  // A frame restored from maximized is brought inside the screen's available area, its window
+  // manager's frame included, once the window manager has placed it.
+  void FitRestored();
 
   CBeatloomApp& app_;
   std::shared_ptr<DiskFileSystem> disk_ = std::make_shared<DiskFileSystem>();
@@ -76,6 +81,7 @@ class CMainFrame : public QMainWindow {
   StatusOverlay* surface_;
   HelpWindow* help_;
   std::map<int, std::function<void()>> handlers_;
+  bool wrapping_ = false;  // Left goes round the bar's end
 };
 
 }  // namespace beatloom

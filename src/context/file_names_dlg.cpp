@@ -26,6 +26,7 @@ void CFileNamesDlg::OnOk() {
   if (OneName(files_, m_inputName, m_outputName)) {
     CFilenameErrorDlg notice;
     host().ShowModal(notice);
+    Select(kOutputEdit);
     return;
   }
   Close(ModalResult::Ok);

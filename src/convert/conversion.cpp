@@ -59,7 +59,7 @@ Outcome ConvertFrames(CommandContext& context, const std::string& inputName, Sou
   if (resampled)
     source = ResampledFrames(std::move(source), inputName, inChannels, frames, inputRate, layout.sampleRate,
                              layout.width);
-  auto output = context.files.CreateOutput(outputName);
+  auto output = OfField(CFileNamesDlg::kOutputEdit, [&] { return context.files.CreateOutput(outputName); });
   SoundWriter writer(*output, layout, context.output.quality);
   // The frames at the input's own resolution, or the one the output takes, straight into the
   // output's encoder.
@@ -76,45 +76,44 @@ Outcome ConvertFrames(CommandContext& context, const std::string& inputName, Sou
   return Outcome::Written;
 }
 
-Outcome Convert(CommandContext& context) {
+// Everything after "Enter File Names"; a refused input or output name is told before anything
+// is written (FieldRefused).
+Outcome ConvertNamed(CommandContext& context) {
   Host& host = context.host;
-  // File names: the form as its last use left it, its input preset from the file last chosen.
-  CFileNamesDlg& names = context.fileNames;
-  if (!context.shared.currentInputName.empty()) names.m_inputName = context.shared.currentInputName;
-  if (host.ShowModal(names) != ModalResult::Ok) return Outcome::NotWritten;
-
   // The input is the name in the form's input field, which "Input File" fills in.
-  const std::string inputName = names.m_inputName;
+  const std::string inputName = context.fileNames.m_inputName;
   const std::string outputName = context.shared.currentOutputName;
-  if (inputName.empty()) {
-    host.Notice(std::string(kAppTitle), "No input file chosen: choose one with \"Input File\" first.");
-    return Outcome::NotWritten;
-  }
-  if (context.files.SameFile(inputName, outputName)) {
-    host.Notice(std::string(kAppTitle),
-                "Cannot write '" + outputName + "': it is the input file; choose another output name.");
-    return Outcome::NotWritten;
-  }
+  if (inputName.empty())
+    throw FieldRefused(CFileNamesDlg::kInputEdit, "No input file chosen: choose one with \"Input File\" first.");
+  if (context.files.SameFile(inputName, outputName))
+    throw FieldRefused(CFileNamesDlg::kOutputEdit,
+                       "Cannot write '" + outputName + "': it is the input file; choose another output name.");
   ChooseFormat(outputName, context.output);
-  SoundFile sound = OpenSound(context.files, inputName);
-  auto& input = sound.stream;
 
   // The header, its channel byte and rate, and n, the whole 16-bit values after it.
-  const HeaderBlock header = ReadHeaderBlock(*input);
-  const std::uint64_t n = ValuesAfterHeader(*input);
+  SoundFile sound;
+  HeaderBlock header{};
+  std::uint64_t n = 0;
+  OfField(CFileNamesDlg::kInputEdit, [&] {
+    sound = OpenSound(context.files, inputName);
+    header = ReadHeaderBlock(*sound.stream);
+    n = ValuesAfterHeader(*sound.stream);
+  });
+  auto& input = sound.stream;
   const bool mono = ChannelByte(header) == 1;
   const std::uint32_t sampleRate = SampleRateOf(header);
 
   // The new layout: mono becomes stereo in the chosen one; anything else is taken as stereo
-  // and keeps the chosen value of each whole frame.
+  // and keeps the chosen value of each whole frame. Leaving the form with Esc or Cancel ends the
+  // run before the output exists.
   ChannelMap map = ChannelMap::Both;
   if (mono) {
     CMonoOrStereoDlg form;
-    host.ShowModal(form);
+    if (host.ShowModal(form) != ModalResult::Ok) return Outcome::Ended;
     map = MonoPlacementFromIndex(form.m_channelChoice);
   } else {
     CStereoToMonoDlg form;
-    host.ShowModal(form);
+    if (host.ShowModal(form) != ModalResult::Ok) return Outcome::Ended;
     map = StereoReductionFromIndex(form.m_channelChoice);
   }
   const std::uint64_t valuesRead = mono ? n : n / 2 * 2;
@@ -135,7 +134,7 @@ Outcome Convert(CommandContext& context) {
   fields.Check(outputName);
 
   // The output: the copied header with the new layout's fields, then the data block by block.
-  auto output = context.files.CreateOutput(outputName);
+  auto output = OfField(CFileNamesDlg::kOutputEdit, [&] { return context.files.CreateOutput(outputName); });
   output->Write(header);
   fields.Write(*output);
   output->Seek(WavHeader::kSize);
@@ -156,6 +155,15 @@ Outcome Convert(CommandContext& context) {
 
   output->Commit();
   return Outcome::Written;
+}
+
+// File names: the form as its last use left it, its input preset from the file last chosen.
+Outcome Convert(CommandContext& context) {
+  CFileNamesDlg& names = context.fileNames;
+  if (!context.shared.currentInputName.empty()) names.m_inputName = context.shared.currentInputName;
+  return UntilAccepted(
+      context.host, names, [&] { return context.host.ShowModal(names) == ModalResult::Ok; },
+      [&] { return ConvertNamed(context); });
 }
 
 }  // namespace

@@ -6,8 +6,7 @@
 namespace beatloom {
 
 // "Mono or Stereo?": the layout of a stereo file made from a mono one. Created for each use,
-// with "Both Channels" checked, the command line's default; it has no Cancel, and Esc keeps the
-// choice as it was.
+// with "Both Channels" checked, the command line's default.
 class CMonoOrStereoDlg : public Form, public MonoOrStereoIds {
  public:
   CMonoOrStereoDlg() : Form(kForm) { BindRadio(kBothChannels, m_channelChoice); }

@@ -6,8 +6,7 @@
 namespace beatloom {
 
 // "Stereo to Mono?": what the mono file made from a stereo one keeps. Created for each use with
-// "Left Channel Only" checked, the conversion's own choice; like "Mono or Stereo?" it has no
-// Cancel, and Esc keeps the choice as it was.
+// "Left Channel Only" checked, the conversion's own choice.
 class CStereoToMonoDlg : public Form, public StereoToMonoIds {
  public:
   CStereoToMonoDlg() : Form(kForm) { BindRadio(kLeftOnly, m_channelChoice); }

@@ -43,6 +43,7 @@ void CGateParamsDlg::OnOk() {
   if (OutputIsAnInput()) {
     CFilenameErrorDlg notice;
     host().ShowModal(notice);
+    Select(kOutputEdit);
     return;
   }
   Close(ModalResult::Ok);

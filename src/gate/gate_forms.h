@@ -40,7 +40,7 @@ class CGateParamsDlg : public Form, public GateParamsIds {
   FileSystem& files_;
 };
 
-// "Stereo Output": what goes into the two channels. No Cancel: Esc keeps the preset.
+// "Stereo Output": what goes into the two channels.
 class CStereoOutputDlg : public Form, public StereoOutputIds {
  public:
   CStereoOutputDlg() : Form(kForm) { BindRadio(kLayoutFirst, m_stereoLayout); }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "wav/header_block.h"
 #include "wav/header_fields.h"
@@ -15,6 +16,7 @@
 #include "gate/frames.h"
 #include "gate/gate_detector.h"
 #include "gate/gate_passes.h"
+#include "host/exchange.h"
 #include "resources/strings.h"
 
 namespace beatloom {
@@ -30,19 +32,20 @@ constexpr std::string_view kFinishedText = "Process finished.               ";
 constexpr std::string_view kBytesText = " bytes in file.";
 constexpr std::string_view kTransitionsText = " transitions occurred.";
 
-// True when the channel byte of both headers is 1. A file that cannot be read ends the run with
-// its error, unless `skipUnreadable` (after Cancel), when it is passed over.
-bool BothFilesMono(FileSystem& files, const std::string& independent, const std::string& dependent,
-                   bool skipUnreadable) {
-  bool mono = true;
-  for (const std::string* name : {&independent, &dependent}) {
+// The edit of the first of the two files whose channel byte is not 1, or kNoId when both are
+// mono. A file that cannot be read is refused (FieldRefused), unless `skipUnreadable` (after
+// Cancel), when it is passed over.
+int FirstNotMono(FileSystem& files, const CGateParamsDlg& form, bool skipUnreadable) {
+  int notMono = kNoId;
+  for (const auto& [name, edit] : {std::pair{&form.m_independentFile, CGateParamsDlg::kIndependentEdit},
+                                   std::pair{&form.m_dependentFile, CGateParamsDlg::kDependentEdit}}) {
     try {
-      if (LayoutOf(files, *name).channels != 1) mono = false;
-    } catch (const FileError&) {
+      if (OfField(edit, [&] { return LayoutOf(files, *name).channels; }) != 1 && notMono == kNoId) notMono = edit;
+    } catch (const FieldRefused&) {
       if (!skipUnreadable) throw;
     }
   }
-  return mono;
+  return notMono;
 }
 
 // The header's sizes for `samples` output samples, and its layout when the output is stereo.
@@ -64,18 +67,12 @@ struct GateRun {
   bool playBack = false;
 };
 
-// The form with its presets, the mono check and the stereo layout. A cancelled or refused run
-// goes on with a threshold that cancels it, and ends with its text.
-std::optional<GateRun> AskForRun(Host& host, FileSystem& files, GateState& state) {
-  CGateParamsDlg& form = state.params;
-  // Presets; the names and both check boxes keep what the last run left.
-  state.gateCancelled = false;
-  form.m_outputMode = 0;
-  form.m_envelope = static_cast<int>(EnvelopeShape::Sine);
-  form.m_threshold = kPresetThreshold;
-
-  // The form's result is not used: a cancel is known by the flag.
-  host.ShowModal(form);
+// The mono check and the stereo layout after the form. A cancelled or refused run goes on with a
+// threshold that cancels it, and ends with its text; where the host asks again, a refusal after
+// OK shows the form again instead (FieldRefused), with the field at fault selected.
+std::optional<GateRun> CheckRun(Host& host, FileSystem& files, GateState& state) {
+  const CGateParamsDlg& form = state.params;
+  const bool again = host.AsksAgain() && !state.gateCancelled;
   GateRun run;
   run.independentName = form.m_independentFile;
   run.dependentName = form.m_dependentFile;
@@ -83,28 +80,36 @@ std::optional<GateRun> AskForRun(Host& host, FileSystem& files, GateState& state
 
   // Both inputs must be mono, checked also after Cancel, when names that cannot be read are
   // passed over.
-  bool mono = true;
+  int notMono = kNoId;
   bool unreadable = false;
   try {
-    mono = BothFilesMono(files, run.independentName, run.dependentName, state.gateCancelled);
-  } catch (const FileError& error) {
-    host.Notice(std::string(kAppTitle), error.what());
+    notMono = FirstNotMono(files, form, state.gateCancelled);
+  } catch (const FieldRefused& refused) {
+    if (again) throw;
+    host.Notice(std::string(kAppTitle), refused.what());
     unreadable = true;
   }
 
-  if (!mono) {
+  if (notMono != kNoId) {
     CInputErrorDlg notice;
     host.ShowModal(notice);
+    if (again) throw FieldRefused(notMono, "");
   }
 
   run.threshold = form.m_threshold;
-  if (state.gateCancelled || !mono || unreadable) {
+  if (again && run.threshold >= kCancellingThreshold)
+    throw FieldRefused(CGateParamsDlg::kThresholdEdit, FormatInteger(kCancellingThreshold) +
+                                                           " or more cancels the gate; enter a lower threshold.");
+  if (state.gateCancelled || notMono != kNoId || unreadable) {
     run.threshold = kThresholdOfACancelledRun;
   } else if (form.m_outputMode == 1) {
+    // Left with Esc or Cancel, the layout's form cancels the run as the first form's Cancel does.
     CStereoOutputDlg layoutForm;
     layoutForm.m_stereoLayout = 0;
-    host.ShowModal(layoutForm);
-    run.stereo = StereoLayoutFromIndex(layoutForm.m_stereoLayout);
+    if (host.ShowModal(layoutForm) == ModalResult::Ok)
+      run.stereo = StereoLayoutFromIndex(layoutForm.m_stereoLayout);
+    else
+      run.threshold = kThresholdOfACancelledRun;
   }
 
   if (run.threshold >= kCancellingThreshold) {
@@ -145,7 +150,8 @@ Outcome RunGate(CommandContext& context, const GateRun& run) {
 
   // The output's bytes stay beside it until the run commits them.
   OutputFields(frames * SamplesPerFrame(run.stereo), run.stereo, sampleRate).Check(run.outputName);
-  auto output = CreateSoundOutput(context.files, run.outputName, context.output);
+  auto output =
+      OfField(CGateParamsDlg::kOutputEdit, [&] { return CreateSoundOutput(context.files, run.outputName, context.output); });
   output->Write(header);
 
   GatePasses passes(std::move(independent), std::move(dependent), *output, run.stereo);
@@ -180,11 +186,24 @@ Outcome RunGate(CommandContext& context, const GateRun& run) {
   return Outcome::Written;
 }
 
+// The form with its presets; the names and both check boxes keep what the last run left. Its
+// result is not used: a cancel is known by the flag.
 Outcome Gate(CommandContext& context, GateState& state) {
-  const std::optional<GateRun> run = AskForRun(context.host, context.files, state);
-  if (!run) return Outcome::NotWritten;
-  ChooseFormat(run->outputName, context.output);
-  return RunGate(context, *run);
+  CGateParamsDlg& form = state.params;
+  form.m_outputMode = 0;
+  form.m_envelope = static_cast<int>(EnvelopeShape::Sine);
+  form.m_threshold = kPresetThreshold;
+  const auto show = [&] {
+    state.gateCancelled = false;
+    context.host.ShowModal(form);
+    return true;
+  };
+  return UntilAccepted(context.host, form, show, [&] {
+    const std::optional<GateRun> run = CheckRun(context.host, context.files, state);
+    if (!run) return Outcome::NotWritten;
+    ChooseFormat(run->outputName, context.output);
+    return RunGate(context, *run);
+  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "host/exchange.h"
 #include "resources/strings.h"
@@ -54,8 +55,18 @@ void Form::Open(Host& host) {
   host_ = &host;
   open_ = true;
   result_ = ModalResult::Cancel;
-  focus_ = kNoId;
+  focus_ = std::exchange(selectAtOpen_, kNoId);
   LoadFields();
+}
+
+void Form::Select(int control) {
+  At(control);
+  if (open_) {
+    focus_ = control;
+    ++revision_;
+  } else {
+    selectAtOpen_ = control;
+  }
 }
 
 void Form::Close(ModalResult result) {

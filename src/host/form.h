@@ -35,6 +35,9 @@ class Form {
   // The control refused by the exchange of the last press, whose text the host selects; kNoId
   // if that press refused nothing.
   int FocusControl() const { return focus_; }
+  // Selects the edit `control`, whose text the host selects: at once while the form is shown,
+  // otherwise when it opens next (a field whose file the run refused).
+  void Select(int control);
   // Grows whenever a control changes, so that hosts know when to show the controls again.
   std::uint64_t Revision() const { return revision_; }
 
@@ -97,6 +100,7 @@ class Form {
   bool open_ = false;
   ModalResult result_ = ModalResult::Cancel;
   int focus_ = kNoId;
+  int selectAtOpen_ = kNoId;
   std::uint64_t revision_ = 0;
 };
 

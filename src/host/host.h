@@ -18,6 +18,16 @@ class CommandAbandoned : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// "Replace?" answered No: the file `Name()` stays as it was, and the run writes nothing to it.
+class ReplaceDeclined : public CommandAbandoned {
+ public:
+  explicit ReplaceDeclined(const std::string& name) : CommandAbandoned("'" + name + "' was kept"), name_(name) {}
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
 // What a command needs of the platform: forms, the WAV file dialogs, the status surface,
 // messages and playback.
 class Host {
@@ -36,6 +46,10 @@ class Host {
   // Asked before an output replaces the existing file `path`: the window host asks its user;
   // the others replace, as the command line documents.
   virtual bool MayReplace(const std::string& /*path*/) { return true; }
+  // Whether a form whose file was refused (it cannot be read or written, or "Replace?" was
+  // answered No) is shown again, with what was typed, for its user to correct: the window host
+  // does so; the others end the run, as the command line documents.
+  virtual bool AsksAgain() const { return false; }
   // Plays `path` from its frame `first`; only a document window asks.
   virtual void PlayFrom(const std::string& path, std::uint64_t /*first*/) { Play(path); }
   // Stops what Play started, if it still plays; only a document window asks.

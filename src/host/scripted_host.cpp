@@ -7,7 +7,7 @@ void ScriptedHost::Script(int formId, std::vector<FormAction> actions) {
 }
 
 ScriptedHost::ShownForm ScriptedHost::Controls(const Form& form) {
-  ShownForm shown{form.Id(), {}, {}};
+  ShownForm shown{form.Id(), {}, {}, form.FocusControl()};
   for (const auto& control : form.Template().controls) {
     if (control.id == kNoId) continue;
     if (control.kind == ControlKind::Edit) shown.texts[control.id] = form.Text(control.id);

@@ -48,6 +48,8 @@ class ScriptedHost : public Host {
     int id;
     std::map<int, std::string> texts;
     std::map<int, int> checks;
+    // The control selected as it opened (kNoId for none).
+    int selected = kNoId;
   };
 
   void Script(int formId, std::vector<FormAction> actions);
@@ -59,6 +61,9 @@ class ScriptedHost : public Host {
   void AnswerBrowse(std::optional<std::string> path) { browseAnswers_.push_back(std::move(path)); }
   // The next answers to "Replace?"; once they run out, every file is replaced.
   void AnswerReplace(bool replace) { replaceAnswers_.push_back(replace); }
+  // Forms whose file was refused are shown again, as the window host shows them.
+  void AskAgain() { asksAgain_ = true; }
+  bool AsksAgain() const override { return asksAgain_; }
 
   ModalResult ShowModal(Form& form) override;
   std::optional<std::string> BrowseWav(const std::string& title) override;
@@ -123,6 +128,7 @@ class ScriptedHost : public Host {
   int browseCount_ = 0;
   int saveBrowseCount_ = 0;
   int stops_ = 0;
+  bool asksAgain_ = false;
   std::optional<std::string> playing_;
   std::chrono::steady_clock::time_point playStarted_;
 };

@@ -3,7 +3,7 @@
 namespace beatloom {
 
 std::unique_ptr<OutputFile> AskingFileSystem::CreateOutput(const std::string& name) {
-  if (files_.Exists(name) && !mayReplace_(name)) throw CommandAbandoned("'" + name + "' was kept");
+  if (files_.Exists(name) && !mayReplace_(name)) throw ReplaceDeclined(name);
   return files_.CreateOutput(name);
 }
 

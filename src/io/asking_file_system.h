@@ -11,7 +11,7 @@ namespace beatloom {
 
 // Another file system seen through one that asks before an output replaces an existing file
 // (the window program asks its user, Host::MayReplace). A No ends the command before anything
-// is written (CommandAbandoned), leaving that file as it was.
+// is written (ReplaceDeclined), leaving that file as it was.
 class AskingFileSystem : public FileSystem {
  public:
   using Question = std::function<bool(const std::string& name)>;

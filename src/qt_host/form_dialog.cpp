@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QGroupBox>
@@ -60,8 +61,13 @@ void FormDialog::Build(const QIcon& icon) {
   for (const auto& control : layout.controls)
     if (control.kind != ControlKind::GroupBox) MakeControl(control, icon);
 
-  for (const auto& control : layout.controls)
-    if (control.kind == ControlKind::Radio && control.groupStart) radioGroups_.push_back(form_.RadioGroup(control.id));
+  for (const auto& control : layout.controls) {
+    if (control.kind != ControlKind::Radio || !control.groupStart) continue;
+    radioGroups_.push_back(form_.RadioGroup(control.id));
+    auto* group = new QButtonGroup(this);
+    for (int id : radioGroups_.back()) group->addButton(static_cast<QRadioButton*>(widgets_.at(id)));
+    buttonGroups_.push_back(group);
+  }
   AddHelpKeys();
   OrderTabs();
 }
@@ -153,6 +159,7 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
     }
     case ControlKind::Edit: {
       auto* edit = new QLineEdit(this);
+      edit->setAccessibleName(ToQString(EditCaption(form_.Id(), id)));
       connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& typed) {
         form_.UserTyped(id, typed.toStdString());
         Follow();
@@ -180,9 +187,10 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
       widget = new QGroupBox(text, this);
       break;
     case ControlKind::Radio: {
-      // The form keeps its groups exclusive; the buttons only report clicks and keys.
+      // The form keeps its groups exclusive; the buttons only report clicks and keys. Each group
+      // is a button group of its own (Build), so that they are radio buttons to assistive
+      // technology too.
       auto* radio = new QRadioButton(text, this);
-      radio->setAutoExclusive(false);
       radio->installEventFilter(this);
       connect(radio, &QRadioButton::clicked, this, [this, id] {
         form_.UserChecked(id, true);
@@ -222,7 +230,10 @@ QWidget* FormDialog::MakeControl(const ControlTemplate& control, const QIcon& ic
 void FormDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Place();
-  FocusFirstField();
+  if (form_.FocusControl() == kNoId)
+    FocusFirstField();
+  else
+    SelectRefused();
 }
 
 // A form placed from the owner's corner may reach past a small screen; it is pulled back so
@@ -277,7 +288,6 @@ void FormDialog::ShowControls() {
         break;
       }
       case ControlKind::Radio:
-        static_cast<QRadioButton*>(widget)->setChecked(form_.CheckState(control.id) != 0);
         break;
       case ControlKind::CheckBox:
         static_cast<QCheckBox*>(widget)->setCheckState(ToCheckState(form_.CheckState(control.id)));
@@ -285,6 +295,13 @@ void FormDialog::ShowControls() {
       default:
         break;
     }
+  }
+  // A group shows what the form checked, no button included, which its button group allows only
+  // while it is not exclusive.
+  for (std::size_t g = 0; g < radioGroups_.size(); ++g) {
+    buttonGroups_[g]->setExclusive(false);
+    for (int id : radioGroups_[g]) static_cast<QRadioButton*>(widgets_.at(id))->setChecked(form_.CheckState(id) != 0);
+    buttonGroups_[g]->setExclusive(true);
   }
   // Each radio group is one Tab stop: its checked button, or its first.
   for (const auto& group : radioGroups_) {
@@ -329,7 +346,8 @@ bool FormDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-// After a refused OK the refused field gets the focus with its text selected.
+// After a refused OK, or on opening again after its file was refused, the refused field gets
+// the focus with its text selected.
 void FormDialog::SelectRefused() {
   QWidget* widget = ControlWidget(form_.FocusControl());
   if (!widget) return;

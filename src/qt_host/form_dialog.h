@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QIcon>
 
+class QButtonGroup;
+
 #include "host/form.h"
 
 namespace beatloom {
@@ -47,6 +49,8 @@ class FormDialog : public QDialog {
   std::map<int, QWidget*> widgets_;
   // The radio groups' buttons, each group in order.
   std::vector<std::vector<int>> radioGroups_;
+  // Their button groups, in the same order.
+  std::vector<QButtonGroup*> buttonGroups_;
   std::uint64_t shownRevision_ = 0;
   // The controls that Tab reaches, in its order.
   std::vector<QWidget*> tabOrder_;

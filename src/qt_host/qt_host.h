@@ -45,6 +45,7 @@ class QtHost : public Host {
   // The save dialog's question, with No as the default answer; a name that the save dialog
   // confirmed was asked about there.
   bool MayReplace(const std::string& path) override;
+  bool AsksAgain() const override { return true; }
 
  private:
   QWidget* Owner() const;

@@ -30,16 +30,19 @@ std::vector<FormTemplate> MakeTemplates() {
         {K::Static, kNoId, "Output", 119, 63, 44, 12}}},
       {SecondMonoNameIds::kForm, "Enter/Accept 2nd mono Filename", 274, 57,
        {{K::DefaultButton, kIdOk, "OK", 217, 7, 50, 14},
+        {K::Button, kIdCancel, "Cancel", 217, 24, 50, 14},
         {K::Edit, SecondMonoNameIds::kNameEdit, "", 37, 15, 153, 14},
         {K::Static, kNoId, "2nd mono filename", 77, 34, 70, 8}}},
       {PanPeriodIds::kForm, "Enter Pan Period", 166, 73,
        {{K::DefaultButton, kIdOk, "OK", 109, 7, 50, 14},
+        {K::Button, kIdCancel, "Cancel", 109, 24, 50, 14},
         {K::Edit, PanPeriodIds::kSamplesEdit, "", 7, 36, 95, 14},
         {K::Static, kNoId, "Number of Samples", 7, 52, 67, 13},
         {K::Edit, PanPeriodIds::kSecondsEdit, "", 9, 7, 66, 14},
         {K::Static, kNoId, "Time (secs)", 9, 23, 41, 12}}},
-      {TimeParametersIds::kForm, "Enter Time Parameters", 182, 209,
-       {{K::DefaultButton, kIdOk, "OK", 125, 7, 50, 14},
+      {TimeParametersIds::kForm, "Enter Time Parameters", 200, 209,
+       {{K::DefaultButton, kIdOk, "OK", 143, 7, 50, 14},
+        {K::Button, kIdCancel, "Cancel", 143, 24, 50, 14},
         {K::Edit, TimeParametersIds::kRepetitionsEdit, "", 44, 7, 53, 14},
         {K::Static, kNoId, "Total Number of Repetitions", 44, 21, 93, 12},
         {K::Edit, TimeParametersIds::kMaxTempoEdit, "", 43, 31, 40, 14},
@@ -57,6 +60,7 @@ std::vector<FormTemplate> MakeTemplates() {
         Radio(TimeParametersIds::kShapeButtons[7], "Triangular", 49, 177, 47, 10)}},
       {StereoOrMonoIds::kForm, "Stereo or Mono Output?", 161, 97,
        {{K::DefaultButton, kIdOk, "OK", 104, 7, 50, 14},
+        {K::Button, kIdCancel, "Cancel", 104, 24, 50, 14},
         {K::Static, kNoId, "Input is mono - Select", 27, 14, 74, 8},
         {K::GroupBox, kNoId, "File Type", 13, 28, 88, 54},
         Radio(StereoOrMonoIds::kKindButtons[0], "Mono", 17, 41, 69, 10, true),
@@ -73,7 +77,7 @@ std::vector<FormTemplate> MakeTemplates() {
         {K::Button, ProjectedTimeIds::kQuitButton, "Quit", 83, 24, 50, 14},
         {K::Edit, ProjectedTimeIds::kTimeEdit, "", 13, 16, 63, 14},
         {K::Static, kNoId, "Projected Time", 13, 31, 63, 13}}},
-      {MonoToStereoIds::kForm, "Mono-to-Stereo Parameters", 175, 154,
+      {MonoToStereoIds::kForm, "Mono-to-Stereo Parameters", 218, 154,
        {Radio(MonoToStereoIds::kModeButtons[0], "Pan left-to-right with time", 27, 36, 120, 12, true),
         Radio(MonoToStereoIds::kModeButtons[1], "Pan right-to-left with time", 27, 49, 120, 12),
         Radio(MonoToStereoIds::kModeButtons[2], "Ping-Pong starting left", 27, 62, 120, 12),
@@ -82,9 +86,10 @@ std::vector<FormTemplate> MakeTemplates() {
         Radio(MonoToStereoIds::kModeButtons[5], "Scan starting left", 27, 102, 120, 12),
         Radio(MonoToStereoIds::kModeButtons[6], "Scan starting right", 27, 114, 120, 12),
         Radio(MonoToStereoIds::kModeButtons[7], "Scan starting center", 27, 127, 120, 12),
-        {K::DefaultButton, kIdOk, "OK", 118, 7, 50, 14},
+        {K::DefaultButton, kIdOk, "OK", 161, 7, 50, 14},
+        {K::Button, kIdCancel, "Cancel", 161, 24, 50, 14},
         {K::GroupBox, kNoId, "", 20, 27, 134, 120}}},
-      {FinalConsiderationsIds::kForm, "Final Considerations", 320, 156,
+      {FinalConsiderationsIds::kForm, "Final Considerations", 342, 156,
        {Radio(FinalConsiderationsIds::kShapeButtons[0], "Constant Amplitude", 18, 25, 133, 10, true),
         Radio(FinalConsiderationsIds::kShapeButtons[1], "Increase Linearly", 18, 38, 133, 10),
         Radio(FinalConsiderationsIds::kShapeButtons[2], "Decrease Linearly", 18, 51, 133, 10),
@@ -93,7 +98,8 @@ std::vector<FormTemplate> MakeTemplates() {
         Radio(FinalConsiderationsIds::kShapeButtons[5], "Sine Curve", 17, 91, 133, 10),
         Radio(FinalConsiderationsIds::kShapeButtons[6], "Cosine Curve", 17, 105, 133, 10),
         Radio(FinalConsiderationsIds::kShapeButtons[7], "Triangular", 17, 118, 133, 10),
-        {K::DefaultButton, kIdOk, "OK", 263, 7, 50, 14},
+        {K::DefaultButton, kIdOk, "OK", 285, 7, 50, 14},
+        {K::Button, kIdCancel, "Cancel", 285, 24, 50, 14},
         {K::Edit, FinalConsiderationsIds::kMaxEdit, "", 173, 28, 105, 14},
         {K::Static, kNoId, "Maximum", 195, 46, 43, 8},
         {K::Edit, FinalConsiderationsIds::kMinEdit, "", 174, 61, 105, 14},
@@ -127,21 +133,24 @@ std::vector<FormTemplate> MakeTemplates() {
         {K::Edit, GateParamsIds::kIndependentEdit, "", 18, 24, 217, 14},
         {K::Edit, GateParamsIds::kDependentEdit, "", 18, 60, 217, 14},
         {K::CheckBox, GateParamsIds::kPlayBackCheck, "Play back output", 224, 158, 89, 10}}},
-      {StereoOutputIds::kForm, "Stereo Output", 271, 95,
-       {{K::DefaultButton, kIdOk, "OK", 214, 7, 50, 14},
+      {StereoOutputIds::kForm, "Stereo Output", 277, 95,
+       {{K::DefaultButton, kIdOk, "OK", 220, 7, 50, 14},
+        {K::Button, kIdCancel, "Cancel", 220, 24, 50, 14},
         {K::GroupBox, kNoId, "", 28, 23, 186, 58},
         Radio(StereoOutputIds::kLayoutButtons[0], "Independent and processed dependent audio", 33, 34, 163, 10, true),
         Radio(StereoOutputIds::kLayoutButtons[1], "Independent audio and integrator", 33, 49, 163, 10),
         Radio(StereoOutputIds::kLayoutButtons[2], "Processed dependent audio and integrator", 33, 64, 163, 10)}},
-      {MonoOrStereoIds::kForm, "Mono or Stereo?", 155, 98,
-       {{K::DefaultButton, kIdOk, "OK", 98, 7, 50, 14},
+      {MonoOrStereoIds::kForm, "Mono or Stereo?", 180, 98,
+       {{K::DefaultButton, kIdOk, "OK", 123, 7, 50, 14},
+        {K::Button, kIdCancel, "Cancel", 123, 24, 50, 14},
         {K::GroupBox, kNoId, "Output", 14, 25, 104, 59},
         Radio(MonoOrStereoIds::kBothChannels, "Both Channels", 18, 37, 90, 13, true),
         Radio(MonoOrStereoIds::kLeftOnly, "Left Channel Only", 18, 51, 90, 13),
         Radio(MonoOrStereoIds::kRightOnly, "Right Channel Only", 18, 65, 90, 13)}},
       // The question of "Mono or Stereo?" asked the other way, in its style.
-      {StereoToMonoIds::kForm, "Stereo to Mono?", 155, 98,
-       {{K::DefaultButton, kIdOk, "OK", 98, 7, 50, 14},
+      {StereoToMonoIds::kForm, "Stereo to Mono?", 180, 98,
+       {{K::DefaultButton, kIdOk, "OK", 123, 7, 50, 14},
+        {K::Button, kIdCancel, "Cancel", 123, 24, 50, 14},
         {K::GroupBox, kNoId, "Output", 14, 25, 104, 59},
         Radio(StereoToMonoIds::kLeftOnly, "Left Channel Only", 18, 37, 90, 13, true),
         Radio(StereoToMonoIds::kRightOnly, "Right Channel Only", 18, 51, 90, 13),
@@ -154,7 +163,37 @@ std::vector<FormTemplate> MakeTemplates() {
   };
 }
 
+struct Caption {
+  int form;
+  int edit;
+  std::string_view text;
+};
+
+const Caption kCaptions[] = {
+    {FileNamesIds::kForm, FileNamesIds::kInputEdit, "Input File"},
+    {FileNamesIds::kForm, FileNamesIds::kOutputEdit, "Output"},
+    {SecondMonoNameIds::kForm, SecondMonoNameIds::kNameEdit, "2nd mono filename"},
+    {PanPeriodIds::kForm, PanPeriodIds::kSamplesEdit, "Number of Samples"},
+    {PanPeriodIds::kForm, PanPeriodIds::kSecondsEdit, "Time (secs)"},
+    {TimeParametersIds::kForm, TimeParametersIds::kRepetitionsEdit, "Total Number of Repetitions"},
+    {TimeParametersIds::kForm, TimeParametersIds::kMaxTempoEdit, "Maximum Tempo"},
+    {TimeParametersIds::kForm, TimeParametersIds::kMinTempoEdit, "Minimum Tempo"},
+    {ProjectedTimeIds::kForm, ProjectedTimeIds::kTimeEdit, "Projected Time"},
+    {FinalConsiderationsIds::kForm, FinalConsiderationsIds::kMaxEdit, "Maximum"},
+    {FinalConsiderationsIds::kForm, FinalConsiderationsIds::kMinEdit, "Minimum"},
+    {GateParamsIds::kForm, GateParamsIds::kOutputEdit, "Output Wav file"},
+    {GateParamsIds::kForm, GateParamsIds::kThresholdEdit, "16-bit Threshold"},
+    {GateParamsIds::kForm, GateParamsIds::kIndependentEdit, "Independent Wav File"},
+    {GateParamsIds::kForm, GateParamsIds::kDependentEdit, "Dependent Wav File"},
+};
+
 }  // namespace
+
+std::string_view EditCaption(int formId, int editId) {
+  for (const Caption& caption : kCaptions)
+    if (caption.form == formId && caption.edit == editId) return caption.text;
+  throw std::logic_error("no caption for edit " + std::to_string(editId) + " of form " + std::to_string(formId));
+}
 
 const ControlTemplate* FormTemplate::Find(int controlId) const {
   for (const auto& control : controls)

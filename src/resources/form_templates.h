@@ -34,4 +34,8 @@ struct FormTemplate {
 const FormTemplate& FormTemplateById(int id);
 const std::vector<FormTemplate>& AllFormTemplates();
 
+// The caption that names the edit `editId` of the form `formId` beside it (a static text, the
+// button that fills it in, or the group box around it): its name to assistive technology.
+std::string_view EditCaption(int formId, int editId);
+
 }  // namespace beatloom

@@ -4,16 +4,16 @@ namespace beatloom {
 
 const std::vector<MenuItem>& MainMenuBar() {
   static const std::vector<MenuItem> bar = {
-      {.text = "Generate Rhythm", .command = kCmdGenerateRhythm,
+      {.text = "Ge&nerate Rhythm", .command = kCmdGenerateRhythm,
        .whatsThis = "Repeats a beat five times along a tempo curve and an amplitude curve."},
       {.text = "&Gate", .command = kCmdGate,
        .whatsThis = "Opens and closes one mono file by the level of another."},
-      {.text = "Sequence",
+      {.text = "&Sequence",
        .popup = {{.text = "Add File", .command = kCmdAddFile,
                   .whatsThis = "Adds a file to the list of files to join."},
                  {.text = "Create File", .command = kCmdCreateFile,
                   .whatsThis = "Joins the listed files into one file."}}},
-      {.text = "Conversion", .command = kCmdConversion,
+      {.text = "&Conversion", .command = kCmdConversion,
        .whatsThis = "Turns a mono file into a stereo file, or a stereo file into a mono file."},
       {.text = "&Recent Files", .whatsThis = "Opens one of the files opened last in a document window.",
        .list = MenuList::RecentFiles},
@@ -33,16 +33,16 @@ const std::vector<MenuItem>& MainMenuBar() {
                  {},
                  {.text = "&About Beatloom...", .command = kCmdAbout,
                   .whatsThis = "Shows the program's name and version."}}},
-      {.text = "Options", .grayed = true},
-      {.text = "Quit", .command = kCmdQuit, .rightEnd = true,
-       .whatsThis = "Ends the program at once."},
+      {.text = "&Options", .grayed = true},
+      {.text = "&Quit", .command = kCmdQuit, .rightEnd = true,
+       .whatsThis = "Ends the program, as closing its window does (Ctrl+Q)."},
   };
   return bar;
 }
 
 const std::vector<Shortcut>& MainShortcuts() {
   static const std::vector<Shortcut> shortcuts = {
-      {"Ctrl+N", kCmdNewDocument}, {"F1", kCmdHelp},          {"Shift+F1", kCmdContextHelp},
+      {"Ctrl+Q", kCmdQuit},        {"Ctrl+N", kCmdNewDocument}, {"F1", kCmdHelp},          {"Shift+F1", kCmdContextHelp},
       {"Ctrl+O", kCmdOpenDocument}, {"Ctrl+S", kCmdSaveDocument}, {"Ctrl+P", kCmdPrint},
       {"Ctrl+Z", kCmdUndo},        {"Alt+Backspace", kCmdUndo},
       {"Ctrl+X", kCmdCut},         {"Shift+Del", kCmdCut},

@@ -28,16 +28,7 @@ void CSecondMonoNameDlg::OnOk() {
   }
   CFilenameErrorDlg notice;
   host().ShowModal(notice);
-}
-
-// There is no Cancel button; Esc keeps the preset, which must be a usable name too.
-void CSecondMonoNameDlg::OnCancel() {
-  if (Acceptable()) {
-    Close(ModalResult::Cancel);
-    return;
-  }
-  CFilenameErrorDlg notice;
-  host().ShowModal(notice);
+  Select(kNameEdit);
 }
 
 CTimeParametersDlg::CTimeParametersDlg() : Form(kForm) {

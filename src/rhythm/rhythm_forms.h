@@ -34,7 +34,6 @@ class CSecondMonoNameDlg : public Form, public SecondMonoNameIds {
 
  protected:
   void OnOk() override;
-  void OnCancel() override;
 
  private:
   bool Acceptable() const;

@@ -82,66 +82,81 @@ void Commit(std::unique_ptr<OutputFile>& second, std::unique_ptr<OutputFile>& ou
   }
 }
 
-Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
+struct BeatFile {
+  BeatHeader header;
+  Beat beat;
+};
+
+// The beat: the header block, its rate, channels and data tag, then its values from the start of
+// its data on. It is read and checked before any output exists, so a file that holds no usable
+// beat leaves nothing behind.
+BeatFile ReadBeatFile(FileSystem& files, const std::string& inputName, const std::string& outputName) {
+  auto input = OpenSound(files, inputName).stream;
+  const std::uint64_t fileLength = input->Size();
+  BeatFile file{ReadBeatHeader(*input), {}};
+  CheckFiveBeatsFit(outputName, file.header, AnnouncedValues(fileLength, file.header));
+  input->Seek(DataStart(file.header));
+  file.beat = ReadBeat(*input, AnnouncedValues(fileLength, file.header));
+  if (file.beat.values.size() < static_cast<std::size_t>(file.header.channels))
+    throw FileError("Cannot read", inputName, "it holds no sound");
+  if (file.beat.peak == 0) throw FileError("Cannot read", inputName, "its beat is silent");
+  return file;
+}
+
+// Everything after "Enter File Names". A refused beat or output name is told before anything is
+// written (FieldRefused), and the form is shown again where the host asks again.
+Outcome WriteRhythm(CommandContext& context, RhythmState& state) {
   Host& host = context.host;
   SharedState& shared = context.shared;
   CFileNamesDlg& names = context.fileNames;
 
-  // File names: cancelled, or no input given, ends the run with no file opened. A typed input
-  // is the next run's preset, as one chosen with "Input File" is.
+  // A typed input is the next run's preset, as one chosen with "Input File" is.
   OutputKind outputKind = OutputKind::StereoBeat;
-  names.m_inputName = shared.currentInputName;
-  names.m_outputName = shared.currentInputName;
-  if (host.ShowModal(names) != ModalResult::Ok) return Outcome::NotWritten;
-  if (names.m_inputName.empty()) {
-    host.Notice(std::string(kAppTitle), "The beat's file name is empty; name the WAV file to read.");
-    return Outcome::NotWritten;
-  }
+  if (names.m_inputName.empty())
+    throw FieldRefused(CFileNamesDlg::kInputEdit, "The beat's file name is empty; name the WAV file to read.");
   shared.currentInputName = names.m_inputName;
   const std::string inputName = names.m_inputName;
   const std::string outputName = names.m_outputName;
-  if (context.files.SameFile(inputName, outputName)) {
-    host.Notice(std::string(kAppTitle),
-                "Cannot write '" + outputName + "': it is the input file; choose another output name.");
-    return Outcome::NotWritten;
-  }
+  if (context.files.SameFile(inputName, outputName))
+    throw FieldRefused(CFileNamesDlg::kOutputEdit,
+                       "Cannot write '" + outputName + "': it is the input file; choose another output name.");
 
   ChooseFormat(outputName, context.output);
-
-  // The beat: the header block, its rate, channels and data tag, then its values from the start
-  // of its data on. It is read and checked before any output exists, so a file that holds no
-  // usable beat leaves nothing behind.
-  auto input = OpenSound(context.files, inputName).stream;
-  const std::uint64_t fileLength = input->Size();
-  const BeatHeader header = ReadBeatHeader(*input);
+  const auto [header, beat] =
+      OfField(CFileNamesDlg::kInputEdit, [&] { return ReadBeatFile(context.files, inputName, outputName); });
   shared.sampleRate = header.sampleRate;
   const std::int32_t sampleRate = header.sampleRate;
-  CheckFiveBeatsFit(outputName, header, AnnouncedValues(fileLength, header));
-  input->Seek(DataStart(header));
-  const Beat beat = ReadBeat(*input, AnnouncedValues(fileLength, header));
-  input.reset();
   const bool stereoBeat = header.channels == 2;
   const auto sampleCount = static_cast<std::int64_t>(beat.values.size()) / header.channels;  // frames
-  if (sampleCount == 0) throw FileError("Cannot read", inputName, "it holds no sound");
-  if (beat.peak == 0) throw FileError("Cannot read", inputName, "its beat is silent");
   const double peakScale = 32767.0 / beat.peak;
 
   // The output, opened with the copied header bytes and room for its data size.
   const auto headerBytes = std::span(header.block).first(DataStart(header));
-  auto output = CreateSoundOutput(context.files, outputName, context.output);
+  auto output = OfField(CFileNamesDlg::kOutputEdit,
+                        [&] { return CreateSoundOutput(context.files, outputName, context.output); });
   output->Write(headerBytes);
 
-  // What a mono beat becomes, and the second file's name for two mono files.
+  // What a mono beat becomes, and the second file's name for two mono files. From here on a
+  // form left with Esc, its close box or Cancel ends the run: the outputs made so far are
+  // dropped unwritten.
   std::unique_ptr<OutputFile> second;
   if (!stereoBeat) {
     CStereoOrMonoDlg kind;
-    host.ShowModal(kind);
+    if (host.ShowModal(kind) != ModalResult::Ok) return Outcome::Ended;
     outputKind = OutputKindFromIndex(kind.m_outputKind);
     if (outputKind == OutputKind::TwoMono) {
+      // A refused second name is asked again, where the host asks again.
       CSecondMonoNameDlg secondName(context.files, inputName, outputName);
       secondName.m_name = DefaultSecondName(outputName);
-      host.ShowModal(secondName);
-      second = CreateSoundOutput(context.files, secondName.m_name, context.output);
+      while (!second) {
+        if (host.ShowModal(secondName) != ModalResult::Ok) return Outcome::Ended;
+        try {
+          second = OfField(CSecondMonoNameDlg::kNameEdit,
+                           [&] { return CreateSoundOutput(context.files, secondName.m_name, context.output); });
+        } catch (const FieldRefused& refused) {
+          if (!ShowAgain(host, secondName, refused)) return Outcome::NotWritten;
+        }
+      }
       second->Write(headerBytes);
     }
   }
@@ -158,7 +173,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   time.m_tempoShape = static_cast<int>(CurveShape::Constant);
   time.m_minTempo = static_cast<double>(h) * static_cast<double>(0.1f);
   time.m_maxTempo = 2 * time.m_minTempo;
-  host.ShowModal(time);
+  if (host.ShowModal(time) != ModalResult::Ok) return Outcome::Ended;
   const TempoCurve curve(CurveShapeFromIndex(time.m_tempoShape), time.m_minTempo, time.m_maxTempo, kBeats, shared.pi);
 
   // Projected length, and the length the amplitude curve and the sweeps run over.
@@ -167,12 +182,11 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const std::int64_t curveLength =
       curve.Shape() == CurveShape::Constant ? kBeats * sampleCount : Trunc64(sampleRate * totalTime);
 
-  // Projected time; Quit ends the run with nothing written, an existing output as it was.
+  // Projected time; Quit, as Esc, ends the run with nothing written, an existing output as it was.
   CProjectedTimeDlg projected;
   projected.m_projectedTime = ProjectedTimeText(totalTime);
   projected.m_quit = false;
-  host.ShowModal(projected);
-  if (projected.m_quit) return Outcome::Ended;
+  if (host.ShowModal(projected) != ModalResult::Ok) return Outcome::Ended;
 
   // Stereo placement of a mono beat.
   const bool stereoFromMono = !stereoBeat && outputKind != OutputKind::Mono;
@@ -180,14 +194,14 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   if (stereoFromMono) {
     CMonoToStereoDlg placement;
     placement.m_panMode = static_cast<int>(PanMode::LeftToRight);
-    host.ShowModal(placement);
+    if (host.ShowModal(placement) != ModalResult::Ok) return Outcome::Ended;
     const PanMode panMode = PanModeFromIndex(placement.m_panMode);
     std::int64_t panPeriod = 0;
     if (panMode >= PanMode::PingPongLeft) {
       CPanPeriodDlg& period = state.panPeriod;
       period.m_samples = static_cast<std::int32_t>(std::min<std::int64_t>(sampleCount, std::numeric_limits<std::int32_t>::max()));
       period.m_seconds = static_cast<float>(static_cast<double>(sampleCount) / sampleRate);
-      host.ShowModal(period);
+      if (host.ShowModal(period) != ModalResult::Ok) return Outcome::Ended;
       panPeriod = period.m_samples;
     }
     pan.emplace(panMode, panPeriod, curveLength);
@@ -198,7 +212,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   considerations.m_maxAmplitude = static_cast<float>(peakScale);
   considerations.m_minAmplitude = 0.1f;
   considerations.m_amplitudeShape = static_cast<int>(CurveShape::Constant);
-  host.ShowModal(considerations);
+  if (host.ShowModal(considerations) != ModalResult::Ok) return Outcome::Ended;
   const AmplitudeCurve amplitude(CurveShapeFromIndex(considerations.m_amplitudeShape), considerations.m_minAmplitude,
                                  considerations.m_maxAmplitude, curveLength, shared.pi);
 
@@ -249,6 +263,17 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   if (shaper.Clipped() > 0) host.Notice(std::string(kAppTitle), ClippedText(shaper.Clipped()));
   if (considerations.m_play == 1) host.Play(outputName);
   return Outcome::Written;
+}
+
+// File names: cancelled ends the run with no file opened. The output starts empty, never as the
+// beat, so that OK on what the form opens with does not write over the beat.
+Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
+  CFileNamesDlg& names = context.fileNames;
+  names.m_inputName = context.shared.currentInputName;
+  names.m_outputName.clear();
+  return UntilAccepted(
+      context.host, names, [&] { return context.host.ShowModal(names) == ModalResult::Ok; },
+      [&] { return WriteRhythm(context, state); });
 }
 
 }  // namespace

@@ -67,36 +67,10 @@ void JoinFrames(CommandContext& context, const std::vector<std::string>& names, 
   output.Commit();
 }
 
-Outcome CreateFile(CommandContext& context) {
-  SharedState& shared = context.shared;
-  const std::vector<std::string> names(shared.sequenceNames.begin(),
-                                       shared.sequenceNames.begin() + shared.sequenceCount);
-
-  // Joining needs two names.
-  if (names.size() < 2) {
-    shared.sequenceCount = 0;
-    const std::string listed = names.empty() ? "No file is listed" : "Only one file was listed, and the list is empty now";
-    context.host.Notice(std::string(kAppTitle),
-                        listed + ". \"Create File\" joins two or more files added with \"Add File\".");
-    return Outcome::NotWritten;
-  }
-
-  // The output's name. The list stays for another try when the user cancels here or keeps an
-  // existing file; from the confirmed name on it is emptied, so that it is empty at every other
-  // end, whatever happens below.
-  auto outputName = context.host.BrowseSaveWav("Create File");
-  if (!outputName) return Outcome::NotWritten;
-  shared.sequenceCount = 0;
-  ChooseFormat(*outputName, context.output);
-  // A No to replacing an existing file keeps the list for another try, as a cancel does.
-  const auto createOutput = [&] {
-    try {
-      return context.files.CreateOutput(*outputName);
-    } catch (const CommandAbandoned&) {
-      shared.sequenceCount = static_cast<int>(names.size());
-      throw;
-    }
-  };
+// Every listed file into `outputName`.
+Outcome Join(CommandContext& context, const std::vector<std::string>& names, const std::string& outputName) {
+  ChooseFormat(outputName, context.output);
+  const auto createOutput = [&] { return context.files.CreateOutput(outputName); };
 
   // Every listed file is opened and measured before anything is written.
   std::vector<SoundFile> sounds;
@@ -126,7 +100,7 @@ Outcome CreateFile(CommandContext& context) {
   // the output is at the rate asked for, or the first one's, or the one its format takes.
   const int channels = ChannelByte(header) == 1 ? 1 : 2;
   if (context.output.resample) rateWarnings.clear();
-  const RatePlan rate = PlanRate(*outputName, context.output, SampleRateOf(header));
+  const RatePlan rate = PlanRate(outputName, context.output, SampleRateOf(header));
   if (rate.notice) context.host.Notice(std::string(kAppTitle), *rate.notice);
   std::vector<std::uint64_t> frames;
   std::vector<std::uint32_t> rates;
@@ -140,13 +114,13 @@ Outcome CreateFile(CommandContext& context) {
   if (resampled) dataSize = framesWritten * static_cast<std::uint64_t>(channels) * 2;
 
   // Any output but the canonical 16-bit WAV of the inputs' own rate joins frames through its encoder.
-  const SoundLayout layout = PlanOutput(*outputName, context.output, widest, channels, rate.rate, dataSize);
+  const SoundLayout layout = PlanOutput(outputName, context.output, widest, channels, rate.rate, dataSize);
   if (!IsCanonical(layout) || resampled) {
-    if (layout.rf64) context.host.Notice(std::string(kAppTitle), Rf64Notice(*outputName));
+    if (layout.rf64) context.host.Notice(std::string(kAppTitle), Rf64Notice(outputName));
     JoinFrames(context, names, sounds, frames, rates, *createOutput(), layout);
   } else {
     const HeaderFields fields(dataSize);
-    fields.Check(*outputName);
+    fields.Check(outputName);
 
     // The first header, then each file's data after its own 44 bytes. The joined file
     // replaces its target only once every input has been read, so the output may be one of them.
@@ -167,6 +141,38 @@ Outcome CreateFile(CommandContext& context) {
   context.host.DrawText(200, 200, "Process complete.");
   for (const std::string& warning : rateWarnings) context.host.Notice(std::string(kAppTitle), warning);
   return Outcome::Written;
+}
+
+Outcome CreateFile(CommandContext& context) {
+  SharedState& shared = context.shared;
+  const std::vector<std::string> names(shared.sequenceNames.begin(),
+                                       shared.sequenceNames.begin() + shared.sequenceCount);
+
+  // Joining needs two names.
+  if (names.size() < 2) {
+    shared.sequenceCount = 0;
+    const std::string listed = names.empty() ? "No file is listed" : "Only one file was listed, and the list is empty now";
+    context.host.Notice(std::string(kAppTitle),
+                        listed + ". \"Create File\" joins two or more files added with \"Add File\".");
+    return Outcome::NotWritten;
+  }
+
+  // The output's name. The list stays for another try when the user cancels here, keeps an
+  // existing file, or the output cannot be made or written (a full disk, a folder that refuses
+  // it); from the confirmed name on it is emptied otherwise, so that it is empty at every other
+  // end, a listed file that cannot be read included.
+  auto outputName = context.host.BrowseSaveWav("Create File");
+  if (!outputName) return Outcome::NotWritten;
+  shared.sequenceCount = 0;
+  try {
+    return Join(context, names, *outputName);
+  } catch (const FileError& error) {
+    if (error.path() == *outputName) shared.sequenceCount = static_cast<int>(names.size());
+    throw;
+  } catch (const CommandAbandoned&) {
+    shared.sequenceCount = static_cast<int>(names.size());
+    throw;
+  }
 }
 
 }  // namespace

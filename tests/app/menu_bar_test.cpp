@@ -1,3 +1,6 @@
+#include <functional>
+
+#include <QAccessible>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -60,20 +63,42 @@ TEST(MenuBar, IsMenu128InItsOrderWithQuitAtTheRightEnd) {
   ASSERT_TRUE(test.Start());
 
   const std::vector<Entry> expected = {
-      {"Generate Rhythm", 32771, true, false, {}},
+      {"Ge&nerate Rhythm", 32771, true, false, {}},
       {"&Gate", 32772, true, false, {}},
-      {"Sequence", 65535, true, false, {{"Add File", 124, true, false, {}}, {"Create File", 32779, true, false, {}}}},
-      {"Conversion", 32776, true, false, {}},
+      {"&Sequence", 65535, true, false, {{"Add File", 124, true, false, {}}, {"Create File", 32779, true, false, {}}}},
+      {"&Conversion", 32776, true, false, {}},
       {"&Recent Files", 65535, true, false, {}},
       {"&Window", 65535, true, false,
        {{"&Cascade", 57650, true, false, {}}, {"&Tile", 57651, true, false, {}},
         {"Close &All", 32780, true, false, {}}, {"-", 0, true, false, {}}}},
       {"&Help", 65535, true, false,
-       {{"&Help Topics\tF1", 57667, true, false, {}}, {"-", 0, true, false, {}}, {"&About Beatloom...", 57664, true, false, {}}}},
-      {"Options", 65535, false, false, {}},
-      {"Quit", 32775, true, true, {}},
+       {{"&Help Topics", 57667, true, false, {}}, {"-", 0, true, false, {}}, {"&About Beatloom...", 57664, true, false, {}}}},
+      {"&Options", 65535, false, false, {}},
+      {"&Quit", 32775, true, true, {}},
   };
   EXPECT_EQ(Bar(test.Frame()), expected);
+}
+
+// Assistive technology reads every entry by its text alone: no '&', no keys after a tab.
+TEST(MenuBar, EntriesAreNamedByTheirTextAlone) {
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  QStringList names;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+    if (!node) return;
+    if (node->role() == QAccessible::MenuItem) names << node->text(QAccessible::Name);
+    for (int i = 0; i < node->childCount(); ++i) walk(node->child(i));
+  };
+  walk(QAccessible::queryAccessibleInterface(test.Frame().menuBar()));
+  for (QAction* action : test.Frame().menuBar()->actions())
+    if (action->menu()) walk(QAccessible::queryAccessibleInterface(action->menu()));
+  EXPECT_TRUE(names.contains("Generate Rhythm"));
+  EXPECT_TRUE(names.contains("Help Topics"));
+  EXPECT_TRUE(names.contains("Quit"));
+  for (const QString& name : names) {
+    EXPECT_FALSE(name.contains('\t')) << name.toStdString();
+    EXPECT_FALSE(name.contains('&')) << name.toStdString();
+  }
 }
 
 TEST(MenuBar, AnEntryWithoutPopupRunsItsCommandWhenClickedOnTheBar) {
@@ -82,14 +107,14 @@ TEST(MenuBar, AnEntryWithoutPopupRunsItsCommandWhenClickedOnTheBar) {
   QMenuBar* bar = test.Frame().menuBar();
 
   // "Conversion" starts with the file-name form.
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(BarAction(test.Frame(), "Conversion")).center());
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(BarAction(test.Frame(), "&Conversion")).center());
   const auto shown = test.host->ShownIds();
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.front(), 103);
 
   // "Options" cannot be chosen.
   const auto notices = test.host->Notices();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(BarAction(test.Frame(), "Options")).center());
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(BarAction(test.Frame(), "&Options")).center());
   EXPECT_EQ(test.host->ShownIds(), shown);
   EXPECT_EQ(test.host->Notices(), notices);
 }

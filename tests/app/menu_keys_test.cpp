@@ -54,10 +54,12 @@ TEST(MenuKeys, OnlyTheHighlightedEntryRunsAndEveryEntryIsReachable) {
       // The first form is escaped each time; the next Alt, Return runs the command again.
       {"Alt, Return twice", {kAlt, kReturn, kAlt, kReturn}, {kCmdGenerateRhythm, kCmdGenerateRhythm}},
       {"Alt, Right x3, Return", {kAlt, kRight, kRight, kRight, kReturn}, {kCmdConversion}},
-      // Right from Help passes the grayed Options and reaches Quit; Left from the first entry too.
+      // Right from Help passes the grayed Options and reaches Quit; Left from the first entry goes
+      // round past it (to Help), so that Right then reaches it.
       {"Alt, Right x7, Return", {kAlt, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kReturn}, {kCmdQuit}},
-      {"Alt, Left, Return", {kAlt, kLeft, kReturn}, {kCmdQuit}},
-      {"Alt, Left, Return with a maximized document", {kAlt, kLeft, kReturn}, {kCmdQuit}, true},
+      {"Alt, Left, Return", {kAlt, kLeft, kReturn}, {}},
+      {"Alt, Left, Right, Return", {kAlt, kLeft, kRight, kReturn}, {kCmdQuit}},
+      {"Alt, Left, Right, Return with a maximized document", {kAlt, kLeft, kRight, kReturn}, {kCmdQuit}, true},
   };
   for (const KeyCase& c : cases) {
     AppUnderTest test;
@@ -75,10 +77,46 @@ TEST(MenuKeys, OnlyTheHighlightedEntryRunsAndEveryEntryIsReachable) {
     QApplication::processEvents();
     EXPECT_EQ(run, c.commands) << c.name;
     if (std::find(run.begin(), run.end(), kCmdQuit) != run.end()) ForgetQuit();
-    if (c.maximizedDocument) {
+    if (c.maximizedDocument && run.empty()) {
       EXPECT_TRUE(test.Frame().Documents().activeSubWindow()->isMaximized());
     }
   }
+}
+
+// Left from the first entry selects the last one before the right end, with or without a
+// maximized document's buttons on the bar.
+TEST(MenuKeys, LeftFromTheFirstEntryGoesRoundToHelpNotQuit) {
+  for (const bool maximized : {false, true}) {
+    SCOPED_TRACE(maximized ? "a maximized document" : "no document");
+    AppUnderTest test;
+    ASSERT_TRUE(test.Start());
+    if (maximized) {
+      test.Frame().OnCommand(kCmdNewDocument);
+      test.Frame().Documents().activeSubWindow()->showMaximized();
+      QApplication::setActiveWindow(&test.Frame());
+    }
+    Press(kAlt);
+    Press(kLeft);
+    QAction* active = test.Frame().menuBar()->activeAction();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->text(), "&Help");
+    Press(kEscape);
+  }
+}
+
+// Ctrl+Q quits as the close box does: the frame closes, its document windows with it.
+TEST(MenuKeys, CtrlQQuits) {
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  test.Frame().OnCommand(kCmdNewDocument);
+  bool closed = false;
+  QObject::connect(&test.Frame(), &CMainFrame::Closed, [&closed] { closed = true; });
+  QTest::keyClick(&test.Frame(), Qt::Key_Q, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(test.Frame().isVisible());
+  EXPECT_TRUE(test.Frame().Documents().subWindowList().isEmpty());
+  ForgetQuit();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTimer>
@@ -120,7 +121,7 @@ TEST(Quit, RightAfterACommandOpenedTwoDocumentsEndsWithStatusZero) {
 // Quit ends the process, so the program runs in a child process, started as the program's main
 // starts it. The child runs this test again from its start: the folder is a fixed one, made
 // afresh by both, in the build's folder of tests.
-TEST(Quit, EndsTheProcessAtOnceWithStatusZeroAndWritesNoSettings) {
+TEST(Quit, EndsWithStatusZeroAndWritesWhatTheCloseBoxWrites) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   QDir folder(QT_TESTCASE_BUILDDIR "/quit-test");
   folder.removeRecursively();
@@ -133,8 +134,10 @@ TEST(Quit, EndsTheProcessAtOnceWithStatusZeroAndWritesNoSettings) {
 
   EXPECT_EXIT(std::exit(StartOpenAWindowAndQuit(folder)), ::testing::ExitedWithCode(0), "");
 
-  // A normal end would have written the recent-file list.
-  EXPECT_TRUE(QDir(folder.filePath("settings")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+  // The recent-file list, with the file opened at the start.
+  UseSettingsFolder(folder.filePath("settings"));
+  const auto settings = ProgramSettings();
+  EXPECT_EQ(settings->value("Recent File List/File1").toString(), QFileInfo(folder.filePath("beat.wav")).absoluteFilePath());
   folder.removeRecursively();
 }
 

@@ -97,7 +97,8 @@ TEST(Replace, YesIsAskedOnceAndReplacesTheFileInEveryFormat) {
     }
 }
 
-// The window host asks with the save dialog's question; No is its default, Yes replaces.
+// The window host asks with the save dialog's question; No is its default, Yes replaces. After
+// No the form that named the file opens again, the name kept and selected.
 TEST(Replace, TheWindowHostAsksAndEnterKeepsTheFile) {
   TempFolder folder;
   const Bytes existing{1, 2, 3, 4};
@@ -106,6 +107,7 @@ TEST(Replace, TheWindowHostAsksAndEnterKeepsTheFile) {
     WindowHostApp program;
     ASSERT_TRUE(program.app.InitInstance({}));
     QString question;
+    QString againSelected;
     auto answers = std::make_shared<Answers>(Answers{
         {"form103",
          [&](QWidget* d) {
@@ -119,10 +121,18 @@ TEST(Replace, TheWindowHostAsksAndEnterKeepsTheFile) {
              auto* box = qobject_cast<QMessageBox*>(asked);
              ASSERT_NE(box, nullptr);
              question = box->windowTitle() + ": " + box->text();
-             if (replace)
+             if (replace) {
                box->button(QMessageBox::Yes)->click();
-             else
-               QTest::keyClick(box, Qt::Key_Return);
+               return;
+             }
+             WhenModal([&](QWidget* again) {
+               EXPECT_EQ(again->objectName(), "form103");
+               auto* output = Control<QLineEdit>(again, CFileNamesDlg::kOutputEdit);
+               EXPECT_EQ(again->focusWidget(), output);
+               againSelected = output->selectedText();
+               QTest::keyClick(again, Qt::Key_Escape);
+             });
+             QTest::keyClick(box, Qt::Key_Return);
            });
            Control<QAbstractButton>(d, kIdOk)->click();
          }},
@@ -132,6 +142,7 @@ TEST(Replace, TheWindowHostAsksAndEnterKeepsTheFile) {
     EXPECT_TRUE(question.startsWith("Replace?: ")) << question.toStdString();
     EXPECT_TRUE(question.contains(QString::fromStdString(folder / "out.wav"))) << question.toStdString();
     EXPECT_EQ(folder.Get("out.wav") == existing, !replace);
+    EXPECT_EQ(againSelected.toStdString(), replace ? "" : folder / "out.wav");
   }
 }
 

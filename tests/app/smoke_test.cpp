@@ -51,8 +51,11 @@ bool HaveDisplayTools(std::initializer_list<const char*> tools) {
 // Runs `script` under a virtual display of 1280 x 800 pixels with the program started in the
 // background as $app (its settings in `folder`) and its window titled "Beatloom" up and painted;
 // the script's own arguments follow as $1, $2 and so on. Waits at most ten seconds for the window.
-void RunWithTheProgram(const QTemporaryDir& folder, const QString& script, const QStringList& arguments) {
-  const QString whole = QStringLiteral(
+// With `windowManager`, openbox manages the display from before the program starts.
+void RunWithTheProgram(const QTemporaryDir& folder, const QString& script, const QStringList& arguments,
+                       bool windowManager = false) {
+  const QString whole = QString(windowManager ? "openbox >/dev/null 2>&1 & wm=$!; trap 'kill $wm' EXIT; sleep 1\n" : "") +
+                        QStringLiteral(
                             "XDG_CONFIG_HOME=\"$0/config\" \"" BEATLOOM_APP "\" & app=$!\n"
                             "for i in $(seq 100); do xwd -silent -name Beatloom >/dev/null 2>&1 && break; sleep 0.1; done\n"
                             "sleep 1\n") +
@@ -117,6 +120,99 @@ TEST(Smoke, CtrlNAndGenerateRhythmFromTheBarWorkUnderXvfb) {
   ASSERT_FALSE(names.isNull()) << "no \"Enter File Names\" form after a click on \"Generate Rhythm\"";
   EXPECT_GT(names.width(), 272);
   KeepPicture(names, "beatloom-rhythm-form103.png");
+}
+
+// The columns of the menu bar's rows (the top `rows` of the window) drawn in the highlight's
+// blue, as first and last; {-1, -1} where there are none.
+std::pair<int, int> HighlightedColumns(const QImage& window, int rows) {
+  int first = -1, last = -1;
+  for (int x = 0; x < window.width(); ++x) {
+    int blue = 0;
+    for (int y = 0; y < rows; ++y) {
+      const QColor c = window.pixelColor(x, y);
+      blue += c.blue() > c.red() + 60 && c.blue() > 120;
+    }
+    if (blue < rows / 3) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  return {first, last};
+}
+
+// After Alt the first entry of the bar is drawn highlighted, and Right moves the highlight to
+// the next one, on the program's own display with its own style.
+TEST(Smoke, AltHighlightsTheFirstEntryAndRightMovesItUnderXvfb) {
+  if (!HaveDisplayTools({"xvfb-run", "xwd", "xdotool"}))
+    GTEST_SKIP() << "xvfb-run, xwd or xdotool is missing (Debian packages xvfb, x11-apps, xdotool): no keys on a display";
+  TestApp();
+  QTemporaryDir folder;
+  const QString before = folder.filePath("before.xwd"), alt = folder.filePath("alt.xwd"),
+                right = folder.filePath("right.xwd");
+  RunWithTheProgram(folder,
+                    "xwd -silent -name Beatloom -out \"$1\" &&\n"
+                    "xdotool key alt && sleep 0.5 && xwd -silent -name Beatloom -out \"$2\" &&\n"
+                    "xdotool key Right && sleep 0.5 && xwd -silent -name Beatloom -out \"$3\"",
+                    {before, alt, right});
+  const QImage plain = ReadXwdFile(before), first = ReadXwdFile(alt), second = ReadXwdFile(right);
+  ASSERT_FALSE(plain.isNull() || first.isNull() || second.isNull());
+  constexpr int kBarRows = 20;
+  EXPECT_EQ(HighlightedColumns(plain, kBarRows), std::make_pair(-1, -1));
+  const auto [firstStart, firstEnd] = HighlightedColumns(first, kBarRows);
+  const auto [secondStart, secondEnd] = HighlightedColumns(second, kBarRows);
+  EXPECT_GE(firstStart, 0);
+  EXPECT_LT(firstStart, 20);
+  EXPECT_GT(firstEnd, firstStart + 40);
+  EXPECT_GE(secondStart, firstEnd - 2);
+  EXPECT_GT(secondEnd, secondStart + 20);
+  KeepPicture(first, "beatloom-menu-after-alt.png");
+  KeepPicture(second, "beatloom-menu-after-alt-right.png");
+}
+
+// Restored from maximized under a window manager, the frame, its title bar and borders included,
+// lies inside the screen.
+TEST(Smoke, ARestoredFrameFitsTheScreenWithItsWindowManagersFrame) {
+  if (!HaveDisplayTools({"xvfb-run", "xwd", "xdotool", "xwininfo", "openbox"}))
+    GTEST_SKIP() << "xvfb-run, xwd, xdotool, xwininfo or openbox is missing (Debian packages xvfb, x11-apps, "
+                    "xdotool, x11-utils, openbox): no window manager on a display";
+  TestApp();
+  QTemporaryDir folder;
+  const QString shot = folder.filePath("restored.xwd"), frame = folder.filePath("frame.txt");
+  // A double click on the title bar restores the maximized frame.
+  RunWithTheProgram(folder,
+                    "id=$(xdotool search --onlyvisible --name '^Beatloom$' | head -1) &&\n"
+                    "y=$(xwininfo -id $id | sed -n 's/.*Absolute upper-left Y: *//p') &&\n"
+                    "xdotool mousemove 640 $((y - 8)) click --repeat 2 --delay 80 1 && sleep 1.5 &&\n"
+                    "xwininfo -id $id > \"$2\" && xprop -id $id _NET_FRAME_EXTENTS >> \"$2\" &&\n"
+                    "xwd -silent -root -out \"$1\"",
+                    {shot, frame}, true);
+  QFile info(frame);
+  ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(info.readAll());
+  auto values = [&](const QString& field) {
+    QList<int> found;
+    for (const QString& line : text.split('\n'))
+      if (line.trimmed().startsWith(field)) found << line.section(':', 1).trimmed().toInt();
+    return found;
+  };
+  // The window's corner and size, and the frame's borders: left, right, top, bottom.
+  const auto x = values("Absolute upper-left X"), y = values("Absolute upper-left Y");
+  const auto width = values("Width"), height = values("Height");
+  ASSERT_EQ(x.size(), 1);
+  ASSERT_EQ(width.size(), 1);
+  QList<int> border;
+  for (const QString& value : text.section("_NET_FRAME_EXTENTS(CARDINAL) =", 1).section('\n', 0, 0).split(','))
+    border << value.trimmed().toInt();
+  ASSERT_EQ(border.size(), 4) << text.toStdString();
+  // Restored: the window manager's frame is around the window now, its title bar at the top.
+  ASSERT_GT(border[2], 0) << text.toStdString();
+  // Inside the screen, whose whole area is available here.
+  EXPECT_GE(x[0] - border[0], 0) << text.toStdString();
+  EXPECT_GE(y[0] - border[2], 0) << text.toStdString();
+  EXPECT_LE(x[0] + width[0] + border[1], 1280) << text.toStdString();
+  EXPECT_LE(y[0] + height[0] + border[3], 800) << text.toStdString();
+  const QImage image = ReadXwdFile(shot);
+  ASSERT_FALSE(image.isNull());
+  KeepPicture(image, "beatloom-restored.png");
 }
 
 }  // namespace

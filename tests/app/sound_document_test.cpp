@@ -3,10 +3,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <set>
 #include <system_error>
 
+#include <QAccessible>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -63,6 +65,28 @@ std::vector<bool> LoudColumns(const QImage& image, int laneTop, int laneHeight) 
     for (int y = laneTop + 3; y < laneTop + laneHeight - 3; ++y)
       if (std::abs(y - middle) > 2 && image.pixel(x, y) != background) loud[x] = true;
   return loud;
+}
+
+// Assistive technology finds the waveform, its scroll bar and the two buttons by name.
+TEST(SoundDocument, ItsControlsAreNamed) {
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  ASSERT_TRUE(test.app.OpenDocumentFile(QString::fromStdString(kBeat)));
+  CChildFrame& document = *Documents(test.Frame()).at(0);
+  std::set<std::pair<QAccessible::Role, QString>> named;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+    if (!node) return;
+    named.insert({node->role(), node->text(QAccessible::Name)});
+    for (int i = 0; i < node->childCount(); ++i) walk(node->child(i));
+  };
+  walk(QAccessible::queryAccessibleInterface(&document));
+  EXPECT_TRUE(named.contains({QAccessible::PushButton, "Play"}));
+  EXPECT_TRUE(named.contains({QAccessible::PushButton, "Stop"}));
+  EXPECT_TRUE(named.contains({QAccessible::ScrollBar, "Time"}));
+  QAccessibleInterface* waveform = QAccessible::queryAccessibleInterface(document.Waveform());
+  ASSERT_NE(waveform, nullptr);
+  EXPECT_EQ(waveform->text(QAccessible::Name), "Waveform");
+  EXPECT_EQ(waveform->text(QAccessible::Description), "beat.wav");
 }
 
 TEST(SoundDocument, TheLanesAreDrawnWhereTheSoundIsAndFlatWhereItIsSilent) {

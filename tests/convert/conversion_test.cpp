@@ -69,8 +69,6 @@ TEST_F(Conversion, WritesTheOtherLayoutFromTheCopiedHeader) {
       {"both channels", mono3, {{A::Check(CMonoOrStereoDlg::kBothChannels)}}, Wav(2, kRate, {1, 1, -2, -2, 3, 3})},
       {"left only", mono3, {{A::Check(CMonoOrStereoDlg::kLeftOnly)}}, Wav(2, kRate, {1, 0, -2, 0, 3, 0})},
       {"right only", mono3, {{A::Check(CMonoOrStereoDlg::kRightOnly)}}, Wav(2, kRate, {0, 1, 0, -2, 0, 3})},
-      {"Esc keeps the preset: both channels", mono3, {{A::Check(CMonoOrStereoDlg::kRightOnly), A::Escape()}},
-       Wav(2, kRate, {1, 1, -2, -2, 3, 3})},
       {"OK with the preset: both channels", mono3, {}, Wav(2, kRate, {1, 1, -2, -2, 3, 3})},
       {"a bare mono header", Header(1, kRate, 0), {}, Header(2, kRate, 0)},
       {"mono, a trailing odd byte dropped", Plus(Wav(1, kRate, {5, -6}), {0x7F}), {},
@@ -100,6 +98,21 @@ TEST_F(Conversion, WritesTheOtherLayoutFromTheCopiedHeader) {
   }
 }
 
+// Either channel form left with Esc, after a choice was made in it, ends the run before the output exists.
+TEST_F(Conversion, AChannelFormLeftWithEscWritesNothing) {
+  const std::pair<Bytes, bool> inputs[] = {{Wav(1, kRate, {1, -2, 3}), true}, {Wav(2, kRate, {1, 2, 3, 4}), false}};
+  for (const auto& [input, mono] : inputs) {
+    SCOPED_TRACE(mono ? "mono" : "stereo");
+    host = ScriptedHost{};
+    files.Put("in.wav", input);
+    const std::vector<FormAction> left = {A::Check(mono ? int{CMonoOrStereoDlg::kRightOnly} : int{CStereoToMonoDlg::kMix}),
+                                          A::Escape()};
+    EXPECT_EQ(mono ? Convert("in.wav", left) : Convert("in.wav", {}, left), Outcome::Ended);
+    EXPECT_FALSE(files.Exists("out.wav"));
+    EXPECT_TRUE(host.Notices().empty());
+  }
+}
+
 // "Stereo to Mono?" keeps the left value, the right one, or their mean rounded half away from zero.
 TEST_F(Conversion, StereoToMonoKeepsTheChosenChannelOrTheirMix) {
   const Bytes stereo = Wav(2, kRate, {1, 2, -1, -2, 3, -4, 32767, 32767, -32768, -32768, -32768, 32767, 7});
@@ -108,7 +121,6 @@ TEST_F(Conversion, StereoToMonoKeepsTheChosenChannelOrTheirMix) {
       {{A::Check(CStereoToMonoDlg::kLeftOnly)}, Wav(1, kRate, {1, -1, 3, 32767, -32768, -32768})},
       {{A::Check(CStereoToMonoDlg::kRightOnly)}, Wav(1, kRate, {2, -2, -4, 32767, -32768, 32767})},
       {{A::Check(CStereoToMonoDlg::kMix)}, Wav(1, kRate, {2, -2, -1, 32767, -32768, -1})},
-      {{A::Check(CStereoToMonoDlg::kMix), A::Escape()}, Wav(1, kRate, {1, -1, 3, 32767, -32768, -32768})},
   };
   for (const auto& [answers, expected] : cases) {
     SCOPED_TRACE(testing::PrintToString(expected));

@@ -132,8 +132,18 @@ TEST_F(GateForm, CheckBoxesCarryOverAndTheOtherChoicesAreReset) {
   EXPECT_EQ(shown.texts.at(Dlg::kOutputEdit), "out.wav");
 }
 
-TEST_F(GateForm, StereoOutputClosedWithEscTakesTheFirstLayout) {
+// Left with Esc, even after another layout was checked, "Stereo Output" cancels the run.
+TEST_F(GateForm, StereoOutputLeftWithEscCancelsTheRun) {
   host.Script<CStereoOutputDlg>({A::Check(CStereoOutputDlg::kLayoutButtons[2]), A::Escape()});
+  EXPECT_EQ(Run({A::Type(Dlg::kIndependentEdit, "ind.wav"), A::Type(Dlg::kDependentEdit, "dep.wav"),
+                 A::Type(Dlg::kOutputEdit, "out.wav"), A::Check(Dlg::kEnvelopeButtons[0]),
+                 A::Check(Dlg::kCombineForStereo)}),
+            Outcome::NotWritten);
+  EXPECT_FALSE(files.Exists("out.wav"));
+  EXPECT_EQ(host.Texts().back().text, "Process Cancelled.          ");
+}
+
+TEST_F(GateForm, StereoOutputOpensWithTheFirstLayout) {
   Run({A::Type(Dlg::kIndependentEdit, "ind.wav"), A::Type(Dlg::kDependentEdit, "dep.wav"),
        A::Type(Dlg::kOutputEdit, "out.wav"), A::Check(Dlg::kEnvelopeButtons[0]), A::Check(Dlg::kCombineForStereo)});
   const auto& shown = LastShown(CStereoOutputDlg::kForm);

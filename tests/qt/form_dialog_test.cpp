@@ -317,7 +317,7 @@ TEST_F(WindowHost, KeysWorkAsOnEveryDesktop) {
            key(dialog, Qt::Key_Tab);
          }
          const std::set<QWidget*> expected = {
-             Control<QWidget>(dialog, kIdOk), Control<QWidget>(dialog, Shapes::kMaxEdit),
+             Control<QWidget>(dialog, kIdOk), Control<QWidget>(dialog, kIdCancel), Control<QWidget>(dialog, Shapes::kMaxEdit),
              Control<QWidget>(dialog, Shapes::kMinEdit), Control<QWidget>(dialog, Shapes::kPlayCheck),
              Control<QWidget>(dialog, Shapes::kShapeButtons[5])};
          EXPECT_EQ(stops, expected);

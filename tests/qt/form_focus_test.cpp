@@ -50,7 +50,7 @@ TEST_F(FormFocus, TheFocusStartsOnTheFirstFieldAndTabFollowsTheReadingOrder) {
   } cases[] = {
       {"Enter File Names", [&] { return std::make_unique<Names>(shared, files); },
        {Names::kInputEdit, Names::kOutputEdit, kIdOk, kIdCancel, Names::kInputFileButton}},
-      {"Enter Pan Period", [&] { return std::make_unique<Pan>(shared); }, {Pan::kSecondsEdit, Pan::kSamplesEdit, kIdOk}},
+      {"Enter Pan Period", [&] { return std::make_unique<Pan>(shared); }, {Pan::kSecondsEdit, Pan::kSamplesEdit, kIdOk, kIdCancel}},
       {"Gate Parameters", [&] { return std::make_unique<Gate>(cancelled, files); },
        {Gate::kIndependentEdit, Gate::kDependentButton, Gate::kDependentEdit, Gate::kOutputEdit,
         Gate::kEnvelopeFirst, Gate::kThresholdEdit, Gate::kOutputModeFirst, Gate::kReverseGateCheck,

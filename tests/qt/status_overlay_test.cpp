@@ -1,4 +1,7 @@
+#include <QHelpEvent>
 #include <QMainWindow>
+#include <QPainter>
+#include <QToolTip>
 #include <QMessageBox>
 #include <QTimer>
 #include <QMdiArea>
@@ -103,6 +106,90 @@ TEST_F(StatusSurface, EachCommandReplacesTheTextsOfTheOneBefore) {
     if (step.endList) overlay->EndList();
     EXPECT_EQ(shown(), step.after) << step.after.join(", ").toStdString();
   }
+}
+
+// While the file list stands, another command's texts go below it, never over its names.
+TEST_F(StatusSurface, ACommandsTextsGoBelowTheStandingList) {
+  using Start = StatusOverlay::Start;
+  const QFontMetrics metrics(overlay->font());
+  auto place = [&](const StatusOverlay::Text& text) {
+    return QRect(text.client, QSize(metrics.horizontalAdvance(text.text), metrics.height()));
+  };
+  for (int y : {65, 85, 105}) {
+    overlay->BeginCommand(Start::AddsToList);
+    host.DrawText(10, y, "/music/take" + std::to_string(y) + ".wav");
+  }
+  overlay->BeginCommand(Start::Own);
+  host.DrawText(50, 50, "Processing. Please wait...");
+  host.DrawText(50, 70, "12 transitions occurred.");
+  const auto& texts = overlay->Texts();
+  ASSERT_EQ(texts.size(), 5u);
+  for (std::size_t own = 3; own < texts.size(); ++own)
+    for (std::size_t listed = 0; listed < 3; ++listed) {
+      EXPECT_FALSE(place(texts[own]).intersects(place(texts[listed])));
+      EXPECT_GT(texts[own].client.y(), texts[listed].client.y());
+    }
+  // As far apart as they were asked to be, and read in that order.
+  EXPECT_EQ(texts[4].client.y() - texts[3].client.y(), 20);
+  EXPECT_EQ(overlay->Lines(), (QStringList{"/music/take65.wav", "/music/take85.wav", "/music/take105.wav",
+                                           "Processing. Please wait...", "12 transitions occurred."}));
+  // Once the list is gone, texts land where they ask again.
+  overlay->EndList();
+  overlay->BeginCommand(Start::Own);
+  host.DrawText(50, 50, "Process finished.");
+  EXPECT_EQ(overlay->Texts().back().client, QPoint(50, 50));
+}
+
+// A name wider than the band is shortened in its middle, its file name kept whole, inside the
+// band; the whole name is its tooltip and what assistive technology reads.
+TEST_F(StatusSurface, ALongNameIsShortenedInTheMiddleWithTheWholeNameInItsTooltip) {
+  auto* central = new QWidget;
+  frame.setCentralWidget(central);
+  QCoreApplication::processEvents();
+  const std::string folder(400, 'f');
+  const std::string whole = "/" + folder + "/final-take.wav";
+  host.DrawText(10, 65, whole);
+  QCoreApplication::processEvents();
+  const QImage image = frame.grab().toImage();
+  const QFontMetrics metrics(overlay->font());
+  const QPoint at = InFrame(QPoint(10, 65));
+  const QRect row(QPoint(0, at.y()), QSize(image.width(), metrics.height()));
+  const QRect ink = Bounds(image, row, IsDark);
+  ASSERT_TRUE(ink.isValid());
+  EXPECT_LT(ink.right(), image.width() - 1);
+  // The file name's own width of ink at the end: the end is not cut.
+  const QRect end(QPoint(ink.right() - metrics.horizontalAdvance("final-take.wav") + 1, at.y()),
+                  QSize(metrics.horizontalAdvance("final-take.wav"), metrics.height()));
+  QImage expected(end.size(), QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  {
+    QPainter painter(&expected);
+    painter.setFont(overlay->font());
+    painter.setPen(Qt::black);
+    painter.drawText(0, metrics.ascent(), "final-take.wav");
+  }
+  EXPECT_EQ(Bounds(image, end, IsDark).width(), Bounds(expected, expected.rect(), IsDark).width());
+
+  QHelpEvent help(QEvent::ToolTip, at + QPoint(20, metrics.height() / 2), frame.mapToGlobal(at + QPoint(20, 5)));
+  QCoreApplication::sendEvent(&frame, &help);
+  EXPECT_EQ(QToolTip::text().toStdString(), whole);
+  EXPECT_EQ(overlay->Lines(), QStringList{QString::fromStdString(whole)});
+  QToolTip::hideText();
+}
+
+// Trailing blanks cover what lies under them in the band's colour: no white box of their own.
+TEST_F(StatusSurface, TrailingBlanksAreNoBox) {
+  auto* central = new QWidget;
+  frame.setCentralWidget(central);
+  QCoreApplication::processEvents();
+  host.DrawText(30, 50, "Process Cancelled.          ");
+  QCoreApplication::processEvents();
+  const QImage image = frame.grab().toImage();
+  const QFontMetrics metrics(overlay->font());
+  const QPoint at = InFrame(QPoint(30, 50));
+  const QRect white = Bounds(image, QRect(at, QSize(image.width() - at.x(), metrics.height())), IsWhite);
+  EXPECT_LE(white.width(), metrics.horizontalAdvance("Process Cancelled.") + 1);
+  EXPECT_EQ(overlay->Lines(), QStringList{"Process Cancelled."});
 }
 
 // The texts stay painted inside the client area, above document windows, whatever happens to

@@ -149,13 +149,11 @@ TEST_F(Forms, ProjectedTimeQuitsOnlyByItsButton) {
 
 struct FormsInARun : test::RhythmRun {};
 
-TEST_F(FormsInARun, PresetsComeFromTheBeatAndEscapeKeepsThem) {
+TEST_F(FormsInARun, PresetsComeFromTheBeatAndTheRepetitionsAreNotUsed) {
   std::vector<std::int16_t> values(600, 100);
   values[300] = 16384;
-  // Repetitions 3 and a tempo left unreadable behind Esc change nothing: five beats at the presets.
-  host.Script<CTimeParametersDlg>({A::Type(CTimeParametersDlg::kRepetitionsEdit, "3"),
-                                   A::Type(CTimeParametersDlg::kMinTempoEdit, "x"),
-                                   A::Escape()});
+  // Repetitions 3 change nothing: five beats at the presets.
+  host.Script<CTimeParametersDlg>({A::Type(CTimeParametersDlg::kRepetitionsEdit, "3")});
   host.Script<CFinalConsiderationsDlg>({A::Check(CFinalConsiderationsDlg::kPlayCheck)});
   ASSERT_EQ(Run(Wav(1, 1000, values)), Outcome::Written);
   const auto& final = host.Shown().back();
@@ -170,7 +168,6 @@ TEST_F(FormsInARun, PresetsComeFromTheBeatAndEscapeKeepsThem) {
 }
 
 TEST_F(FormsInARun, AnOutputKindLeftUncheckedIsMono) {
-  host.Script<CStereoOrMonoDlg>({A::Escape()});
   ASSERT_EQ(Run(Wav(1, 1000, std::vector<std::int16_t>(600, 100))), Outcome::Written);
   EXPECT_EQ(files.Get("out.wav")[22], 1);
   EXPECT_EQ(host.ShownIds(), (std::vector<int>{103, 107, 106, 111, 120}));

@@ -223,6 +223,7 @@ TEST_F(Sequence, AFileOfAnotherRateIsJoinedWithAWarning) {
                                                      std::to_string(kRate) + " Hz."});
 }
 
+// The list stays for another try, which writes once there is room.
 TEST_F(Sequence, AFailedWriteIsReportedInsteadOfProcessComplete) {
   files.Put("a.wav", Wav(1, kRate, Ramp(100, 0)));
   files.Put("out.wav", {0x6F, 0x6C, 0x64});
@@ -233,6 +234,9 @@ TEST_F(Sequence, AFailedWriteIsReportedInsteadOfProcessComplete) {
   EXPECT_EQ(host.Notices(), std::vector<std::string>{"Beatloom: Cannot write 'out.wav': No space left on device"});
   EXPECT_EQ(files.Get("out.wav"), (Bytes{0x6F, 0x6C, 0x64}));
   EXPECT_EQ(TextsAt(200), std::vector<std::string>{});
+  EXPECT_EQ(process.shared.sequenceCount, 2);
+  files.FailWritesAfter(1000000);
+  EXPECT_EQ(Create("out.wav"), Outcome::Written);
   EXPECT_EQ(process.shared.sequenceCount, 0);
 }
 
