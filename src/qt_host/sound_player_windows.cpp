@@ -28,6 +28,11 @@ constexpr std::size_t kBlocks = 4;
 constexpr std::uint64_t kBlocksPerSecond = 10;
 // How often the blocks the device has played are refilled and the end looked for.
 constexpr int kFollowMs = 20;
+// A device gives a block back once it holds its data, which it may play some time after; past
+// this, a position that does not reach the end is not waited for.
+constexpr int kEndWaitMs = 2000;
+// How long past its position's end the device may still be sounding what it holds.
+constexpr int kTailMs = 500;
 
 }  // namespace
 
@@ -63,6 +68,7 @@ struct SoundPlayer::Playing {
     // A decoder may end before the length its header told.
     if (got < count) end = stream->Tell();
     if (got == 0) return false;
+    queuedFrames += got / frameBytes;
     block.header.lpData = block.bytes.data();
     block.header.dwBufferLength = static_cast<DWORD>(got);
     if (::waveOutPrepareHeader(device, &block.header, sizeof block.header) != MMSYSERR_NOERROR ||
@@ -74,7 +80,10 @@ struct SoundPlayer::Playing {
     return true;
   }
 
-  // True while the device holds a block it has not played to its end.
+  // True once the device has every block back and its position is at the end.
+  bool Played() const { return !Busy() && PlayedFrames() >= queuedFrames; }
+
+  // True while the device holds a block it has not given back.
   bool Busy() const {
     return std::any_of(blocks.begin(), blocks.end(), [](const Block& block) {
       return (block.header.dwFlags & WHDR_PREPARED) && !(block.header.dwFlags & WHDR_DONE);
@@ -95,6 +104,12 @@ struct SoundPlayer::Playing {
   QTimer follower;
   QString path;
   std::uint64_t end = 0;
+  std::uint64_t frameBytes = 2;
+  // What the device has been given since it opened, and how long its end has been waited for
+  // since it gave the last block back, and since its position reached the end.
+  std::uint64_t queuedFrames = 0;
+  int endWaitedMs = 0;
+  int tailMs = 0;
   std::uint32_t rate = 1;
   double startSeconds = 0;
   double endSeconds = 0;
@@ -144,6 +159,7 @@ bool SoundPlayer::Play(const QString& path, std::uint64_t first) {
   playing.path = QFileInfo(path).absoluteFilePath();
   playing.rate = std::max<std::uint32_t>(rate, 1);
   const std::uint64_t frameBytes = format.nBlockAlign;
+  playing.frameBytes = frameBytes;
   const std::uint64_t frames = (playing.stream->Size() - WavHeader::kSize) / frameBytes;
   first = std::min(first, frames);
   playing.end = WavHeader::kSize + frames * frameBytes;
@@ -168,20 +184,23 @@ bool SoundPlayer::Play(const QString& path, std::uint64_t first) {
 
 void SoundPlayer::Stop() { playing_.reset(); }
 
-// The blocks the device has played are filled again from the file; once it has played the
-// last one, the sound has ended.
+// The blocks the device has given back are filled again from the file; once it has the last
+// one back and its position has reached the end, the sound has ended.
 void SoundPlayer::Followed() {
   if (!playing_) return;
   Playing& playing = *playing_;
   for (Playing::Block& block : playing.blocks)
     if (block.header.dwFlags & WHDR_DONE) playing.Queue(block);
   if (playing.Busy()) return;
+  playing.endWaitedMs += kFollowMs;
+  if (playing.Played()) playing.tailMs += kFollowMs;
+  if (playing.endWaitedMs < kEndWaitMs && playing.tailMs < kTailMs) return;
   if (playing.failed) QApplication::beep();
   Stop();
 }
 
 std::optional<double> SoundPlayer::PlayedSeconds(const QString& path) const {
-  if (!playing_ || playing_->path != QFileInfo(path).absoluteFilePath()) return std::nullopt;
+  if (!playing_ || playing_->path != QFileInfo(path).absoluteFilePath() || playing_->Played()) return std::nullopt;
   const double at = playing_->startSeconds + static_cast<double>(playing_->PlayedFrames()) / playing_->rate;
   return std::min(at, playing_->endSeconds);
 }
