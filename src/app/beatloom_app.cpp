@@ -12,6 +12,7 @@
 #include "app/about_dlg.h"
 #include "app/beatloom_doc.h"
 #include "app/child_frame.h"
+#include "app/settings_format.h"
 #include "io/stream.h"
 #include "qt_host/qt_text.h"
 #include "resources/strings.h"
@@ -31,7 +32,7 @@ int CBeatloomApp::Main(const QStringList& arguments) {
 bool CBeatloomApp::InitInstance(const QStringList& arguments) {
   // The settings store and the recent-file list kept there. The store's other values
   // ("Settings"/"PreviewPages" among them) stay as they are: nothing here uses them.
-  settings_ = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+  settings_ = std::make_unique<QSettings>(SettingsFormat(), QSettings::UserScope,
                                           ToQString(kSettingsKey), ToQString(kAppTitle));
   recent_.Load(*settings_);
 

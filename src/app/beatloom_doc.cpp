@@ -1,13 +1,12 @@
 #include "app/beatloom_doc.h"
 
-#include <QFile>
-
+#include "qt_host/file_names.h"
 #include "read/sound_reader.h"
 
 namespace beatloom {
 
 void CBeatloom2Doc::OnOpenDocument(std::shared_ptr<FileSystem> files, const QString& path) {
-  const std::string name = QFile::encodeName(path).toStdString();
+  const std::string name = CoreName(path);
   SoundFile sound = OpenSound(*files, name);
   sound_ = DescribeLayout(sound);
   path_ = path;

@@ -63,10 +63,4 @@ StartRequest ReadCommandLine(const QStringList& arguments) {
   return {parser.positionalArguments(), std::nullopt};
 }
 
-QStringList ProcessArguments(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  return arguments;
-}
-
 }  // namespace beatloom

@@ -19,7 +19,8 @@ struct StartRequest {
 // through for the application to take.
 StartRequest ReadCommandLine(const QStringList& arguments);
 
-// The process's arguments in the local encoding, as the toolkit reads them.
+// The process's arguments as the toolkit reads them: in the local encoding, or on Windows from
+// the system's UTF-16 command line, whatever the code page.
 QStringList ProcessArguments(int argc, char** argv);
 
 }  // namespace beatloom

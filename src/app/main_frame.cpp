@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +20,7 @@
 #include "app/file_drop.h"
 #include "app/help_window.h"
 #include "app/right_end_menu_style.h"
+#include "qt_host/file_names.h"
 #include "qt_host/qt_text.h"
 #include "qt_host/status_overlay.h"
 #include "program/command_table.h"
@@ -96,7 +96,7 @@ void CMainFrame::BuildCommandTable() {
       // The list is on view until the command that ends it has emptied it.
       if (TextsOf(command.number) == StatusOverlay::Start::EndsList && process_.shared.sequenceCount == 0)
         surface_->EndList();
-      for (const std::string& written : files_.TakeCommitted()) app_.OpenDocument(QFile::decodeName(written.c_str()));
+      for (const std::string& written : files_.TakeCommitted()) app_.OpenDocument(ToolkitName(written));
     };
   handlers_[kCmdQuit] = [this] { app_.OnQuit(); };
   handlers_[kCmdAbout] = [this] { app_.OnAbout(); };

@@ -1,18 +1,12 @@
 #include "app/waveform_view.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSocketNotifier>
 #include <QWheelEvent>
 
 #include "app/beatloom_doc.h"
@@ -31,14 +25,6 @@ const QColor kWave(32, 84, 156);
 const QColor kMidLine(200, 200, 200);
 const QColor kPlayhead(210, 30, 30);
 
-// The descriptor the reading jobs signal progress on; without it the view would never repaint.
-int ReportsDescriptor() {
-  const int descriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (descriptor < 0)
-    throw std::system_error(errno, std::generic_category(), "Cannot make the waveform view's progress descriptor");
-  return descriptor;
-}
-
 }  // namespace
 
 WaveformView::WaveformView(const CBeatloom2Doc& document, OverviewThreads& reading, QWidget* parent)
@@ -47,9 +33,7 @@ WaveformView::WaveformView(const CBeatloom2Doc& document, OverviewThreads& readi
       name_(document.Name()),
       sound_(document.Sound()),
       reading_(reading),
-      reports_(ReportsDescriptor()),
-      reported_(new QSocketNotifier(reports_, QSocketNotifier::Read, this)) {
-  connect(reported_, &QSocketNotifier::activated, this, &WaveformView::Progressed);
+      reports_(*this, [this] { Progressed(); }) {
   span_ = sound_.frames;
   whole_ = StartJob({0, sound_.frames}, std::min(sound_.frames, kWholeColumns));
   setBackgroundRole(QPalette::Base);
@@ -62,16 +46,11 @@ WaveformView::~WaveformView() {
   // The jobs may read on; they no longer report to this view.
   whole_->Cancel();
   if (detail_) detail_->Cancel();
-  delete reported_;
-  ::close(reports_);
 }
 
-// A job that reports through the view's event counter, which wakes this thread's loop.
+// A job that reports through the view's wake, which wakes this thread's loop.
 std::shared_ptr<OverviewJob> WaveformView::StartJob(FrameSpan span, std::size_t columns) {
-  auto job = std::make_shared<OverviewJob>(files_, name_, sound_.channels, span, columns, [reports = reports_] {
-    const std::uint64_t one = 1;
-    (void)!::write(reports, &one, sizeof one);
-  });
+  auto job = std::make_shared<OverviewJob>(files_, name_, sound_.channels, span, columns, reports_.Waker());
   reading_.Start(job);
   return job;
 }
@@ -135,8 +114,6 @@ void WaveformView::DropDetail() {
 
 // A job has more to show, or has finished.
 void WaveformView::Progressed() {
-  std::uint64_t count = 0;
-  (void)!::read(reports_, &count, sizeof count);
   whole_->TakeReport();
   if (detail_) detail_->TakeReport();
   update();

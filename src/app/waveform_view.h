@@ -6,10 +6,9 @@
 
 #include <QWidget>
 
+#include "app/thread_wake.h"
 #include "read/sound_info.h"
 #include "overview/overview_job.h"
-
-class QSocketNotifier;
 
 namespace beatloom {
 
@@ -76,10 +75,8 @@ class WaveformView : public QWidget {
   std::uint64_t first_ = 0;
   std::uint64_t span_ = 0;
   std::optional<std::uint64_t> playhead_;
-  // Written by the reading threads, read by this view's: a report that the toolkit never sees
-  // from another thread.
-  int reports_;
-  QSocketNotifier* reported_;
+  // Woken by the reading threads: a report that the toolkit never sees from another thread.
+  ThreadWake reports_;
   bool wholeReported_ = false;
 };
 

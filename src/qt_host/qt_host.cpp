@@ -3,11 +3,11 @@
 #include <utility>
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 
 #include "host/form.h"
+#include "qt_host/file_names.h"
 #include "qt_host/form_dialog.h"
 #include "qt_host/sound_player.h"
 #include "qt_host/status_overlay.h"
@@ -48,7 +48,7 @@ std::optional<std::string> QtHost::BrowseWav(const std::string& title) {
 std::optional<std::string> QtHost::BrowseSaveWav(const std::string& title) {
   auto path = Browse(WavDialogKind::Save, QString::fromStdString(title));
   // The dialog asked only about a file that was there.
-  savedName_ = path && QFileInfo::exists(QFile::decodeName(path->c_str())) ? *path : std::string();
+  savedName_ = path && QFileInfo::exists(ToolkitName(*path)) ? *path : std::string();
   return path;
 }
 
@@ -56,7 +56,7 @@ std::optional<std::string> QtHost::Browse(WavDialogKind kind, const QString& tit
   auto path = RunWavDialog(Owner(), lastFolder_, kind, title);
   if (!path) return std::nullopt;
   lastFolder_ = QFileInfo(*path).absolutePath();
-  return QFile::encodeName(*path).toStdString();
+  return CoreName(*path);
 }
 
 void QtHost::DrawText(int x, int y, const std::string& text) {
@@ -71,7 +71,7 @@ void QtHost::Notice(const std::string& caption, const std::string& text) {
 void QtHost::Play(const std::string& path) { PlayFrom(path, 0); }
 
 void QtHost::PlayFrom(const std::string& path, std::uint64_t first) {
-  if (player_->Play(QFile::decodeName(path.c_str()), first) || toldNoSound_) return;
+  if (player_->Play(ToolkitName(path), first) || toldNoSound_) return;
   toldNoSound_ = true;
   Notice(std::string(kAppTitle), "No sound output is available; the file was written.");
 }
@@ -79,12 +79,12 @@ void QtHost::PlayFrom(const std::string& path, std::uint64_t first) {
 void QtHost::Stop() { player_->Stop(); }
 
 std::optional<double> QtHost::PlayedSeconds(const std::string& path) const {
-  return player_->PlayedSeconds(QFile::decodeName(path.c_str()));
+  return player_->PlayedSeconds(ToolkitName(path));
 }
 
 bool QtHost::MayReplace(const std::string& path) {
   if (!savedName_.empty() && path == std::exchange(savedName_, std::string())) return true;
-  const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFile::decodeName(path.c_str()));
+  const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(ToolkitName(path));
   return QMessageBox::question(Owner(), QStringLiteral("Replace?"), text, QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) == QMessageBox::Yes;
 }

@@ -7,13 +7,13 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QTimer>
 
 #include "io/file_system.h"
+#include "qt_host/file_names.h"
 #include "read/sound_reader.h"
 #include "wav/wav_header.h"
 
@@ -97,6 +97,15 @@ QAudioDevice SoundOutput() {
 
 }  // namespace
 
+struct SoundPlayer::Playing {
+  std::unique_ptr<SoundSource> source;
+  // The sink reads the source on this thread, from the toolkit's event loop.
+  std::unique_ptr<QAudioSink> sink;
+  QString path;
+  double startSeconds = 0;
+  double endSeconds = 0;
+};
+
 SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
 
 SoundPlayer::~SoundPlayer() { Stop(); }
@@ -106,7 +115,7 @@ bool SoundPlayer::Play(const QString& path, std::uint64_t first) {
   std::unique_ptr<SoundSource> source;
   try {
     DiskFileSystem disk;
-    source = std::make_unique<SoundSource>(OpenSoundToPlay(disk, QFile::encodeName(path).toStdString()).stream, first);
+    source = std::make_unique<SoundSource>(OpenSoundToPlay(disk, CoreName(path)).stream, first);
   } catch (const FileError&) {
     QApplication::beep();
     return true;
@@ -122,14 +131,15 @@ bool SoundPlayer::Play(const QString& path, std::uint64_t first) {
     return true;
   }
   ++plays_;
-  source_ = std::move(source);
-  sink_ = std::make_unique<QAudioSink>(device, format);
-  connect(sink_.get(), &QAudioSink::stateChanged, this, &SoundPlayer::Followed);
-  playing_ = QFileInfo(path).absoluteFilePath();
-  startSeconds_ = source_->StartSeconds();
-  endSeconds_ = source_->EndSeconds();
-  sink_->start(source_.get());
-  if (sink_->error() != QAudio::NoError) {
+  playing_ = std::make_unique<Playing>();
+  playing_->source = std::move(source);
+  playing_->sink = std::make_unique<QAudioSink>(device, format);
+  connect(playing_->sink.get(), &QAudioSink::stateChanged, this, &SoundPlayer::Followed);
+  playing_->path = QFileInfo(path).absoluteFilePath();
+  playing_->startSeconds = playing_->source->StartSeconds();
+  playing_->endSeconds = playing_->source->EndSeconds();
+  playing_->sink->start(playing_->source.get());
+  if (playing_->sink->error() != QAudio::NoError) {
     Stop();
     QApplication::beep();
   }
@@ -137,40 +147,37 @@ bool SoundPlayer::Play(const QString& path, std::uint64_t first) {
 }
 
 void SoundPlayer::Stop() {
-  playing_.clear();
-  if (sink_) {
-    sink_->disconnect(this);
-    sink_->stop();
-  }
-  sink_.reset();
-  source_.reset();
+  if (!playing_) return;
+  playing_->sink->disconnect(this);
+  playing_->sink->stop();
+  playing_.reset();
 }
 
 // The output falls idle when the source has given its last bytes, which it still plays; a
 // failure ends playback at once.
 void SoundPlayer::Followed() {
-  if (!sink_) return;
-  const QAudio::State state = sink_->state();
+  if (!playing_) return;
+  const QAudio::State state = playing_->sink->state();
   // The output is let go after its own signal has returned.
   const auto end = [this, play = plays_] {
     if (plays_ == play) Stop();
   };
-  if (state == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
+  if (state == QAudio::StoppedState && playing_->sink->error() != QAudio::NoError) {
     QTimer::singleShot(0, this, end);
     QApplication::beep();
     return;
   }
-  if (state != QAudio::IdleState || !source_->atEnd()) return;
-  if (source_->Failed()) QApplication::beep();
-  const double left = endSeconds_ - PlayedSeconds(playing_).value_or(endSeconds_);
+  if (state != QAudio::IdleState || !playing_->source->atEnd()) return;
+  if (playing_->source->Failed()) QApplication::beep();
+  const double left = playing_->endSeconds - PlayedSeconds(playing_->path).value_or(playing_->endSeconds);
   QTimer::singleShot(static_cast<int>(left * 1000) + kTailMs, this, end);
 }
 
 std::optional<double> SoundPlayer::PlayedSeconds(const QString& path) const {
-  if (!sink_ || playing_ != QFileInfo(path).absoluteFilePath()) return std::nullopt;
-  const double at = startSeconds_ + static_cast<double>(sink_->processedUSecs()) / 1e6;
-  if (at >= endSeconds_ && sink_->state() == QAudio::IdleState) return std::nullopt;
-  return std::min(at, endSeconds_);
+  if (!playing_ || playing_->path != QFileInfo(path).absoluteFilePath()) return std::nullopt;
+  const double at = playing_->startSeconds + static_cast<double>(playing_->sink->processedUSecs()) / 1e6;
+  if (at >= playing_->endSeconds && playing_->sink->state() == QAudio::IdleState) return std::nullopt;
+  return std::min(at, playing_->endSeconds);
 }
 
 }  // namespace beatloom

@@ -7,11 +7,7 @@
 #include <QObject>
 #include <QString>
 
-class QAudioSink;
-
 namespace beatloom {
-
-class SoundSource;
 
 // Plays one file at a time in the background, streamed from the reader a block at a time, so
 // that any file the commands read plays, in memory that does not grow with its length. A new
@@ -32,15 +28,12 @@ class SoundPlayer : public QObject {
   std::optional<double> PlayedSeconds(const QString& path) const;
 
  private:
+  // Called as the output plays: it follows the output to the sound's end.
   void Followed();
 
-  // The sink reads the source on this thread, from the toolkit's event loop.
-  std::unique_ptr<QAudioSink> sink_;
-  std::unique_ptr<SoundSource> source_;
-  // What plays, until it ends; empty when nothing plays.
-  QString playing_;
-  double startSeconds_ = 0;
-  double endSeconds_ = 0;
+  // The platform's output and what it plays; empty when nothing plays.
+  struct Playing;
+  std::unique_ptr<Playing> playing_;
   // Counts the sounds started, so that a late end of one never stops the next.
   std::uint64_t plays_ = 0;
 };

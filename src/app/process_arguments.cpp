@@ -1,0 +1,11 @@
+#include "app/command_line.h"
+
+namespace beatloom {
+
+QStringList ProcessArguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+}  // namespace beatloom
