@@ -35,15 +35,6 @@ void BatchHost::Notice(const std::string& caption, const std::string& text) {
   std::cerr << lastNotice_ << std::endl;
 }
 
-ModalResult BatchHost::ShowModal(Form& form) {
-  const ModalResult result = ScriptedHost::ShowModal(form);
-  if (const std::string refused = refusal ? refusal(form.Id()) : ""; !refused.empty()) {
-    Notice(std::string(kAppTitle), refused);
-    throw CommandAbandoned(refused);
-  }
-  return result;
-}
-
 void BatchHost::Play(const std::string& path) {
   ScriptedHost::Play(path);
   if (path == StandardStreams::kName) {

@@ -166,15 +166,16 @@ void WarnOfCutBeats(BatchHost& host, const Options& o, const RhythmState& run) {
                                           line.substr(0, line.find(' ')) + " BPM, the maximum without truncation.");
 }
 
-// Minimum above maximum makes no sense to a shape that runs between them; the constant shape
-// does not use them at all (and says so).
-std::string RefusedAmplitudes(const ScriptedHost& host, const Options& o) {
+// A minimum above the maximum is taken as the window program takes it: the shapes then run the
+// other way. The constant shape does not use them (its own warning says so).
+void WarnOfSwappedAmplitudes(BatchHost& host, const Options& o) {
   const auto* final = host.LastClosed<CFinalConsiderationsDlg>();
-  if (kAmpShapes.CheckedIn(final->checks) == "constant") return {};
+  if (!final || kAmpShapes.CheckedIn(final->checks) == "constant") return;
   const auto value = [&](int edit) { return static_cast<float>(ParseReal(final->texts.at(edit)).value_or(0)); };
-  if (value(CFinalConsiderationsDlg::kMinEdit) <= value(CFinalConsiderationsDlg::kMaxEdit)) return {};
-  return Typed({{"--amp-min", &o.ampMin}, {"--amp-max", &o.ampMax}}) +
-         "Please enter amplitudes with the minimum not above the maximum.";
+  if (value(CFinalConsiderationsDlg::kMinEdit) <= value(CFinalConsiderationsDlg::kMaxEdit)) return;
+  host.Notice(std::string(kAppTitle), Typed({{"--amp-min", &o.ampMin}, {"--amp-max", &o.ampMax}}) +
+                                          "the minimum is above the maximum: the increasing shapes decrease, and "
+                                          "the decreasing ones increase.");
 }
 
 // The projected time as the form shows it, M:SS, with tenths of a second (rounded) below a minute.
@@ -305,13 +306,11 @@ void AddRhythmOptions(CLI::App* command, Action& action) {
       ScriptForms(batch.host, *o);
       batch.host.retell = [o](const std::string&, const std::string& text) { return Retold(*o, text); };
       batch.process.rhythm.dryRun = o->dryRun.on;
-      batch.host.refusal = [&batch, o](int form) {
-        return form == CFinalConsiderationsDlg::kForm ? RefusedAmplitudes(batch.host, *o) : "";
-      };
       const Outcome outcome = batch.Run(kCmdGenerateRhythm);
       if (outcome != Outcome::NotWritten) {
         WarnOfUnusedOptions(batch.host, *o);
         WarnOfCutBeats(batch.host, *o, batch.process.rhythm);
+        WarnOfSwappedAmplitudes(batch.host, *o);
       }
       if (outcome == Outcome::Checked) {
         if (!o->dryRun.json) {

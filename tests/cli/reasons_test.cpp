@@ -61,8 +61,6 @@ TEST(CliReasons, EveryRefusalNamesItsCauseOnStandardError) {
       {{"rhythm", kBeat, "x.wav", "--min-tempo", "fast"}, 1, "Beatloom: --min-tempo 'fast': Please enter a number.\n"},
       {{"rhythm", kBeat, "x.wav", "--tempo", "60:"}, 1, "Beatloom: --tempo '60:': Please enter a number.\n"},
       {{"rhythm", kBeat, "x.wav", "--amp-max", "1e40"}, 1, "Beatloom: --amp-max '1e40': Please enter a number.\n"},
-      {{"rhythm", kBeat, "x.wav", "--amp-shape", "sine", "--amp-min", "3"}, 1,
-       "Beatloom: --amp-min '3': Please enter amplitudes with the minimum not above the maximum.\n"},
       {{"rhythm", kBeat, "x.wav", "--tempo", "-5"}, 1,
        "Beatloom: --tempo '-5': Please enter tempos above 0, the minimum not above the maximum.\n"},
       {{"rhythm", kBeat, "x.wav", "--amp-shape", "increase-exp", "--amp-min", "-1"}, 1,

@@ -140,6 +140,28 @@ TEST(CliRhythm, NumbersGoThroughTheFormsOwnExchange) {
   EXPECT_FALSE(folder.Has("out.wav"));
 }
 
+// A minimum amplitude above the maximum is an answer the window program's form takes: the command
+// line writes the same run, louder at the start than at the end, and says why.
+TEST(CliRhythm, AMinimumAmplitudeAboveTheMaximumTurnsTheIncreaseAround) {
+  TempFolder folder;
+  auto result = RunCli({"rhythm", kBeat, "out.wav", "--amp-shape", "increase-linear", "--amp-min", "0.9", "--amp-max",
+                        "0.2"},
+                       folder.path.string());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "Beatloom: --amp-min '0.9' and --amp-max '0.2': the minimum is above the maximum: the increasing shapes "
+            "decrease, and the decreasing ones increase.\n");
+  const auto values = Values(folder.Get("out.wav"));
+  ASSERT_EQ(values.size() % 5, 0u);
+  const std::size_t beat = values.size() / 5;
+  auto peak = [&](std::size_t n) {
+    int most = 0;
+    for (std::size_t i = n * beat; i < (n + 1) * beat; ++i) most = std::max(most, std::abs(int(values[i])));
+    return most;
+  };
+  EXPECT_GT(peak(0), 2 * peak(4));
+}
+
 TEST(CliRhythm, QuitWritesNothingAndLeavesAnExistingOutputAsItWas) {
   TempFolder folder;
   auto result = RunCli({"rhythm", kBeat, "out.wav", "--quit"}, folder.path.string());
