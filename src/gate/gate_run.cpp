@@ -173,7 +173,9 @@ Outcome RunGate(CommandContext& context, const GateRun& run) {
   }
 
   host.DrawText(50, 50, std::string(kFinishedText));
-  host.DrawText(50, 90, std::to_string(fields.RiffSize()) + std::string(kBytesText));
+  // The canonical WAV tells its RIFF size; an encoded file the size it was encoded to.
+  const std::uint64_t bytes = ChooseFormat(run.outputName, context.output).IsWav() ? fields.RiffSize() : output->Size();
+  host.DrawText(50, 90, std::to_string(bytes) + std::string(kBytesText));
   if (!square) host.DrawText(50, 70, std::to_string(table.SegmentCount()) + std::string(kTransitionsText));
 
   if (run.playBack) host.Play(run.outputName);

@@ -66,6 +66,7 @@ int SndfileFormat(const SoundLayout& layout) {
 SoundWriter::SoundWriter(Stream& file, const SoundLayout& layout, std::optional<double> quality)
     : buffered_(std::make_unique<WriteBehindStream>(file)),
       io_(*buffered_),
+      layout_(layout),
       channels_(layout.channels) {
   SF_INFO info{};
   info.samplerate = static_cast<int>(layout.sampleRate);
@@ -89,12 +90,27 @@ SoundWriter::SoundWriter(Stream& file, const SoundLayout& layout, std::optional<
   }
 }
 
+// libsndfile writes the first bytes of a FLAC file with its first frame: with none, its header
+// is written now, a file of no sound that FLAC's readers open. No reader opens an Opus stream
+// without an audio page, nor an MP3 file of no frame but its header, so neither is made.
+void SoundWriter::FinishEmpty() {
+  const int format = SndfileFormat(layout_);
+  if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) {
+    sf_command(file_, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+  } else if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS || (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+    throw FileError("Cannot write", io_.stream_.Name(),
+                    "there is no sound to write, and an " + std::string(layout_.format->words) +
+                        " file cannot be read without some");
+  }
+}
+
 SoundWriter::~SoundWriter() {
   if (file_) sf_close(file_);
 }
 
 void SoundWriter::Check(sf_count_t written, std::size_t samples) {
   io_.Rethrow();
+  frames_ += written > 0 ? static_cast<std::uint64_t>(written) : 0;
   if (written != static_cast<sf_count_t>(samples / static_cast<std::size_t>(channels_)))
     throw FileError("Cannot write", io_.stream_.Name(), SndfileReason(file_));
 }
@@ -112,11 +128,13 @@ void SoundWriter::Write(std::span<const double> samples) {
 void SoundWriter::Write(std::span<const std::byte> frames) {
   const sf_count_t written = sf_write_raw(file_, frames.data(), static_cast<sf_count_t>(frames.size()));
   io_.Rethrow();
+  frames_ += written > 0 ? static_cast<std::uint64_t>(written) : 0;
   if (written != static_cast<sf_count_t>(frames.size()))
     throw FileError("Cannot write", io_.stream_.Name(), SndfileReason(file_));
 }
 
 void SoundWriter::Close() {
+  if (frames_ == 0) FinishEmpty();
   const int status = sf_close(std::exchange(file_, nullptr));
   io_.Rethrow();
   static_cast<WriteBehindStream&>(*buffered_).Flush();

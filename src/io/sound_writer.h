@@ -37,16 +37,20 @@ class SoundWriter {
   void Write(std::span<const double> samples);
   // Whole frames of little-endian samples of the output's own encoding, as they are.
   void Write(std::span<const std::byte> frames);
-  // Finishes the encoding and the header; throws FileError when a write failed.
+  // Finishes the encoding and the header; throws FileError when a write failed, or when no frame
+  // was written to a format whose readers refuse a file of none.
   void Close();
 
  private:
   void Check(sf_count_t written, std::size_t samples);
+  void FinishEmpty();
 
   std::unique_ptr<Stream> buffered_;  // over the file: libsndfile writes a few kilobytes per call
   SndfileIo io_;
   SNDFILE* file_ = nullptr;
+  SoundLayout layout_;
   int channels_;
+  std::uint64_t frames_ = 0;  // frames written, or bytes for raw writes: whether any were
 };
 
 // libsndfile's major format and subtype for a layout.

@@ -25,6 +25,8 @@ class TranscodedOutput : public Forwarding<OutputFile, Stream> {
         quality_(quality) {}
 
   const std::string& Name() const override { return target_->Name(); }
+  // Once committed, the size of the file encoded.
+  std::uint64_t Size() override { return inner_ ? inner_->Size() : encodedSize_; }
 
   void Commit() override {
     HeaderBlock header{};
@@ -47,6 +49,7 @@ class TranscodedOutput : public Forwarding<OutputFile, Stream> {
       if (got < values.size()) break;
     }
     writer.Close();
+    encodedSize_ = target_->Size();
     target_->Commit();
     inner_.reset();
   }
@@ -55,6 +58,7 @@ class TranscodedOutput : public Forwarding<OutputFile, Stream> {
   std::unique_ptr<OutputFile> target_;
   const OutputFormat& format_;
   std::optional<double> quality_;
+  std::uint64_t encodedSize_ = 0;
 };
 
 }  // namespace

@@ -28,7 +28,7 @@ std::string Rf64Notice(const std::string& fileName);
 // The output of a command that writes the canonical 16-bit WAV bytes, header patches and all.
 // For a name whose format is WAV, the output file itself; for any other format, a canonical WAV
 // in a temporary file beside the target, encoded into the target's own output file at Commit(),
-// from the channels and rate its header then states.
+// from the channels and rate its header then states; its Size() is then the encoded file's.
 std::unique_ptr<OutputFile> CreateSoundOutput(FileSystem& files, const std::string& fileName,
                                               const OutputChoice& choice);
 
