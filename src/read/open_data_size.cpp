@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "wav/wav_header.h"
+#include "wav/wav_info.h"
 
 namespace beatloom {
 namespace {
@@ -52,12 +53,46 @@ struct Patch {
   std::vector<std::byte> bytes;
 };
 
+std::uint64_t Be64At(std::span<const std::byte> bytes, std::size_t at) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < 8; ++i) value = value << 8 | std::to_integer<std::uint64_t>(bytes[at + i]);
+  return value;
+}
+
+std::vector<std::byte> BeBytes(std::uint64_t value) {
+  std::vector<std::byte> bytes(8);
+  for (std::size_t i = 0; i < 8; ++i) bytes[i] = static_cast<std::byte>(value >> (8 * (7 - i)) & 0xFF);
+  return bytes;
+}
+
+// A CAF file's data chunk of size -1, CAF's own "to the end of the file", which libsndfile
+// refuses: its size as the rest of the file.
+std::optional<Patch> FindCafPatch(Stream& file) {
+  const std::uint64_t size = file.Size();
+  for (std::uint64_t at = 8; at <= size && size - at >= 12;) {
+    std::array<std::byte, 12> chunk;
+    file.Seek(at);
+    if (file.ReadFull(chunk) < chunk.size()) return std::nullopt;
+    const std::uint64_t length = Be64At(chunk, 4);
+    const std::uint64_t rest = size - at - 12;
+    if (TagAt(chunk, 0, "data")) {
+      if (length != UINT64_MAX) return std::nullopt;
+      return Patch{at + 4, BeBytes(rest)};
+    }
+    if (length > rest) return std::nullopt;
+    at += 12 + length;
+  }
+  return std::nullopt;
+}
+
 // Where the data size is left open, the bytes that state the rest of the file instead.
 std::optional<Patch> FindPatch(Stream& file) {
   const std::uint64_t size = file.Size();
   std::array<std::byte, 12> riff;
   file.Seek(0);
-  if (file.ReadFull(riff) < riff.size() || !TagAt(riff, 8, "WAVE")) return std::nullopt;
+  if (file.ReadFull(riff) < riff.size()) return std::nullopt;
+  if (TagAt(riff, 0, "caff")) return FindCafPatch(file);
+  if (!TagAt(riff, 8, "WAVE")) return std::nullopt;
   const bool rf64 = TagAt(riff, 0, "RF64");
   if (!rf64 && !TagAt(riff, 0, "RIFF")) return std::nullopt;
 
@@ -77,9 +112,12 @@ std::optional<Patch> FindPatch(Stream& file) {
       ds64DataSize = Le64At(sizes, 8);
     } else if (TagAt(chunk, 0, "data")) {
       if (rest == 0) return std::nullopt;
-      if (rf64 && length == 0xFFFFFFFF && ds64DataSizeAt && (ds64DataSize == 0 || ds64DataSize == UINT64_MAX))
+      // A size of 0 that other chunks follow is an empty data chunk.
+      const bool empty = ChunksToTheEnd(file, at + 8);
+      if (rf64 && length == 0xFFFFFFFF && ds64DataSizeAt &&
+          ((ds64DataSize == 0 && !empty) || ds64DataSize == UINT64_MAX))
         return Patch{*ds64DataSizeAt, LeBytes(rest, 8)};
-      if (!rf64 && length == 0) return Patch{at + 4, LeBytes(std::min<std::uint64_t>(rest, 0xFFFFFFFF), 4)};
+      if (!rf64 && length == 0 && !empty) return Patch{at + 4, LeBytes(std::min<std::uint64_t>(rest, 0xFFFFFFFF), 4)};
       return std::nullopt;
     }
     if (length + (length & 1) > rest) return std::nullopt;

@@ -8,6 +8,7 @@
 
 #include "read/decoded_stream.h"
 #include "wav/wav_header.h"
+#include "wav/wav_info.h"
 
 namespace beatloom {
 namespace {
@@ -84,7 +85,10 @@ SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bo
     if (SampleRateOf(header) == 0) throw NoRate(name);
     const std::uint64_t stated = DataSizeOf(header);
     const std::uint64_t present = file->Size() - WavHeader::kSize;
-    if (stated > 0 && stated < present)
+    // A size of 0 runs to the end of the file, unless other chunks follow: then it is empty.
+    const bool empty = stated == 0 && ChunksToTheEnd(*file, WavHeader::kSize);
+    file->Seek(0);
+    if ((stated > 0 && stated < present) || empty)
       file = std::make_unique<DataLimitedStream>(std::move(file), WavHeader::kSize + stated);
     return {std::move(file), SoundReading::Exact, "WAV, 16-bit PCM", std::nullopt};
   }

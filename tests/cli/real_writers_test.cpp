@@ -66,6 +66,10 @@ const Writer kWriters[] = {
      kFfmpeg + "-ac 1 -c:a pcm_s16le -rf64 always rf64.wav && " + kFfmpeg +
          "-ac 1 -c:a pcm_s16le -rf64 always -f wav pipe:1 | cat > piped.rf64",
      1, false, kRate, kFrames, 0, "rf64.wav"},
+    // CAF's own size for "to the end", which a writer to a pipe leaves.
+    {"piped.caf", "ffmpeg",
+     kFfmpeg + "-ac 1 -c:a pcm_s16be caf.caf && " + kFfmpeg + "-ac 1 -c:a pcm_s16be -f caf pipe:1 | cat > piped.caf",
+     1, false, kRate, kFrames, 0, "caf.caf"},
     {"tagged.ogg", "sox", kSox + "-c 1 tagged.ogg synth 0.5 sine 440 && printf 'TAG%0125d' 0 >> tagged.ogg", 1,
      false},
     {"tagged.opus", "ffmpeg",
