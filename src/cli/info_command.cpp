@@ -169,7 +169,7 @@ void AddInfoOptions(CLI::App* command, Action& action) {
                       << " bytes; it holds " << *info.heldDataSize << '\n';
           if (info.announcedFrames)
             std::cerr << "Beatloom: '" << Printable(name) << "': its header announces " << *info.announcedFrames
-                      << " frames; " << info.frames << " decode\n";
+                      << (*info.announcedFrames == 1 ? " frame; " : " frames; ") << info.frames << " decode\n";
           if (!fields->empty()) {
             std::cout << FieldsLine(name, info, *fields) << '\n';
           } else if (*json) {

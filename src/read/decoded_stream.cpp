@@ -31,8 +31,20 @@ constexpr std::uint64_t kBlockFrames = 1 << 15;
 constexpr std::array kPlainEncodings{SF_FORMAT_PCM_S8, SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24,
                                      SF_FORMAT_PCM_32, SF_FORMAT_FLOAT,  SF_FORMAT_DOUBLE, SF_FORMAT_ULAW,
                                      SF_FORMAT_ALAW};
+// The most frames one Vorbis or Opus packet decodes to (Vorbis's longest block): the most that
+// the last granule of a stream may cut from the last packet.
+constexpr std::uint64_t kLongestOggPacket = 8192;
 // Containers whose frame count is what the encoder wrote before it knew, or a guess.
 constexpr std::array kEstimatingContainers{SF_FORMAT_FLAC, SF_FORMAT_OGG, SF_FORMAT_MPEG};
+
+}  // namespace
+
+// The frame count an MPEG stream's header frame (Xing, Info) stated, as the decoder opened on
+// this thread last found it, before its scan counted the frames; nothing where no header frame
+// told one.
+static thread_local std::optional<std::uint64_t> tMpegStatedFrames;
+
+namespace {
 
 
 // The conversions over a block, built for the widest vectors the processor has.
@@ -92,9 +104,25 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
                              std::uint64_t keptBytes) {
   auto readAhead = std::make_unique<ReadAheadStream>(std::move(source));
   readAhead_ = readAhead.get();
+  std::optional<std::uint64_t> stated;
   source_ = CloseOpenDataSize(std::move(readAhead));
+  if (decoding == Decoding::EveryPassAlike) source_ = UnstateLength(std::move(source_), stated);
   io_ = std::make_unique<SndfileIo>(*source_);
-  const SF_INFO info = Open();
+  tMpegStatedFrames.reset();
+  SF_INFO info = Open();
+  if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) stated = tMpegStatedFrames;
+  // An Ogg stream is decoded to its end, whatever its last granule says; that length then
+  // holds where it cuts no more than the last packet can hold.
+  const bool ogg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG && decoding == Decoding::EveryPassAlike &&
+                   info.frames > 0 && info.frames != SF_COUNT_MAX;
+  if (ogg) {
+    stated = static_cast<std::uint64_t>(info.frames);
+    sf_close(std::exchange(file_, nullptr));
+    source_ = RaiseLastGranule(std::move(source_));
+    io_ = std::make_unique<SndfileIo>(*source_);
+    info = Open();
+    info.frames = static_cast<sf_count_t>(*stated);  // what to plan the kept blocks by
+  }
   format_.container = info.format & SF_FORMAT_TYPEMASK;
   format_.encoding = info.format & SF_FORMAT_SUBMASK;
   format_.channels = info.channels;
@@ -127,8 +155,9 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
     format_.frames = static_cast<std::uint64_t>(info.frames);
   } else {
     format_.frames = CountFrames();
-    if (known && static_cast<std::uint64_t>(info.frames) > format_.frames)
-      format_.announcedFrames = static_cast<std::uint64_t>(info.frames);
+    if (ogg && format_.frames >= *stated && format_.frames - *stated <= kLongestOggPacket) format_.frames = *stated;
+    if (!stated && known) stated = static_cast<std::uint64_t>(info.frames);
+    if (stated && *stated != format_.frames) format_.announcedFrames = stated;
   }
   std::uint64_t dataSize = 0;
   if (__builtin_mul_overflow(format_.frames, FrameBytes(), &dataSize) ||
@@ -255,7 +284,9 @@ std::size_t DecodedStream::Read(std::span<std::byte> into) {
       }
       from = std::as_bytes(block_).subspan(static_cast<std::size_t>(offset - blockFrame_ * FrameBytes()));
     }
-    const std::size_t n = std::min(from.size(), into.size() - done);
+    // The decoder may give frames past the length the last granule keeps.
+    const std::size_t n = static_cast<std::size_t>(
+        std::min<std::uint64_t>({from.size(), into.size() - done, end - position_}));
     std::memcpy(into.data() + done, from.data(), n);
     done += n;
     position_ += n;
@@ -281,5 +312,25 @@ extern "C" mpg123_handle* mpg123_new(const char* decoder, int* error) {
   mpg123_handle* handle = real(decoder, error);
   if (handle) mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
   return handle;
+}
+
+// libsndfile stops every reading at the length the decoder tells when it is opened, which for
+// MPEG is the header frame's count, or a guess from the first frame's bit rate where there is
+// none: a VBR file without one, or with a wrong one, or two files joined, would be cut short. So
+// every stream is scanned as it is opened, its later parts included, and the length is what the
+// scan counted.
+#undef mpg123_open_handle
+extern "C" int mpg123_open_handle(mpg123_handle* handle, void* source) {
+  using Open = int (*)(mpg123_handle*, void*);
+  static const auto real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "mpg123_open_handle"));
+  if (!real) return MPG123_ERR;
+  const int status = real(handle, source);
+  if (status != MPG123_OK) return status;
+  mpg123_frameinfo2 info{};
+  if (mpg123_info2(handle, &info) == MPG123_OK && info.vbr != MPG123_CBR)
+    beatloom::tMpegStatedFrames = static_cast<std::uint64_t>(std::max<off_t>(0, mpg123_length(handle)));
+  mpg123_param2(handle, MPG123_REMOVE_FLAGS, MPG123_NO_FRANKENSTEIN, 0.0);
+  mpg123_scan(handle);
+  return status;
 }
 #endif

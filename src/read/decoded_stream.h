@@ -27,7 +27,7 @@ struct DecodedFormat {
   int channels = 0;
   std::uint32_t sampleRate = 0;
   std::uint64_t frames = 0;  // the frames that decode
-  // What the header announced, where the frames were counted and fewer decode.
+  // What the header announced, where the frames were counted and another number decode.
   std::optional<std::uint64_t> announcedFrames;
 };
 
@@ -37,7 +37,8 @@ struct DecodedFormat {
 // x * 32768 rounded half away from zero and clipped. Decodes a block at a time, so memory stays
 // fixed whatever the file's length. Where the header's length is unknown or only an estimate
 // (compressed encodings, FLAC, Ogg, MPEG), the frames are counted by decoding once before the
-// sizes are set. Such a file is never seeked: going back opens the decoder again from the start
+// sizes are set, past what a FLAC, Ogg or MPEG header states (see UnstateLength). Such a file is
+// never seeked: going back opens the decoder again from the start
 // and going forward decodes, so that every pass sees the same values. The first blocks that the
 // count decodes, and those of the first reading when a second one follows, are kept within a
 // budget and read again from memory.
