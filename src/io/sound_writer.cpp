@@ -1,6 +1,8 @@
 #include "io/sound_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -53,7 +55,38 @@ class WriteBehindStream : public Stream {
   std::uint64_t position_;
 };
 
+// The rates the lossy encoders take: a refused MPEG open leaks what its encoder set up, and
+// libsndfile's own refusal of an Opus rate does not name the rate.
+struct EncoderRates {
+  int encoding;
+  std::string_view rates;
+  std::array<std::uint32_t, 9> taken;  // 0 past the last
+};
+constexpr std::array kEncoderRates{
+    EncoderRates{SF_FORMAT_OPUS, "8000, 12000, 16000, 24000 or 48000 Hz", {8000, 12000, 16000, 24000, 48000}},
+    EncoderRates{SF_FORMAT_MPEG_LAYER_III, "8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100 or 48000 Hz",
+                 {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000}},
+};
+
 }  // namespace
+
+void CheckWritable(const std::string& name, const SoundLayout& layout) {
+  SF_INFO info{};
+  info.samplerate = static_cast<int>(layout.sampleRate);
+  info.channels = layout.channels;
+  info.format = SndfileFormat(layout);
+  if (!sf_format_check(&info))
+    throw FileError("Cannot write", name,
+                    std::string(layout.format->words) + " cannot hold " + std::to_string(layout.channels) +
+                        " channels at " + std::to_string(layout.sampleRate) + " Hz");
+  for (const EncoderRates& encoder : kEncoderRates) {
+    if ((info.format & SF_FORMAT_SUBMASK) != encoder.encoding) continue;
+    if (std::find(encoder.taken.begin(), encoder.taken.end(), layout.sampleRate) == encoder.taken.end())
+      throw FileError("Cannot write", name,
+                      std::string(layout.format->words) + " takes only " + std::string(encoder.rates) +
+                          ", and the sound is " + std::to_string(layout.sampleRate) + " Hz");
+  }
+}
 
 int SndfileFormat(const SoundLayout& layout) {
   const int encoding = layout.format->encodings[static_cast<std::size_t>(layout.width)];
@@ -68,14 +101,11 @@ SoundWriter::SoundWriter(Stream& file, const SoundLayout& layout, std::optional<
       io_(*buffered_),
       layout_(layout),
       channels_(layout.channels) {
+  CheckWritable(file.Name(), layout);
   SF_INFO info{};
   info.samplerate = static_cast<int>(layout.sampleRate);
   info.channels = layout.channels;
   info.format = SndfileFormat(layout);
-  if (!sf_format_check(&info))
-    throw FileError("Cannot write", file.Name(),
-                    std::string(layout.format->words) + " cannot hold " + std::to_string(layout.channels) +
-                        " channels at " + std::to_string(layout.sampleRate) + " Hz");
   file_ = io_.Open(SFM_WRITE, info, "Cannot write");
   sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   // A float file's PEAK chunk holds the time it was written: without it, the same input gives

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "io/output_format.h"
 #include "io/sndfile_io.h"
@@ -55,5 +56,10 @@ class SoundWriter {
 
 // libsndfile's major format and subtype for a layout.
 int SndfileFormat(const SoundLayout& layout);
+
+// Throws the FileError that writing `layout` to the file `name` would meet: a channel count or
+// rate that the format cannot hold, or that its encoder does not take. A dry run checks it
+// as the run does.
+void CheckWritable(const std::string& name, const SoundLayout& layout);
 
 }  // namespace beatloom

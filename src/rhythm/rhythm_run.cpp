@@ -211,13 +211,20 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
                                     [&](std::int64_t interval) { return interval < sampleCount; });
   const std::uint64_t values = PlannedValues(intervals, sampleCount, valuesPerFrame, silences);
   OutputFields(header, outputKind, 2 * values).Check(outputName);
+  // What the encoders take, checked before anything is made, in a dry run as in the run.
+  const auto rate = static_cast<std::uint32_t>(sampleRate);
+  const auto checkEncoder = [&](const std::string& name, int channels) {
+    const OutputFormat& format = ChooseFormat(name, context.output);
+    if (!format.IsWav()) CheckWritable(name, {&format, SampleWidth::Pcm16, false, channels, rate});
+  };
+  checkEncoder(outputName, valuesPerFrame);
+  if (second) checkEncoder(second->Name(), 1);
   if (state.dryRun) {
     // The size of a WAV file is known now; that of an encoded one only once it is encoded.
     const auto bytes = [&](const std::string& name) -> std::optional<std::uint64_t> {
       if (!ChooseFormat(name, context.output).IsWav()) return std::nullopt;
       return DataStart(header) + 2 * values;
     };
-    const auto rate = static_cast<std::uint32_t>(sampleRate);
     state.planned = {
         {outputName, valuesPerFrame, rate, values / static_cast<std::uint64_t>(valuesPerFrame), bytes(outputName)}};
     if (second) state.planned.push_back({second->Name(), 1, rate, values, bytes(second->Name())});

@@ -79,5 +79,43 @@ TEST(CliDryRun, EveryCommandTellsWhatItWouldWriteAndWritesNothing) {
   EXPECT_FALSE(folder.Has("out.wav"));
 }
 
+// A dry run refuses what the run refuses, with the same words: an encoder's rates included.
+TEST(CliDryRun, WhatTheRunRefusesTheDryRunRefuses) {
+  TempFolder folder;
+  const std::map<std::string, std::string> variables = {{"CLI", BEATLOOM_CLI}};
+  ASSERT_EQ(RunShell("sox -n -r 22050 -b 16 -c 1 in.wav synth 2.5 sine 440 && "
+                     "sox -n -r 96000 -b 16 -c 1 hi.wav synth 0.5 sine 440",
+                     folder.path.string(), variables)
+                .status,
+            0);
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"rhythm in.wav out.opus",
+       "Cannot write 'out.opus': Opus takes only 8000, 12000, 16000, 24000 or 48000 Hz, and the sound is 22050 Hz"},
+      {"rhythm in.wav out.wav --output two-mono --second out2.opus",
+       "Cannot write 'out2.opus': Opus takes only 8000, 12000, 16000, 24000 or 48000 Hz, and the sound is 22050 Hz"},
+      {"rhythm hi.wav out.mp3",
+       "Cannot write 'out.mp3': MP3 takes only 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100 or 48000 Hz, "
+       "and the sound is 96000 Hz"},
+      {"convert in.wav out.opus",
+       "Cannot write 'out.opus': Opus takes only 8000, 12000, 16000, 24000 or 48000 Hz, and the sound is 22050 Hz"},
+      {"sequence hi.wav hi.wav out.mp3",
+       "Cannot write 'out.mp3': MP3 takes only 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100 or 48000 Hz, "
+       "and the sound is 96000 Hz"},
+      {"gate hi.wav hi.wav out.mp3 --envelope square",
+       "Cannot write 'out.mp3': MP3 takes only 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100 or 48000 Hz, "
+       "and the sound is 96000 Hz"},
+  };
+  const auto before = folder.Names();
+  for (const auto& [command, reason] : rows) {
+    SCOPED_TRACE(command);
+    for (const char* dry : {" --dry-run", ""}) {
+      const auto result = RunShell("\"$CLI\" " + command + dry, folder.path.string(), variables);
+      EXPECT_EQ(result.status, 1);
+      EXPECT_NE(result.err.find("Beatloom: " + reason + "\n"), std::string::npos) << result.err;
+      EXPECT_EQ(folder.Names(), before);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace beatloom::test

@@ -283,8 +283,8 @@ TEST(OutputFormats, WhatCannotBeWrittenIsRefusedByNameBeforeAnythingIsRead) {
   const CliResult opus = RunCli({"convert", "in.wav", "out.opus"}, folder.path.string());
   EXPECT_EQ(opus.status, 1);
   EXPECT_EQ(opus.err,
-            "Beatloom: Cannot write 'out.opus': Opus only supports sample rates of 8000, 12000, 16000, 24000, and "
-            "48000\n");
+            "Beatloom: Cannot write 'out.opus': Opus takes only 8000, 12000, 16000, 24000 or 48000 Hz, and the sound "
+            "is 44100 Hz\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.wav"});
 
   // --format over the extension.
