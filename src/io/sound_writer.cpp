@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "io/ogg_pages.h"
 
 namespace beatloom {
 namespace {
@@ -67,6 +69,9 @@ constexpr std::array kEncoderRates{
     EncoderRates{SF_FORMAT_MPEG_LAYER_III, "8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100 or 48000 Hz",
                  {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000}},
 };
+
+// The serial number of every Ogg stream written: "Beat".
+constexpr std::uint32_t kOggSerial = 0x74616542;
 
 }  // namespace
 
@@ -167,8 +172,9 @@ void SoundWriter::Close() {
   if (frames_ == 0) FinishEmpty();
   const int status = sf_close(std::exchange(file_, nullptr));
   io_.Rethrow();
-  static_cast<WriteBehindStream&>(*buffered_).Flush();
   if (status != 0) throw FileError("Cannot write", io_.stream_.Name(), sf_error_number(status));
+  if ((SndfileFormat(layout_) & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG) SetOggSerial(*buffered_, kOggSerial);
+  static_cast<WriteBehindStream&>(*buffered_).Flush();
 }
 
 }  // namespace beatloom

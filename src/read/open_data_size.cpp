@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "io/ogg_pages.h"
 #include "wav/wav_header.h"
 #include "wav/wav_info.h"
 
@@ -160,20 +161,6 @@ std::unique_ptr<Stream> CloseOpenDataSize(std::unique_ptr<Stream> source) {
   return std::make_unique<PatchedStream>(std::move(source), patch->at, std::move(patch->bytes), patch->end);
 }
 
-namespace {
-
-// The CRC of an Ogg page: polynomial 0x04C11DB7, MSB first, no reflection, starting at 0.
-std::uint32_t OggCrc(std::span<const std::byte> page) {
-  std::uint32_t crc = 0;
-  for (std::byte b : page) {
-    crc ^= std::to_integer<std::uint32_t>(b) << 24;
-    for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? crc << 1 ^ 0x04C11DB7u : crc << 1;
-  }
-  return crc;
-}
-
-}  // namespace
-
 std::unique_ptr<Stream> RaiseLastGranule(std::unique_ptr<Stream> source) {
   // The last whole page with a good CRC, within the longest an Ogg page can be of the end (a tag
   // may follow it).
@@ -193,13 +180,11 @@ std::unique_ptr<Stream> RaiseLastGranule(std::unique_ptr<Stream> source) {
     if (at + length > tail.size()) continue;
     std::vector<std::byte> page(tail.begin() + static_cast<std::ptrdiff_t>(at),
                                 tail.begin() + static_cast<std::ptrdiff_t>(at + length));
-    const std::uint32_t crc = Le32At(page, 22);
-    std::fill(page.begin() + 22, page.begin() + 26, std::byte{0});
-    if (OggCrc(page) != crc) continue;
+    if (OggPageCrc(page) != Le32At(page, 22)) continue;
     if (Le64At(page, 6) == UINT64_MAX) return source;  // no packet ends on it
     const std::vector<std::byte> granule = LeBytes(std::uint64_t{1} << 62, 8);
     std::copy(granule.begin(), granule.end(), page.begin() + 6);
-    const std::vector<std::byte> sum = LeBytes(OggCrc(page), 4);
+    const std::vector<std::byte> sum = LeBytes(OggPageCrc(page), 4);
     std::copy(sum.begin(), sum.end(), page.begin() + 22);
     std::vector<std::byte> patch(page.begin() + 6, page.begin() + 26);
     return std::make_unique<PatchedStream>(std::move(source), from + at + 6, std::move(patch));

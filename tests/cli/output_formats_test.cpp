@@ -292,6 +292,21 @@ TEST(OutputFormats, WhatCannotBeWrittenIsRefusedByNameBeforeAnythingIsRead) {
   EXPECT_EQ(Read(folder, "out.bin").format, SF_FORMAT_FLAC | SF_FORMAT_PCM_24);
 }
 
+// The same input and options give the same bytes on every run, in every format: no time of
+// writing, no serial number picked at random.
+TEST(OutputFormats, TheSameRunGivesTheSameBytesInEveryFormat) {
+  if (!Installed("sox")) GTEST_SKIP() << "sox is needed";
+  TempFolder folder;
+  ASSERT_EQ(Output(folder, "sox -n -r 48000 -c 1 -b 16 in.wav synth 0.5 sine 440 gain -3"), "");
+  for (const Format& format : kFormats) {
+    SCOPED_TRACE(format.extension);
+    const std::string first = std::string("first") + format.extension, again = std::string("again") + format.extension;
+    ASSERT_EQ(RunCli({"convert", "in.wav", first}, folder.path.string()).status, 0);
+    ASSERT_EQ(RunCli({"convert", "in.wav", again}, folder.path.string()).status, 0);
+    EXPECT_TRUE(folder.Get(first) == folder.Get(again));
+  }
+}
+
 // An output of no sound, in every format: a file that libsndfile and the format's second reader
 // open, holding no frame; where the format's readers refuse every file of no sound (MP3, Opus),
 // the run fails by name and leaves what was there. The gate then says the size of the file made.
