@@ -225,7 +225,7 @@ bool StereoBeat(FileSystem& files, const std::string& beat) {
 
 void AddRhythmOptions(CLI::App* command, Action& action) {
   auto o = std::make_shared<Options>();
-  command->add_option("BEAT", o->beat, "The WAV file holding one beat")->required();
+  command->add_option("BEAT", o->beat, "The sound file holding one beat")->required();
   command->add_option("OUTPUT", o->output, "The file to write, in the format its extension names")->required();
   command->add_option("--output", o->outputKind, "What a mono beat becomes")
       ->check(kOutputKinds.Validator())
