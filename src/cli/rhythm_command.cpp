@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -166,6 +167,17 @@ void WarnOfCutBeats(BatchHost& host, const Options& o, const RhythmState& run) {
                                           line.substr(0, line.find(' ')) + " BPM, the maximum without truncation.");
 }
 
+// The rhythm reads at most two seconds of its beat: a longer file is said to be cut.
+void WarnOfALongBeat(BatchHost& host, const Options& o, const RhythmState& run) {
+  if (run.beatFileSeconds <= run.beatSeconds) return;
+  const auto seconds = [](double s) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, s, std::chars_format::fixed, 1).ptr);
+  };
+  host.Notice(std::string(kAppTitle), "'" + o.beat + "' is " + seconds(run.beatFileSeconds) +
+                                          " s; the rhythm uses its first " + seconds(run.beatSeconds) + " s.");
+}
+
 // A minimum above the maximum is taken as the window program takes it: the shapes then run the
 // other way. The constant shape does not use them (its own warning says so).
 void WarnOfSwappedAmplitudes(BatchHost& host, const Options& o) {
@@ -311,6 +323,7 @@ void AddRhythmOptions(CLI::App* command, Action& action) {
         WarnOfUnusedOptions(batch.host, *o);
         WarnOfCutBeats(batch.host, *o, batch.process.rhythm);
         WarnOfSwappedAmplitudes(batch.host, *o);
+        WarnOfALongBeat(batch.host, *o, batch.process.rhythm);
       }
       if (outcome == Outcome::Checked) {
         if (!o->dryRun.json) {

@@ -123,6 +123,10 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const bool stereoBeat = header.channels == 2;
   const auto sampleCount = static_cast<std::int64_t>(beat.values.size()) / header.channels;  // frames
   if (sampleCount == 0) throw FileError("Cannot read", inputName, "it holds no sound");
+  state.beatSeconds = static_cast<double>(sampleCount) / sampleRate;
+  state.beatFileSeconds = static_cast<double>((fileLength - std::min<std::uint64_t>(fileLength, DataStart(header))) /
+                                              (2 * static_cast<std::uint64_t>(header.channels))) /
+                          sampleRate;
   if (beat.peak == 0) throw FileError("Cannot read", inputName, "its beat is silent");
   const double peakScale = 32767.0 / beat.peak;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <tuple>
 
@@ -160,6 +161,24 @@ TEST(CliRhythm, AMinimumAmplitudeAboveTheMaximumTurnsTheIncreaseAround) {
     return most;
   };
   EXPECT_GT(peak(0), 2 * peak(4));
+}
+
+// The rhythm reads two seconds of its beat at most, and says so of a longer one.
+TEST(CliRhythm, ABeatLongerThanTwoSecondsIsSaidToBeCut) {
+  if (!SoxiInstalled()) GTEST_SKIP() << "sox is needed";
+  TempFolder folder;
+  ASSERT_EQ(std::system(("cd '" + folder.path.string() +
+                         "' && sox -n -r 22050 -c 1 -b 16 long.wav synth 5 sine 440 && "
+                         "sox -n -r 22050 -c 1 -b 16 short.wav synth 1.5 sine 440")
+                            .c_str()),
+            0);
+  auto result = RunCli({"rhythm", "long.wav", "out.wav"}, folder.path.string());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "Beatloom: 'long.wav' is 5.0 s; the rhythm uses its first 2.0 s.\n");
+  EXPECT_EQ(SoxiOf(folder.path / "out.wav"), "1 22050 220500");
+  result = RunCli({"rhythm", "short.wav", "out.wav"}, folder.path.string());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
 }
 
 TEST(CliRhythm, QuitWritesNothingAndLeavesAnExistingOutputAsItWas) {
