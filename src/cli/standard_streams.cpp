@@ -120,6 +120,8 @@ std::unique_ptr<Stream> StandardStreams::OpenRead(const std::string& name) {
   if (!input_) {
     auto spool = std::make_shared<Spool>("Cannot read", name);
     spool->Fill(STDIN_FILENO);
+    // Nothing to tell a format by: said as it is, not as a format not recognised.
+    if (spool->Size() == 0) throw FileError("Cannot read", name, "standard input is empty");
     input_ = std::move(spool);
   }
   return std::make_unique<InputStream>(input_);

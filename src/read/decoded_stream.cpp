@@ -259,6 +259,11 @@ std::size_t DecodedStream::DecodeInto(std::size_t frames) {
     }
   }
   io_->Rethrow();
+  // A FLAC file whose first frame fails to decode (lost sync, a bad CRC) holds no sound to read:
+  // refused, where one that fails later (cut short, a tag after its frames) is the frames that
+  // decode.
+  if (format_.container == SF_FORMAT_FLAC && decoderFrame_ == 0 && got <= 0 && sf_error(file_) != SF_ERR_NO_ERROR)
+    throw FileError("Cannot read", Name(), SndfileReason(file_));
   return static_cast<std::size_t>(std::max<sf_count_t>(0, got));
 }
 

@@ -212,7 +212,14 @@ TEST(RealWriters, EveryCommandReadsWhatTheyWriteAndWritesWhatEveryoneReads) {
       if (args.empty()) continue;
       const CliResult result = RunCli(args, folder.path.string());
       ASSERT_EQ(result.status, 0) << result.err;
-      EXPECT_EQ(result.err, "");
+      // The rhythm says when it uses only the first two seconds of its beat.
+      std::string cut;
+      if (std::string(command.name) == "rhythm" && frames > 2 * writer.rate) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(frames) / writer.rate);
+        cut = "Beatloom: '" + std::string(writer.name) + "' is " + seconds + " s; the rhythm uses its first 2.0 s.\n";
+      }
+      EXPECT_EQ(result.err, cut);
       EXPECT_EQ(SoxWarnings(folder, out), "");
 
       SF_INFO info{};
@@ -344,6 +351,11 @@ TEST(RealWriters, FilesTheCommandsCannotTakeAreRefusedByName) {
   folder.Put("notes.wav", Bytes(300, 'x'));
   // An Ogg file cut inside its first pages: libsndfile refuses it after it began to decode it.
   ASSERT_TRUE(Shell(folder, kSox + "-c 1 whole.ogg synth 0.1 sine 440 && head -c 120 whole.ogg > cut.ogg"));
+  // A FLAC file whose frames are damaged from the first on, which `flac -t` fails.
+  ASSERT_TRUE(Shell(folder, kSox + "-c 1 -b 16 whole.flac synth 0.5 sine 440 && python3 -c \"b = bytearray(open("
+                            "'whole.flac', 'rb').read()); i = 4\nwhile not b[i] & 128: i += 4 + int.from_bytes(b[i + "
+                            "1:i + 4], 'big')\ni += 4 + int.from_bytes(b[i + 1:i + 4], 'big')\nfor k in range(i, "
+                            "len(b), 97): b[k] ^= 0x5A\nopen('damaged.flac', 'wb').write(b)\""));
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -351,6 +363,7 @@ TEST(RealWriters, FilesTheCommandsCannotTakeAreRefusedByName) {
   const Case cases[] = {
       {{"convert", "notes.wav", "out.wav"}, "Beatloom: Cannot read 'notes.wav': Format not recognised\n"},
       {{"convert", "cut.ogg", "out.wav"}, "Beatloom: Cannot read 'cut.ogg': Supported file format but file is malformed\n"},
+      {{"convert", "damaged.flac", "out.wav"}, "Beatloom: Cannot read 'damaged.flac': flac decoder lost sync\n"},
       {{"rhythm", "six.wav", "out.wav"},
        "Beatloom: Cannot read 'six.wav': it has 6 channels; Beatloom reads mono and stereo files\n"},
       {{"sequence", "mono.wav", "stereo.wav", "out.wav"},
