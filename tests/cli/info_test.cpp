@@ -67,7 +67,23 @@ TEST(CliInfo, RefusesFilesItCannotReadNamingThemAndTheReasonAndReportsTheOthers)
             "Beatloom: Cannot read 'short.wav': Format not recognised\n"
             "Beatloom: Cannot read 'rate0.wav': it has a sample rate of 0\n"
             "Beatloom: Cannot read 'line\\x0abreak.wav': Format not recognised\n");
-  EXPECT_EQ(result.out.rfind("file: good.wav\n", 0), 0u) << result.out;
+  // Each name keeps its entry, in order: the reason in place of the fields.
+  EXPECT_EQ(result.out.rfind("file: missing.wav\nerror: No such file or directory\n\n"
+                             "file: short.wav\nerror: Format not recognised\n\n"
+                             "file: rate0.wav\nerror: it has a sample rate of 0\n\n"
+                             "file: line\\x0abreak.wav\nerror: Format not recognised\n\n"
+                             "file: good.wav\n",
+                             0),
+            0u)
+      << result.out;
+
+  result = RunCli({"info", "missing.wav", "good.wav", "--json"}, folder.path.string());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out.rfind("[{\"file\": \"missing.wav\", \"error\": \"No such file or directory\"},\n "
+                             "{\"file\": \"good.wav\", ",
+                             0),
+            0u)
+      << result.out;
 }
 
 // The values of every frame sox decodes of a file, a vector per channel.
