@@ -20,8 +20,8 @@ const std::map<std::string, std::string, std::less<>> kUntoldNotices = {
 
 void BatchHost::DrawText(int x, int y, const std::string& text) {
   ScriptedHost::DrawText(x, y, text);
-  // std::clog is standard error, or nothing in a quiet run.
-  (textsToStandardError ? std::clog : std::cout) << text.substr(0, text.find_last_not_of(' ') + 1) << std::endl;
+  if (quiet) return;
+  (textsToStandardError ? std::cerr : std::cout) << text.substr(0, text.find_last_not_of(' ') + 1) << std::endl;
 }
 
 // One line per cause: a refusal shown again for the same answer is not printed twice.

@@ -24,6 +24,8 @@ class BatchHost : public ScriptedHost {
 
   // While standard output carries the file written, the texts go to standard error.
   bool textsToStandardError = false;
+  // -q: the texts drawn are printed nowhere; what a command was asked to print still is.
+  static inline bool quiet = false;
   // A notice as the command line tells it, naming the files or options it is about, which the
   // window program's notices leave to what the user sees on the screen.
   std::function<std::string(const std::string& caption, const std::string& text)> retell;

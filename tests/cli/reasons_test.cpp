@@ -216,7 +216,7 @@ TEST(CliReasons, ADryRunPrintsThePlanAndWritesNothing) {
   EXPECT_TRUE(folder.Names().empty());
 }
 
-TEST(CliReasons, QuietPrintsNothingOnStandardOutput) {
+TEST(CliReasons, QuietDropsTheDrawnTextsAndNothingAskedFor) {
   TempFolder folder;
   for (const auto& args : {std::vector<std::string>{"-q", "rhythm", kBeat, "a.wav"},
                            std::vector<std::string>{"rhythm", kBeat, "b.wav", "--quiet", "--repetitions", "3"}}) {
@@ -227,6 +227,15 @@ TEST(CliReasons, QuietPrintsNothingOnStandardOutput) {
   }
   EXPECT_NE(RunCli({"rhythm", kBeat, "c.wav", "-q", "--repetitions", "3"}, folder.path.string()).err.find("--repetitions"),
             std::string::npos);
+  // What was asked for is printed all the same.
+  const auto info = RunCli({"-q", "info", "a.wav", "--field", "frames"}, folder.path.string());
+  EXPECT_EQ(info.out, RunCli({"info", "a.wav", "--field", "frames"}, folder.path.string()).out);
+  EXPECT_NE(info.out, "");
+  const auto dry = RunCli({"-q", "rhythm", kBeat, "d.wav", "--dry-run", "--json"}, folder.path.string());
+  EXPECT_EQ(dry.out.rfind("[{\"file\": \"d.wav\", ", 0), 0u) << dry.out;
+  const auto plan = RunCli({"rhythm", kBeat, "d.wav", "--dry-run", "--quiet"}, folder.path.string());
+  EXPECT_EQ(plan.out.rfind("projected time: ", 0), 0u) << plan.out;
+  EXPECT_EQ(plan.out.find("maximum BPM"), std::string::npos) << plan.out;
 }
 
 // Each text is written as it is drawn, before the notices that follow it: merged into one
