@@ -133,7 +133,7 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
                  ? Reading::Ints
                  : Reading::Floats;
   kept_.emplace(format_.channels, keptBytes);
-  if (format_.channels < 1 || format_.channels > 2) return;  // refused by the reader
+  if (format_.channels < 1 || format_.channels > kMostChannels) return;  // refused by the reader
 
   const bool plain = std::find(kPlainEncodings.begin(), kPlainEncodings.end(), format_.encoding) !=
                          kPlainEncodings.end() &&

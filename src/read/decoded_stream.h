@@ -20,6 +20,9 @@ namespace beatloom {
 
 class SndfileIo;
 
+// The most channels decoded: what the canonical header's channel byte holds.
+inline constexpr int kMostChannels = 255;
+
 // What a sound file holds, as libsndfile decodes it.
 struct DecodedFormat {
   int container = 0;  // libsndfile's major format

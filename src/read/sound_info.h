@@ -26,7 +26,8 @@ struct SoundInfo {
   bool DataSizesDisagree() const { return statedDataSize && heldDataSize && *statedDataSize != *heldDataSize; }
 };
 
-// Reads the file through the commands' own reader; throws FileError as they would.
+// Reads the file through the commands' own reader; throws FileError as they would, but takes a
+// file of any channel count.
 SoundInfo DescribeSound(FileSystem& files, const std::string& name);
 // What an opened sound is from its header alone, leaving out the peak and the data sizes; the
 // stream stands after the header.

@@ -75,7 +75,8 @@ std::string FormatWords(const DecodedFormat& format) {
 // No reader opens a file made with a rate of 0, so no command takes one.
 FileError NoRate(const std::string& name) { return FileError("Cannot read", name, "it has a sample rate of 0"); }
 
-SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bool readTwice) {
+SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bool readTwice,
+               bool anyChannels = false) {
   std::unique_ptr<Stream> file = files.OpenRead(name);
   HeaderBlock header{};
   file->Seek(0);
@@ -95,7 +96,7 @@ SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bo
 
   auto decoded = std::make_unique<DecodedStream>(std::move(file), decoding, readTwice);
   const DecodedFormat& format = decoded->Format();
-  if (format.channels != 1 && format.channels != 2)
+  if (format.channels < 1 || format.channels > kMostChannels || (!anyChannels && format.channels > 2))
     throw FileError("Cannot read", name,
                     "it has " + std::to_string(format.channels) + " channels; Beatloom reads mono and stereo files");
   if (format.sampleRate == 0) throw NoRate(name);
@@ -114,6 +115,10 @@ SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice) 
 
 SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name) {
   return Open(files, name, Decoding::StartAtOnce, false);
+}
+
+SoundFile OpenSoundToDescribe(FileSystem& files, const std::string& name) {
+  return Open(files, name, Decoding::EveryPassAlike, false, true);
 }
 
 }  // namespace beatloom

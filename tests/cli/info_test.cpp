@@ -86,6 +86,23 @@ TEST(CliInfo, RefusesFilesItCannotReadNamingThemAndTheReasonAndReportsTheOthers)
       << result.out;
 }
 
+// info describes a file of any channel count, which the commands refuse.
+TEST(CliInfo, DescribesFilesOfAnyChannelCount) {
+  TempFolder folder;
+  ASSERT_EQ(RunShell("sox -n -r 22050 -c 6 -b 16 six.wav synth 0.1 sine 440 && "
+                     "sox -n -r 22050 -c 3 -b 24 three.flac synth 0.1 sine 440",
+                     folder.path.string())
+                .status,
+            0);
+  auto result = RunCli({"info", "six.wav", "three.flac", "--field", "channels", "--field", "frames"},
+                       folder.path.string());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "6\t2205\n3\t2205\n");
+  result = RunCli({"convert", "six.wav", "out.wav"}, folder.path.string());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "Beatloom: Cannot read 'six.wav': it has 6 channels; Beatloom reads mono and stereo files\n");
+}
+
 // The values of every frame sox decodes of a file, a vector per channel.
 std::vector<std::vector<std::int16_t>> SoxChannels(const TempFolder& folder, const std::string& name, int channels) {
   const auto raw = RunShell("sox '" + name + "' -t raw -e signed -b 16 -L -", folder.path.string()).out;
