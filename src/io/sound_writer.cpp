@@ -84,6 +84,13 @@ void CheckWritable(const std::string& name, const SoundLayout& layout) {
     throw FileError("Cannot write", name,
                     std::string(layout.format->words) + " cannot hold " + std::to_string(layout.channels) +
                         " channels at " + std::to_string(layout.sampleRate) + " Hz");
+  // A FLAC frame's header states its rate in Hz up to 65535, or in tens of Hz: libsndfile's
+  // encoder refuses any other rate, and writes nothing for it where no frame comes.
+  const std::uint32_t rate = layout.sampleRate;
+  if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC && !(rate < 65536 || (rate % 10 == 0 && rate < 655360)))
+    throw FileError("Cannot write", name,
+                    "FLAC takes rates up to 65535 Hz, and up to 655350 Hz in steps of 10 Hz; the sound is " +
+                        std::to_string(rate) + " Hz");
   for (const EncoderRates& encoder : kEncoderRates) {
     if ((info.format & SF_FORMAT_SUBMASK) != encoder.encoding) continue;
     if (std::find(encoder.taken.begin(), encoder.taken.end(), layout.sampleRate) == encoder.taken.end())
@@ -175,6 +182,10 @@ void SoundWriter::Close() {
   if (status != 0) throw FileError("Cannot write", io_.stream_.Name(), sf_error_number(status));
   if ((SndfileFormat(layout_) & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG) SetOggSerial(*buffered_, kOggSerial);
   static_cast<WriteBehindStream&>(*buffered_).Flush();
+  // No format's readers open a file of no byte: an encoder that wrote none refused its sound.
+  if (buffered_->Size() == 0)
+    throw FileError("Cannot write", io_.stream_.Name(),
+                    "the " + std::string(layout_.format->words) + " encoder wrote nothing");
 }
 
 }  // namespace beatloom

@@ -84,7 +84,8 @@ TEST(CliDryRun, WhatTheRunRefusesTheDryRunRefuses) {
   TempFolder folder;
   const std::map<std::string, std::string> variables = {{"CLI", BEATLOOM_CLI}};
   ASSERT_EQ(RunShell("sox -n -r 22050 -b 16 -c 1 in.wav synth 2.5 sine 440 && "
-                     "sox -n -r 96000 -b 16 -c 1 hi.wav synth 0.5 sine 440",
+                     "sox -n -r 96000 -b 16 -c 1 hi.wav synth 0.5 sine 440 && "
+                     "sox -n -r 237376 -b 16 -c 1 odd.wav synth 0.5 sine 440 && sox odd.wav empty.wav trim 0 0",
                      folder.path.string(), variables)
                 .status,
             0);
@@ -101,6 +102,12 @@ TEST(CliDryRun, WhatTheRunRefusesTheDryRunRefuses) {
       {"sequence hi.wav hi.wav out.mp3",
        "Cannot write 'out.mp3': MP3 takes only 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100 or 48000 Hz, "
        "and the sound is 96000 Hz"},
+      {"rhythm odd.wav out.flac",
+       "Cannot write 'out.flac': FLAC takes rates up to 65535 Hz, and up to 655350 Hz in steps of 10 Hz; the sound is "
+       "237376 Hz"},
+      {"convert empty.wav out.flac",
+       "Cannot write 'out.flac': FLAC takes rates up to 65535 Hz, and up to 655350 Hz in steps of 10 Hz; the sound is "
+       "237376 Hz"},
       {"gate hi.wav hi.wav out.mp3 --envelope square",
        "Cannot write 'out.mp3': MP3 takes only 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100 or 48000 Hz, "
        "and the sound is 96000 Hz"},
