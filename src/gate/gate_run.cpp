@@ -45,11 +45,13 @@ bool BothFilesMono(FileSystem& files, const std::string& independent, const std:
   return mono;
 }
 
-// The header's sizes for `samples` output samples, and its layout when the output is stereo.
-HeaderFields OutputFields(std::uint64_t samples, std::optional<StereoLayout> stereo, std::uint32_t sampleRate) {
+// The header's sizes for `samples` samples of the output `name`, and its layout when the output is
+// stereo.
+HeaderFields OutputFields(const std::string& name, const OutputChoice& choice, std::uint64_t samples,
+                          std::optional<StereoLayout> stereo, std::uint32_t sampleRate) {
   std::optional<ChannelLayout> layout;
   if (stereo) layout = ChannelLayout{2, sampleRate};
-  return HeaderFields(samples * 2, layout);
+  return HeaderFields(StatedDataSize(name, choice, samples * 2, WavHeader::kSize), layout);
 }
 
 // What the form and the checks leave for the passes: no run when it was cancelled or refused.
@@ -144,7 +146,8 @@ Outcome RunGate(CommandContext& context, const GateRun& run) {
   const std::uint64_t frames = std::min(ValuesAfterHeader(*independent), ValuesAfterHeader(*dependent));
 
   // The output's bytes stay beside it until the run commits them.
-  OutputFields(frames * SamplesPerFrame(run.stereo), run.stereo, sampleRate).Check(run.outputName);
+  OutputFields(run.outputName, context.output, frames * SamplesPerFrame(run.stereo), run.stereo, sampleRate)
+      .Check(run.outputName);
   auto output = CreateSoundOutput(context.files, run.outputName, context.output);
   output->Write(header);
 
@@ -160,7 +163,8 @@ Outcome RunGate(CommandContext& context, const GateRun& run) {
   passes.Finish();
 
   // The header's sizes and layout; every other byte stays as copied from the independent file.
-  const HeaderFields fields = OutputFields(static_cast<std::uint64_t>(sampleCount), run.stereo, sampleRate);
+  const HeaderFields fields =
+      OutputFields(run.outputName, context.output, static_cast<std::uint64_t>(sampleCount), run.stereo, sampleRate);
   output->Seek(WavHeader::kDataTag);
   output->Write(std::as_bytes(std::span("data", 4)));
   fields.Write(*output);

@@ -82,6 +82,18 @@ SoundLayout PlanOutput(const std::string& fileName, const OutputChoice& choice, 
   return layout;
 }
 
+std::uint64_t StatedDataSize(const std::string& fileName, const OutputChoice& choice, std::uint64_t dataSize,
+                             std::uint64_t dataStart) {
+  const std::uint64_t most = kMaxRiffSize - (dataStart - 8);
+  if (dataSize <= most) return dataSize;
+  const OutputFormat& format = ChooseFormat(fileName, choice);
+  if (format.IsWav()) CheckRiffSize(fileName, dataSize + dataStart - 8);
+  if (format.sizes32)
+    throw FileError("Cannot write", fileName,
+                    "the result would exceed the 4 GiB limit of an " + std::string(format.words) + " file");
+  return most;
+}
+
 bool IsCanonical(const SoundLayout& layout) {
   return layout.format->IsWav() && layout.width == SampleWidth::Pcm16 && !layout.rf64;
 }

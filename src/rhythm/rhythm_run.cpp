@@ -47,19 +47,21 @@ void WriteSilence(Stream& file, std::int64_t values) {
 
 // Five beats, one channel each, are the least a run writes: when even they would not fit a WAV file,
 // the header alone refuses the beat, before gigabytes of it are read.
-void CheckFiveBeatsFit(const std::string& outputName, const BeatHeader& header, std::int64_t announced) {
+void CheckFiveBeatsFit(const std::string& outputName, const OutputChoice& choice, const BeatHeader& header,
+                       std::int64_t announced) {
   const std::int64_t values = LeastBeatValues(announced) / header.channels * header.channels;
-  HeaderFields(2 * kBeats * static_cast<std::uint64_t>(values), std::nullopt, DataStart(header)).Check(outputName);
+  StatedDataSize(outputName, choice, 2 * kBeats * static_cast<std::uint64_t>(values), DataStart(header));
 }
 
-// The fields of an output of `dataSize` bytes: a mono header that now describes stereo, or one
-// channel of it, gets that layout.
-HeaderFields OutputFields(const BeatHeader& header, OutputKind outputKind, std::uint64_t dataSize) {
+// The fields of the output `name` of `dataSize` bytes: a mono header that now describes stereo,
+// or one channel of it, gets that layout.
+HeaderFields OutputFields(const std::string& name, const OutputChoice& choice, const BeatHeader& header,
+                          OutputKind outputKind, std::uint64_t dataSize) {
   std::optional<ChannelLayout> layout;
   const auto rate = static_cast<std::uint32_t>(header.sampleRate);
   if (outputKind == OutputKind::Stereo) layout = ChannelLayout{2, rate};
   if (outputKind == OutputKind::TwoMono) layout = ChannelLayout{1, rate};
-  return HeaderFields(dataSize, layout, DataStart(header));
+  return HeaderFields(StatedDataSize(name, choice, dataSize, DataStart(header)), layout, DataStart(header));
 }
 
 
@@ -116,7 +118,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   const BeatHeader header = ReadBeatHeader(*input);
   shared.sampleRate = header.sampleRate;
   const std::int32_t sampleRate = header.sampleRate;
-  CheckFiveBeatsFit(outputName, header, AnnouncedValues(fileLength, header));
+  CheckFiveBeatsFit(outputName, context.output, header, AnnouncedValues(fileLength, header));
   input->Seek(DataStart(header));
   const Beat beat = ReadBeat(*input, AnnouncedValues(fileLength, header));
   input.reset();
@@ -214,7 +216,7 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
                         std::any_of(intervals.begin(), intervals.end(),
                                     [&](std::int64_t interval) { return interval < sampleCount; });
   const std::uint64_t values = PlannedValues(intervals, sampleCount, valuesPerFrame, silences);
-  OutputFields(header, outputKind, 2 * values).Check(outputName);
+  OutputFields(outputName, context.output, header, outputKind, 2 * values).Check(outputName);
   // What the encoders take, checked before anything is made, in a dry run as in the run.
   const auto rate = static_cast<std::uint32_t>(sampleRate);
   const auto checkEncoder = [&](const std::string& name, int channels) {
@@ -251,8 +253,9 @@ Outcome GenerateRhythm(CommandContext& context, RhythmState& state) {
   }
 
   // Sizes, and the layout of a mono header that now describes stereo or one channel of it.
-  OutputFields(header, outputKind, output->Tell() - DataStart(header)).Write(*output);
-  if (second) OutputFields(header, outputKind, second->Tell() - DataStart(header)).Write(*second);
+  OutputFields(outputName, context.output, header, outputKind, output->Tell() - DataStart(header)).Write(*output);
+  if (second)
+    OutputFields(second->Name(), context.output, header, outputKind, second->Tell() - DataStart(header)).Write(*second);
   Commit(second, output);
 
   // The result line, what was clipped, and the output played if asked for.
