@@ -110,6 +110,15 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
   io_ = std::make_unique<SndfileIo>(*source_);
   tMpegStatedFrames.reset();
   SF_INFO info = Open();
+  // No destructor runs for a stream whose making throws (a count that fails, a damaged frame):
+  // the decoder is closed here then.
+  struct CloseUnlessMade {
+    SNDFILE*& file;
+    bool made = false;
+    ~CloseUnlessMade() {
+      if (!made && file) sf_close(std::exchange(file, nullptr));
+    }
+  } closing{file_};
   if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) stated = tMpegStatedFrames;
   // An Ogg stream is decoded to its end, whatever its last granule says; that length then
   // holds where it cuts no more than the last packet can hold.
@@ -133,7 +142,10 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
                  ? Reading::Ints
                  : Reading::Floats;
   kept_.emplace(format_.channels, keptBytes);
-  if (format_.channels < 1 || format_.channels > kMostChannels) return;  // refused by the reader
+  if (format_.channels < 1 || format_.channels > kMostChannels) {  // refused by the reader
+    closing.made = true;
+    return;
+  }
 
   const bool plain = std::find(kPlainEncodings.begin(), kPlainEncodings.end(), format_.encoding) !=
                          kPlainEncodings.end() &&
@@ -164,6 +176,7 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
       __builtin_add_overflow(dataSize, std::uint64_t{WavHeader::kSize}, &size_))
     throw FileError("Cannot read", Name(), "it holds more frames than can be counted");
   header_ = CanonicalHeader(format_.channels, format_.sampleRate, dataSize);
+  closing.made = true;
 }
 
 DecodedStream::~DecodedStream() {

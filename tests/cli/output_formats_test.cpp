@@ -342,14 +342,18 @@ TEST(OutputFormats, AnOutputOfNoSoundIsAFileItsReadersOpenOrNone) {
       EXPECT_TRUE(back.values.empty());
       // The second reader: ffprobe, but sox for Wave64, whose every empty file ffprobe refuses
       // (sox's own too); FLAC's own test besides.
-      if (extension == ".w64")
+      if (extension == ".w64") {
         EXPECT_EQ(Output(folder, "sox -V2 '" + out + "' -n"), "");
-      else
+      } else {
         EXPECT_EQ(Output(folder, "ffprobe -v error '" + out + "' >/dev/null; echo $?"), "0\n");
-      if (extension == ".flac") EXPECT_EQ(std::system(("flac -s -t '" + (folder / out) + "' 2>/dev/null").c_str()), 0);
-      if (args[0] == "gate" && extension != ".wav")
+      }
+      if (extension == ".flac") {
+        EXPECT_EQ(std::system(("flac -s -t '" + (folder / out) + "' 2>/dev/null").c_str()), 0);
+      }
+      if (args[0] == "gate" && extension != ".wav") {
         EXPECT_NE(run.out.find("\n" + std::to_string(folder.Get(out).size()) + " bytes in file.\n"), std::string::npos)
             << run.out;
+      }
     }
   }
 }

@@ -323,12 +323,13 @@ TEST(RealWriters, LengthsAreTheFramesThatDecode) {
     ASSERT_NE(at, std::string::npos) << info.out;
     const long frames = std::stol(info.out.substr(at + 9));
     EXPECT_LE(std::labs(frames - ffmpegFrames), length.slack) << frames << " where ffmpeg decodes " << ffmpegFrames;
-    if (length.announced)
+    if (length.announced) {
       EXPECT_EQ(info.err, "Beatloom: '" + std::string(length.name) + "': its header announces " +
                               std::to_string(*length.announced) + (*length.announced == 1 ? " frame; " : " frames; ") +
                               std::to_string(frames) + " decode\n");
-    else
+    } else {
       EXPECT_EQ(info.err, "");
+    }
 
     // A command writes every one of them.
     const std::string out = std::string("convert-") + length.name + ".wav";
