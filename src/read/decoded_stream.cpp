@@ -46,7 +46,6 @@ static thread_local std::optional<std::uint64_t> tMpegStatedFrames;
 
 namespace {
 
-
 // The conversions over a block, built for the widest vectors the processor has.
 BEATLOOM_WIDEST_VECTORS
 void IntsToSamples16(const int* from, short* to, std::size_t count) {
