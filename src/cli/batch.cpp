@@ -12,7 +12,7 @@ namespace {
 // What happened, for the notices whose form has no text of its own.
 const std::map<std::string, std::string, std::less<>> kUntoldNotices = {
     {"Incomplete File Read",
-     "no opening of the gate was completed, so the output holds only its header (the sizes count the frames "
+     "no opening of the gate was completed, so the output holds no sound (a WAV file's sizes count the frames "
      "read)."},
 };
 
