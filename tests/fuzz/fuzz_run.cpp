@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "io/output_format.h"
@@ -87,6 +88,25 @@ std::vector<FormAction> UserDoings(FuzzedDataProvider& in, const FormTemplate& f
     }
   }
   return doings;
+}
+
+std::uint32_t Le32(const std::vector<std::byte>& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t k = 4; k-- > 0;) value = value << 8 | std::to_integer<std::uint32_t>(bytes[at + k]);
+  return value;
+}
+
+// For a WAV file whose rate is past what libsndfile holds, whether its sizes agree with each
+// other and with its length ("" when they do); nothing for any other file.
+std::optional<std::string> CopiedHeaderSizes(const std::vector<std::byte>& bytes) {
+  if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0 ||
+      Le32(bytes, 24) <= 0x7FFFFFFFu)
+    return std::nullopt;
+  // The gate's file of no opening keeps the sizes of the frames it read, and its header alone.
+  const std::uint64_t data = Le32(bytes, 40);
+  if (Le32(bytes, 4) != data + 36 || (bytes.size() != 44 && bytes.size() != 44 + data))
+    return std::string("has sizes that its length belies");
+  return std::string();
 }
 
 bool Contains(const std::vector<std::string>& notices, std::size_t from, std::string_view what) {
@@ -214,6 +234,12 @@ std::string FuzzRun::ReadsBack(const RecordingFileSystem& files, const std::vect
     try {
       sound = io.Open(SFM_READ, info, "Cannot read");
     } catch (const FileError& error) {
+      // The commands copy a canonical header as it is, a rate past libsndfile's int included
+      // (their reader takes one): such a file is held to its sizes instead.
+      if (const auto why = CopiedHeaderSizes(*files.Find(name)); why) {
+        if (why->empty()) continue;
+        return name + " " + *why;
+      }
       return name + " is no file libsndfile opens: " + error.reason();
     }
     std::vector<short> block(4096 * static_cast<std::size_t>(std::max(1, info.channels)));
