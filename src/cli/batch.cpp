@@ -13,7 +13,7 @@ namespace {
 // What happened, for the notices whose form has no text of its own.
 const std::map<std::string, std::string, std::less<>> kUntoldNotices = {
     {"Incomplete File Read",
-     "no opening of the gate was completed, so the output holds only its header (the sizes count the frames "
+     "no opening of the gate was completed, so the output holds no sound (a WAV file's sizes count the frames "
      "read)."},
 };
 
@@ -21,8 +21,8 @@ const std::map<std::string, std::string, std::less<>> kUntoldNotices = {
 
 void BatchHost::DrawText(int x, int y, const std::string& text) {
   ScriptedHost::DrawText(x, y, text);
-  // std::clog is standard error, or nothing in a quiet run.
-  (textsToStandardError ? std::clog : std::cout) << text.substr(0, text.find_last_not_of(' ') + 1) << std::endl;
+  if (quiet) return;
+  (textsToStandardError ? std::cerr : std::cout) << text.substr(0, text.find_last_not_of(' ') + 1) << std::endl;
 }
 
 // One line per cause: a refusal shown again for the same answer is not printed twice.
@@ -34,15 +34,6 @@ void BatchHost::Notice(const std::string& caption, const std::string& text) {
   if (Notices().back() == lastNotice_) return;
   lastNotice_ = Notices().back();
   std::cerr << lastNotice_ << std::endl;
-}
-
-ModalResult BatchHost::ShowModal(Form& form) {
-  const ModalResult result = ScriptedHost::ShowModal(form);
-  if (const std::string refused = refusal ? refusal(form.Id()) : ""; !refused.empty()) {
-    Notice(std::string(kAppTitle), refused);
-    throw CommandAbandoned(refused);
-  }
-  return result;
 }
 
 void BatchHost::Play(const std::string& path) {

@@ -21,13 +21,11 @@ class BatchHost : public ScriptedHost {
   void DrawText(int x, int y, const std::string& text) override;
   void Notice(const std::string& caption, const std::string& text) override;
   void Play(const std::string& path) override;
-  // A form that its script left as the form accepts it, but the command line refuses: the
-  // refusal's text from `refusal`, told as a notice, abandons the command.
-  ModalResult ShowModal(Form& form) override;
-  std::function<std::string(int formId)> refusal;
 
   // While standard output carries the file written, the texts go to standard error.
   bool textsToStandardError = false;
+  // -q: the texts drawn are printed nowhere; what a command was asked to print still is.
+  static inline bool quiet = false;
   // A notice as the command line tells it, naming the files or options it is about, which the
   // window program's notices leave to what the user sees on the screen.
   std::function<std::string(const std::string& caption, const std::string& text)> retell;

@@ -16,7 +16,7 @@ const std::vector<CliCommand>& CliCommands() {
        AddRhythmOptions},
       {"gate", "Open and close DEPENDENT by the level of INDEPENDENT, shape what passes, write OUTPUT.",
        {kCmdGate}, AddGateOptions},
-      {"sequence", "Join 2 to 20 WAV files, in order, under the first one's header.", {kCmdAddFile, kCmdCreateFile},
+      {"sequence", "Join 2 to 20 sound files, in order, under the first one's header.", {kCmdAddFile, kCmdCreateFile},
        AddSequenceOptions},
       {"convert", "Turn a mono file into a stereo one, or a stereo file into mono.", {kCmdConversion},
        AddConvertOptions},

@@ -39,7 +39,7 @@ void AddConvertOptions(CLI::App* command, Action& action) {
     DryRun dryRun;
   };
   auto options = std::make_shared<Options>();
-  command->add_option("INPUT", options->input, "The WAV file to read")->required();
+  command->add_option("INPUT", options->input, "The sound file to read")->required();
   command->add_option("OUTPUT", options->output, "The file to write, in the format its extension names")->required();
   command
       ->add_option("--channels", options->channels,

@@ -67,9 +67,9 @@ std::string WhyNotWritten(Batch& batch, const Options& options) {
 
 void AddGateOptions(CLI::App* command, Action& action) {
   auto options = std::make_shared<Options>();
-  command->add_option("INDEPENDENT", options->independent, "The mono WAV file whose level opens the gate")
+  command->add_option("INDEPENDENT", options->independent, "The mono sound file whose level opens the gate")
       ->required();
-  command->add_option("DEPENDENT", options->dependent, "The mono WAV file let through the gate")->required();
+  command->add_option("DEPENDENT", options->dependent, "The mono sound file let through the gate")->required();
   command->add_option("OUTPUT", options->output, "The file to write, in the format its extension names")->required();
   command
       ->add_option("--threshold", options->threshold,

@@ -184,7 +184,7 @@ void AddInfoOptions(CLI::App* command, Action& action) {
                       << " bytes; it holds " << *info.heldDataSize << '\n';
           if (info.announcedFrames)
             std::cerr << "Beatloom: '" << Printable(name) << "': its header announces " << *info.announcedFrames
-                      << " frames; " << info.frames << " decode\n";
+                      << (*info.announcedFrames == 1 ? " frame; " : " frames; ") << info.frames << " decode\n";
           if (!fields->empty()) {
             std::cout << FieldsLine(name, info, *fields) << '\n';
           } else if (*json) {
@@ -194,8 +194,17 @@ void AddInfoOptions(CLI::App* command, Action& action) {
             PrintText(name, info, peaks.get());
           }
         } catch (const FileError& error) {
+          // The file keeps its place among the others, with the reason in place of its fields.
           std::cerr << "Beatloom: " << Printable(error.what()) << '\n';
           status = 1;
+          if (!fields->empty()) {
+            std::cout << "error: " << Printable(error.what()) << '\n';
+          } else if (*json) {
+            objects.push_back("{\"file\": " + JsonString(name) + ", \"error\": " + JsonString(error.reason()) + "}");
+          } else {
+            if (printed++ > 0) std::cout << '\n';
+            std::cout << "file: " << Printable(name) << "\nerror: " << Printable(error.reason()) << '\n';
+          }
         }
       }
       if (*json) {

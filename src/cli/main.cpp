@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <csignal>
 #include <iostream>
-#include <streambuf>
 
 #include "io/signal_cleanup.h"
 #include "cli/batch.h"
@@ -17,11 +16,6 @@
 
 namespace {
 
-// Standard output of a quiet run: everything written is accepted and dropped.
-struct Discard : std::streambuf {
-  int overflow(int c) override { return traits_type::not_eof(c); }
-};
-
 int RunCommandLine(CLI::App& app, int argc, char** argv) {
   using namespace beatloom;
   app.set_version_flag("-V,--version", std::string("beatloom-cli ") + BEATLOOM_VERSION);
@@ -33,7 +27,7 @@ int RunCommandLine(CLI::App& app, int argc, char** argv) {
   // The program's options may also follow the command's.
   app.fallthrough();
   bool quiet = false;
-  app.add_flag("-q,--quiet", quiet, "Print nothing on standard output");
+  app.add_flag("-q,--quiet", quiet, "Print none of the texts a run shows as it goes; what was asked for is printed");
   Action action;
   for (const CliCommand& command : CliCommands())
     command.addOptions(app.add_subcommand(std::string(command.name), std::string(command.summary)), action);
@@ -69,14 +63,8 @@ int RunCommandLine(CLI::App& app, int argc, char** argv) {
     std::cerr << kAppTitle << ": " << UsageError(app, error, {argv + 1, argv + argc}) << std::endl;
     return 2;
   }
-  Discard discard;
-  std::streambuf* const standardOutput = std::cout.rdbuf();
-  std::streambuf* const log = std::clog.rdbuf(quiet ? &discard : std::cerr.rdbuf());
-  if (quiet) std::cout.rdbuf(&discard);
-  const int status = action();
-  std::cout.rdbuf(standardOutput);
-  std::clog.rdbuf(log);
-  return status;
+  BatchHost::quiet = quiet;
+  return action();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/button_choice.h"
 #include "resources/strings.h"
 
 namespace beatloom {
@@ -29,7 +30,7 @@ void AddOutputOptions(CLI::App& command, const std::shared_ptr<OutputChoice>& ch
       .add_option_function<std::string>(
           "--bits", [choice](const std::string& bits) { choice->bits = WidthNamed(bits); },
           "The output's samples where its format holds them (default: the input's own)")
-      ->check(CLI::IsMember({"16", "24", "32", "float"}))
+      ->check(OneOf({"16", "24", "32", "float"}))
       ->type_name("BITS");
   command.add_flag_callback(
       "--no-rf64", [choice] { choice->rf64 = false; },

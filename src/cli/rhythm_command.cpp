@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -175,15 +176,27 @@ void WarnOfCutBeats(BatchHost& host, const Options& o, const RhythmState& run) {
                                           line.substr(0, line.find(' ')) + " BPM, the maximum without truncation.");
 }
 
-// Minimum above maximum makes no sense to a shape that runs between them; the constant shape
-// does not use them at all (and says so).
-std::string RefusedAmplitudes(const ScriptedHost& host, const Options& o) {
+// The rhythm reads at most two seconds of its beat: a longer file is said to be cut.
+void WarnOfALongBeat(BatchHost& host, const Options& o, const RhythmState& run) {
+  if (run.beatFileSeconds <= run.beatSeconds) return;
+  const auto seconds = [](double s) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, s, std::chars_format::fixed, 1).ptr);
+  };
+  host.Notice(std::string(kAppTitle), "'" + o.beat + "' is " + seconds(run.beatFileSeconds) +
+                                          " s; the rhythm uses its first " + seconds(run.beatSeconds) + " s.");
+}
+
+// A minimum above the maximum is taken as the window program takes it: the shapes then run the
+// other way. The constant shape does not use them (its own warning says so).
+void WarnOfSwappedAmplitudes(BatchHost& host, const Options& o) {
   const auto* final = host.LastClosed<CFinalConsiderationsDlg>();
-  if (kAmpShapes.CheckedIn(final->checks) == "constant") return {};
+  if (!final || kAmpShapes.CheckedIn(final->checks) == "constant") return;
   const auto value = [&](int edit) { return static_cast<float>(ParseReal(final->texts.at(edit)).value_or(0)); };
-  if (value(CFinalConsiderationsDlg::kMinEdit) <= value(CFinalConsiderationsDlg::kMaxEdit)) return {};
-  return Typed({{"--amp-min", &o.ampMin}, {"--amp-max", &o.ampMax}}) +
-         "Please enter amplitudes with the minimum not above the maximum.";
+  if (value(CFinalConsiderationsDlg::kMinEdit) <= value(CFinalConsiderationsDlg::kMaxEdit)) return;
+  host.Notice(std::string(kAppTitle), Typed({{"--amp-min", &o.ampMin}, {"--amp-max", &o.ampMax}}) +
+                                          "the minimum is above the maximum: the increasing shapes decrease, and "
+                                          "the decreasing ones increase.");
 }
 
 // The projected time as the form shows it, M:SS, with tenths of a second (rounded) below a minute.
@@ -242,7 +255,7 @@ bool StereoBeat(FileSystem& files, const std::string& beat) {
 
 void AddRhythmOptions(CLI::App* command, Action& action) {
   auto o = std::make_shared<Options>();
-  command->add_option("BEAT", o->beat, "The WAV file holding one beat")->required();
+  command->add_option("BEAT", o->beat, "The sound file holding one beat")->required();
   command->add_option("OUTPUT", o->output, "The file to write, in the format its extension names")->required();
   command->add_option("--output", o->outputKind, "What a mono beat becomes")
       ->check(kOutputKinds.Validator())
@@ -323,13 +336,12 @@ void AddRhythmOptions(CLI::App* command, Action& action) {
       ScriptForms(batch.host, *o);
       batch.host.retell = [o](const std::string&, const std::string& text) { return Retold(*o, text); };
       batch.process.rhythm.dryRun = o->dryRun.on;
-      batch.host.refusal = [&batch, o](int form) {
-        return form == CFinalConsiderationsDlg::kForm ? RefusedAmplitudes(batch.host, *o) : "";
-      };
       const Outcome outcome = batch.Run(kCmdGenerateRhythm);
       if (outcome != Outcome::NotWritten) {
         WarnOfUnusedOptions(batch.host, *o);
         WarnOfCutBeats(batch.host, *o, batch.process.rhythm);
+        WarnOfSwappedAmplitudes(batch.host, *o);
+        WarnOfALongBeat(batch.host, *o, batch.process.rhythm);
       }
       if (outcome == Outcome::Checked) {
         if (!o->dryRun.json) {

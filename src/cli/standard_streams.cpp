@@ -205,6 +205,8 @@ std::unique_ptr<Stream> StandardStreams::OpenRead(const std::string& name) {
     auto spool = std::make_shared<Spool>("Cannot read", name);
     if (standardInput) spool->Fill(STDIN_FILENO);
     else FillFromPipe(*spool, name);
+    // Nothing to tell a format by: said as it is, not as a format not recognised.
+    if (standardInput && spool->Size() == 0) throw FileError("Cannot read", name, "standard input is empty");
     read = std::move(spool);
   }
   return std::make_unique<InputStream>(read);

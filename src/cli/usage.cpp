@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <regex>
 
 #include "cli/nearest.h"
 
@@ -72,6 +73,26 @@ std::string SequenceCount(CLI::App& app, CLI::App* command, std::vector<std::str
   return "sequence joins at most 20 inputs; it was given " + std::to_string(names - 1) + " and an output";
 }
 
+// CLI11's words for an option given too many or too few values, as every other message says it:
+// the option, what it was given, what it takes.
+std::string ValueCount(const std::string& what) {
+  static const std::regex kTooMany(R"((\S+): At Most (\d+) required but received (\d+))");
+  static const std::regex kMissing(R"((\S+): (\d+) required (\S+) missing)");
+  std::smatch match;
+  if (std::regex_match(what, match, kTooMany))
+    return match[1].str() + " takes " + (match[2] == "1" ? "one value" : match[2].str() + " values") +
+           "; it was given " + match[3].str();
+  if (std::regex_match(what, match, kMissing)) {
+    // "BITS:{16,24,32,float}", or the value's name alone.
+    std::string value = match[3].str();
+    const std::size_t brace = value.find(":{");
+    if (brace == std::string::npos || !value.ends_with('}')) return match[1].str() + " needs a value (" + value + ")";
+    value = std::regex_replace(value.substr(brace + 2, value.size() - brace - 3), std::regex(","), ", ");
+    return match[1].str() + " needs a value: one of " + value;
+  }
+  return what;
+}
+
 // A reason as a sentence: with its full stop, unless it asks.
 std::string Sentence(std::string reason) {
   if (!reason.ends_with('.') && !reason.ends_with('?')) reason += '.';
@@ -105,7 +126,7 @@ std::string UsageError(CLI::App& app, const CLI::ParseError& error, const std::v
     return Sentence(unknown) + seeCommand;
   if (*named == "sequence" && dynamic_cast<const CLI::ArgumentMismatch*>(&error))
     return SequenceCount(app, app.get_subcommand(*named), named + 1, args.end()) + "." + seeCommand;
-  return Sentence(error.what()) + seeCommand;
+  return Sentence(ValueCount(error.what())) + seeCommand;
 }
 
 }  // namespace beatloom

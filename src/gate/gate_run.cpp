@@ -48,11 +48,13 @@ int FirstNotMono(FileSystem& files, const CGateParamsDlg& form, bool skipUnreada
   return notMono;
 }
 
-// The header's sizes for `samples` output samples, and its layout when the output is stereo.
-HeaderFields OutputFields(std::uint64_t samples, std::optional<StereoLayout> stereo, std::uint32_t sampleRate) {
+// The header's sizes for `samples` samples of the output `name`, and its layout when the output is
+// stereo.
+HeaderFields OutputFields(const std::string& name, const OutputChoice& choice, std::uint64_t samples,
+                          std::optional<StereoLayout> stereo, std::uint32_t sampleRate) {
   std::optional<ChannelLayout> layout;
   if (stereo) layout = ChannelLayout{2, sampleRate};
-  return HeaderFields(samples * 2, layout);
+  return HeaderFields(StatedDataSize(name, choice, samples * 2, WavHeader::kSize), layout);
 }
 
 // What the form and the checks leave for the passes: no run when it was cancelled or refused.
@@ -149,7 +151,8 @@ Outcome RunGate(CommandContext& context, const GateRun& run) {
   const std::uint64_t frames = std::min(ValuesAfterHeader(*independent), ValuesAfterHeader(*dependent));
 
   // The output's bytes stay beside it until the run commits them.
-  OutputFields(frames * SamplesPerFrame(run.stereo), run.stereo, sampleRate).Check(run.outputName);
+  OutputFields(run.outputName, context.output, frames * SamplesPerFrame(run.stereo), run.stereo, sampleRate)
+      .Check(run.outputName);
   auto output =
       OfField(CGateParamsDlg::kOutputEdit, [&] { return CreateSoundOutput(context.files, run.outputName, context.output); });
   output->Write(header);
@@ -166,7 +169,8 @@ Outcome RunGate(CommandContext& context, const GateRun& run) {
   passes.Finish();
 
   // The header's sizes and layout; every other byte stays as copied from the independent file.
-  const HeaderFields fields = OutputFields(static_cast<std::uint64_t>(sampleCount), run.stereo, sampleRate);
+  const HeaderFields fields =
+      OutputFields(run.outputName, context.output, static_cast<std::uint64_t>(sampleCount), run.stereo, sampleRate);
   output->Seek(WavHeader::kDataTag);
   output->Write(std::as_bytes(std::span("data", 4)));
   fields.Write(*output);
@@ -179,7 +183,9 @@ Outcome RunGate(CommandContext& context, const GateRun& run) {
   }
 
   host.DrawText(50, 50, std::string(kFinishedText));
-  host.DrawText(50, 90, std::to_string(fields.RiffSize()) + std::string(kBytesText));
+  // The canonical WAV tells its RIFF size; an encoded file the size it was encoded to.
+  const std::uint64_t bytes = ChooseFormat(run.outputName, context.output).IsWav() ? fields.RiffSize() : output->Size();
+  host.DrawText(50, 90, std::to_string(bytes) + std::string(kBytesText));
   if (!square) host.DrawText(50, 70, std::to_string(table.SegmentCount()) + std::string(kTransitionsText));
 
   if (run.playBack) host.Play(run.outputName);

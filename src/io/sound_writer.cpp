@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/ogg_pages.h"
 #include "io/samples.h"
 
 namespace beatloom {
@@ -128,7 +129,48 @@ void AddAnnotation(Stream& file) {
   file.Write(std::array<std::byte, kAnnotation>{});
 }
 
+// The rates the lossy encoders take: a refused MPEG open leaks what its encoder set up, and
+// libsndfile's own refusal of an Opus rate does not name the rate.
+struct EncoderRates {
+  int encoding;
+  std::string_view rates;
+  std::array<std::uint32_t, 9> taken;  // 0 past the last
+};
+constexpr std::array kEncoderRates{
+    EncoderRates{SF_FORMAT_OPUS, "8000, 12000, 16000, 24000 or 48000 Hz", {8000, 12000, 16000, 24000, 48000}},
+    EncoderRates{SF_FORMAT_MPEG_LAYER_III, "8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100 or 48000 Hz",
+                 {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000}},
+};
+
+// The serial number of every Ogg stream written: "Beat".
+constexpr std::uint32_t kOggSerial = 0x74616542;
+
 }  // namespace
+
+void CheckWritable(const std::string& name, const SoundLayout& layout) {
+  SF_INFO info{};
+  info.samplerate = static_cast<int>(layout.sampleRate);
+  info.channels = layout.channels;
+  info.format = SndfileFormat(layout);
+  if (!sf_format_check(&info))
+    throw FileError("Cannot write", name,
+                    std::string(layout.format->words) + " cannot hold " + std::to_string(layout.channels) +
+                        " channels at " + std::to_string(layout.sampleRate) + " Hz");
+  // A FLAC frame's header states its rate in Hz up to 65535, or in tens of Hz: libsndfile's
+  // encoder refuses any other rate, and writes nothing for it where no frame comes.
+  const std::uint32_t rate = layout.sampleRate;
+  if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC && !(rate < 65536 || (rate % 10 == 0 && rate < 655360)))
+    throw FileError("Cannot write", name,
+                    "FLAC takes rates up to 65535 Hz, and up to 655350 Hz in steps of 10 Hz; the sound is " +
+                        std::to_string(rate) + " Hz");
+  for (const EncoderRates& encoder : kEncoderRates) {
+    if ((info.format & SF_FORMAT_SUBMASK) != encoder.encoding) continue;
+    if (std::find(encoder.taken.begin(), encoder.taken.end(), layout.sampleRate) == encoder.taken.end())
+      throw FileError("Cannot write", name,
+                      std::string(layout.format->words) + " takes only " + std::string(encoder.rates) +
+                          ", and the sound is " + std::to_string(layout.sampleRate) + " Hz");
+  }
+}
 
 int SndfileFormat(const SoundLayout& layout) {
   const int encoding = layout.format->encodings[static_cast<std::size_t>(layout.width)];
@@ -145,19 +187,17 @@ int SndfileFormat(const SoundLayout& layout) {
 SoundWriter::SoundWriter(Stream& file, const SoundLayout& layout, std::optional<double> quality)
     : buffered_(std::make_unique<WriteBehindStream>(file)),
       io_(*buffered_),
+      layout_(layout),
       channels_(layout.channels),
       bits_(layout.format->lossy ? 0 : PcmBits(layout.width)),
       lossy_(layout.format->lossy),
       floatWav_((SndfileFormat(layout) & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV && bits_ == 0),
       au_(layout.format->container == SF_FORMAT_AU) {
+  CheckWritable(file.Name(), layout);
   SF_INFO info{};
   info.samplerate = static_cast<int>(layout.sampleRate);
   info.channels = layout.channels;
   info.format = SndfileFormat(layout);
-  if (!sf_format_check(&info))
-    throw FileError("Cannot write", file.Name(),
-                    std::string(layout.format->words) + " cannot hold " + std::to_string(layout.channels) +
-                        " channels at " + std::to_string(layout.sampleRate) + " Hz");
   file_ = io_.Open(SFM_WRITE, info, "Cannot write");
   sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   // A float file's PEAK chunk holds the time it was written: without it, the same input gives
@@ -172,12 +212,27 @@ SoundWriter::SoundWriter(Stream& file, const SoundLayout& layout, std::optional<
   }
 }
 
+// libsndfile writes the first bytes of a FLAC file with its first frame: with none, its header
+// is written now, a file of no sound that FLAC's readers open. No reader opens an Opus stream
+// without an audio page, nor an MP3 file of no frame but its header, so neither is made.
+void SoundWriter::FinishEmpty() {
+  const int format = SndfileFormat(layout_);
+  if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) {
+    sf_command(file_, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+  } else if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS || (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+    throw FileError("Cannot write", io_.stream_.Name(),
+                    "there is no sound to write, and an " + std::string(layout_.format->words) +
+                        " file cannot be read without some");
+  }
+}
+
 SoundWriter::~SoundWriter() {
   if (file_) sf_close(file_);
 }
 
 void SoundWriter::Check(sf_count_t written, std::size_t samples) {
   io_.Rethrow();
+  frames_ += written > 0 ? static_cast<std::uint64_t>(written) : 0;
   if (written != static_cast<sf_count_t>(samples / static_cast<std::size_t>(channels_)))
     throw FileError("Cannot write", io_.stream_.Name(), SndfileReason(file_));
 }
@@ -220,17 +275,24 @@ void SoundWriter::Write(std::span<const double> samples) {
 void SoundWriter::Write(std::span<const std::byte> frames) {
   const sf_count_t written = sf_write_raw(file_, frames.data(), static_cast<sf_count_t>(frames.size()));
   io_.Rethrow();
+  frames_ += written > 0 ? static_cast<std::uint64_t>(written) : 0;
   if (written != static_cast<sf_count_t>(frames.size()))
     throw FileError("Cannot write", io_.stream_.Name(), SndfileReason(file_));
 }
 
 void SoundWriter::Close() {
+  if (frames_ == 0) FinishEmpty();
   const int status = sf_close(std::exchange(file_, nullptr));
   io_.Rethrow();
-  if (status == 0 && floatWav_) AddCbSize(*buffered_);
-  if (status == 0 && au_) AddAnnotation(*buffered_);
-  static_cast<WriteBehindStream&>(*buffered_).Flush();
   if (status != 0) throw FileError("Cannot write", io_.stream_.Name(), sf_error_number(status));
+  if (floatWav_) AddCbSize(*buffered_);
+  if (au_) AddAnnotation(*buffered_);
+  if ((SndfileFormat(layout_) & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG) SetOggSerial(*buffered_, kOggSerial);
+  static_cast<WriteBehindStream&>(*buffered_).Flush();
+  // No format's readers open a file of no byte: an encoder that wrote none refused its sound.
+  if (buffered_->Size() == 0)
+    throw FileError("Cannot write", io_.stream_.Name(),
+                    "the " + std::string(layout_.format->words) + " encoder wrote nothing");
 }
 
 }  // namespace beatloom

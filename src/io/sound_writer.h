@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "io/output_format.h"
@@ -40,15 +41,18 @@ class SoundWriter {
   void Write(std::span<const double> samples);
   // Whole frames of little-endian samples of the output's own encoding, as they are.
   void Write(std::span<const std::byte> frames);
-  // Finishes the encoding and the header; throws FileError when a write failed.
+  // Finishes the encoding and the header; throws FileError when a write failed, or when no frame
+  // was written to a format whose readers refuse a file of none.
   void Close();
 
  private:
   void Check(sf_count_t written, std::size_t samples);
+  void FinishEmpty();
 
   std::unique_ptr<Stream> buffered_;  // over the file: libsndfile writes a few kilobytes per call
   SndfileIo io_;
   SNDFILE* file_ = nullptr;
+  SoundLayout layout_;
   int channels_;
   int bits_ = 0;  // of a PCM output's samples; 0 for a float or lossy one
   bool lossy_ = false;
@@ -56,9 +60,15 @@ class SoundWriter {
   bool au_ = false;        // an AU file, whose header too
   std::vector<int> narrowed_;
   std::vector<double> clipped_;
+  std::uint64_t frames_ = 0;  // frames written, or bytes for raw writes: whether any were
 };
 
 // libsndfile's major format and subtype for a layout.
 int SndfileFormat(const SoundLayout& layout);
+
+// Throws the FileError that writing `layout` to the file `name` would meet: a channel count or
+// rate that the format cannot hold, or that its encoder does not take. A dry run checks it
+// as the run does.
+void CheckWritable(const std::string& name, const SoundLayout& layout);
 
 }  // namespace beatloom

@@ -42,6 +42,18 @@ constexpr std::array kPlainContainers{SF_FORMAT_WAV,  SF_FORMAT_WAVEX, SF_FORMAT
 constexpr std::array kWholeEncodings{SF_FORMAT_PCM_S8,  SF_FORMAT_PCM_U8,  SF_FORMAT_PCM_24,  SF_FORMAT_PCM_32,
                                      SF_FORMAT_ALAC_16, SF_FORMAT_ALAC_20, SF_FORMAT_ALAC_24, SF_FORMAT_ALAC_32,
                                      SF_FORMAT_DWVW_24};
+// The most frames one Vorbis or Opus packet decodes to (Vorbis's longest block): the most that
+// the last granule of a stream may cut from the last packet.
+constexpr std::uint64_t kLongestOggPacket = 8192;
+
+}  // namespace
+
+// The frame count an MPEG stream's header frame (Xing, Info) stated, as the decoder opened on
+// this thread last found it, before its scan counted the frames; nothing where no header frame
+// told one.
+static thread_local std::optional<std::uint64_t> tMpegStatedFrames;
+
+namespace {
 
 // The conversions over a block, built for the widest vectors the processor has.
 BEATLOOM_WIDEST_VECTORS
@@ -104,9 +116,34 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
                              std::uint64_t keptBytes) {
   auto readAhead = std::make_unique<ReadAheadStream>(std::move(source));
   readAhead_ = readAhead.get();
+  std::optional<std::uint64_t> stated;
   source_ = CloseOpenDataSize(std::move(readAhead));
+  if (decoding == Decoding::EveryPassAlike) source_ = UnstateLength(std::move(source_), stated);
   io_ = std::make_unique<SndfileIo>(*source_);
-  const SF_INFO info = Open();
+  tMpegStatedFrames.reset();
+  SF_INFO info = Open();
+  // No destructor runs for a stream whose making throws (a count that fails, a damaged frame):
+  // the decoder is closed here then.
+  struct CloseUnlessMade {
+    SNDFILE*& file;
+    bool made = false;
+    ~CloseUnlessMade() {
+      if (!made && file) sf_close(std::exchange(file, nullptr));
+    }
+  } closing{file_};
+  if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) stated = tMpegStatedFrames;
+  // An Ogg stream is decoded to its end, whatever its last granule says; that length then
+  // holds where it cuts no more than the last packet can hold.
+  const bool ogg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG && decoding == Decoding::EveryPassAlike &&
+                   info.frames > 0 && info.frames != SF_COUNT_MAX;
+  if (ogg) {
+    stated = static_cast<std::uint64_t>(info.frames);
+    sf_close(std::exchange(file_, nullptr));
+    source_ = RaiseLastGranule(std::move(source_));
+    io_ = std::make_unique<SndfileIo>(*source_);
+    info = Open();
+    info.frames = static_cast<sf_count_t>(*stated);  // what to plan the kept blocks by
+  }
   format_.container = info.format & SF_FORMAT_TYPEMASK;
   format_.encoding = info.format & SF_FORMAT_SUBMASK;
   format_.channels = info.channels;
@@ -118,7 +155,10 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
              : format_.encoding == SF_FORMAT_DOUBLE ? Reading::Doubles
                                                     : Reading::Floats;
   kept_.emplace(format_.channels, keptBytes);
-  if (format_.channels < 1 || format_.channels > 2) return;  // refused by the reader
+  if (format_.channels < 1 || format_.channels > kMostChannels) {  // refused by the reader
+    closing.made = true;
+    return;
+  }
 
   const bool plain = std::find(kPlainEncodings.begin(), kPlainEncodings.end(), format_.encoding) !=
                          kPlainEncodings.end() &&
@@ -141,14 +181,16 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
     format_.frames = static_cast<std::uint64_t>(info.frames);
   } else {
     format_.frames = CountFrames();
-    if (known && static_cast<std::uint64_t>(info.frames) > format_.frames)
-      format_.announcedFrames = static_cast<std::uint64_t>(info.frames);
+    if (ogg && format_.frames >= *stated && format_.frames - *stated <= kLongestOggPacket) format_.frames = *stated;
+    if (!stated && known) stated = static_cast<std::uint64_t>(info.frames);
+    if (stated && *stated != format_.frames) format_.announcedFrames = stated;
   }
   std::uint64_t dataSize = 0;
   if (__builtin_mul_overflow(format_.frames, FrameBytes(), &dataSize) ||
       __builtin_add_overflow(dataSize, std::uint64_t{WavHeader::kSize}, &size_))
     throw FileError("Cannot read", Name(), "it holds more frames than can be counted");
   header_ = CanonicalHeader(format_.channels, format_.sampleRate, dataSize);
+  closing.made = true;
 }
 
 DecodedStream::~DecodedStream() {
@@ -249,6 +291,11 @@ std::size_t DecodedStream::DecodeInto(std::size_t frames) {
     }
   }
   io_->Rethrow();
+  // A FLAC file whose first frame fails to decode (lost sync, a bad CRC) holds no sound to read:
+  // refused, where one that fails later (cut short, a tag after its frames) is the frames that
+  // decode.
+  if (format_.container == SF_FORMAT_FLAC && decoderFrame_ == 0 && got <= 0 && sf_error(file_) != SF_ERR_NO_ERROR)
+    throw FileError("Cannot read", Name(), SndfileReason(file_));
   return static_cast<std::size_t>(std::max<sf_count_t>(0, got));
 }
 
@@ -274,7 +321,9 @@ std::size_t DecodedStream::Read(std::span<std::byte> into) {
       }
       from = std::as_bytes(block_).subspan(static_cast<std::size_t>(offset - blockFrame_ * FrameBytes()));
     }
-    const std::size_t n = std::min(from.size(), into.size() - done);
+    // The decoder may give frames past the length the last granule keeps.
+    const std::size_t n = static_cast<std::size_t>(
+        std::min<std::uint64_t>({from.size(), into.size() - done, end - position_}));
     std::memcpy(into.data() + done, from.data(), n);
     done += n;
     position_ += n;
@@ -300,5 +349,25 @@ extern "C" mpg123_handle* mpg123_new(const char* decoder, int* error) {
   mpg123_handle* handle = real(decoder, error);
   if (handle) mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
   return handle;
+}
+
+// libsndfile stops every reading at the length the decoder tells when it is opened, which for
+// MPEG is the header frame's count, or a guess from the first frame's bit rate where there is
+// none: a VBR file without one, or with a wrong one, or two files joined, would be cut short. So
+// every stream is scanned as it is opened, its later parts included, and the length is what the
+// scan counted.
+#undef mpg123_open_handle
+extern "C" int mpg123_open_handle(mpg123_handle* handle, void* source) {
+  using Open = int (*)(mpg123_handle*, void*);
+  static const auto real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "mpg123_open_handle"));
+  if (!real) return MPG123_ERR;
+  const int status = real(handle, source);
+  if (status != MPG123_OK) return status;
+  mpg123_frameinfo2 info{};
+  if (mpg123_info2(handle, &info) == MPG123_OK && info.vbr != MPG123_CBR)
+    beatloom::tMpegStatedFrames = static_cast<std::uint64_t>(std::max<off_t>(0, mpg123_length(handle)));
+  mpg123_param2(handle, MPG123_REMOVE_FLAGS, MPG123_NO_FRANKENSTEIN, 0.0);
+  mpg123_scan(handle);
+  return status;
 }
 #endif

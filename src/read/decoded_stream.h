@@ -20,6 +20,9 @@ namespace beatloom {
 
 class SndfileIo;
 
+// The most channels decoded: what the canonical header's channel byte holds.
+inline constexpr int kMostChannels = 255;
+
 // What a sound file holds, as libsndfile decodes it.
 struct DecodedFormat {
   int container = 0;  // libsndfile's major format
@@ -27,7 +30,7 @@ struct DecodedFormat {
   int channels = 0;
   std::uint32_t sampleRate = 0;
   std::uint64_t frames = 0;  // the frames that decode
-  // What the header announced, where the frames were counted and fewer decode.
+  // What the header announced, where the frames were counted and another number decode.
   std::optional<std::uint64_t> announcedFrames;
   // Whether the file stores its samples as plain interleaved little-endian values, so that its
   // stored bytes are the very samples of its encoding.
@@ -40,7 +43,8 @@ struct DecodedFormat {
 // x * 32768 rounded half away from zero and clipped. Decodes a block at a time, so memory stays
 // fixed whatever the file's length. Where the header's length is unknown or only an estimate
 // (compressed encodings, FLAC, Ogg, MPEG), the frames are counted by decoding once before the
-// sizes are set. Such a file is never seeked: going back opens the decoder again from the start
+// sizes are set, past what a FLAC, Ogg or MPEG header states (see UnstateLength). Such a file is
+// never seeked: going back opens the decoder again from the start
 // and going forward decodes, so that every pass sees the same values. The first blocks that the
 // count decodes, and those of the first reading when a second one follows, are kept within a
 // budget and read again from memory.

@@ -50,7 +50,7 @@ class CanonicalFrames : public FrameSource {
 class NativeFrames : public FrameSource {
  public:
   NativeFrames(std::unique_ptr<Stream> file, int channels, std::uint64_t frames, std::uint64_t sampleBytes)
-      : source_(CloseOpenDataSize(std::make_unique<ReadAheadStream>(std::move(file)))),
+      : source_(UnstateLength(CloseOpenDataSize(std::make_unique<ReadAheadStream>(std::move(file))), stated_)),
         io_(*source_),
         channels_(channels),
         framesLeft_(frames),
@@ -87,6 +87,7 @@ class NativeFrames : public FrameSource {
     return static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
   }
 
+  std::optional<std::uint64_t> stated_;  // a FLAC file's own count, left unstated to its reader
   std::unique_ptr<Stream> source_;
   SndfileIo io_;
   SNDFILE* file_ = nullptr;

@@ -31,7 +31,7 @@ SoundInfo LayoutOf(FileSystem& files, const std::string& name) {
 }
 
 SoundInfo DescribeSound(FileSystem& files, const std::string& name) {
-  SoundFile sound = OpenSound(files, name);
+  SoundFile sound = OpenSoundToDescribe(files, name);
   Stream& stream = *sound.stream;
   SoundInfo info = DescribeLayout(sound);
 

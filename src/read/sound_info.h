@@ -26,7 +26,8 @@ struct SoundInfo {
   bool DataSizesDisagree() const { return statedDataSize && heldDataSize && *statedDataSize != *heldDataSize; }
 };
 
-// Reads the file through the commands' own reader; throws FileError as they would.
+// Reads the file through the commands' own reader; throws FileError as they would, but takes a
+// file of any channel count.
 SoundInfo DescribeSound(FileSystem& files, const std::string& name);
 // For a WAV file, its data chunk's size as its header states it and as the file holds it, from
 // our own walk of its chunks; both left out where the walk does not follow them.

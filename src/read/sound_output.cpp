@@ -25,6 +25,8 @@ class TranscodedOutput : public Forwarding<OutputFile, Stream> {
         quality_(quality) {}
 
   const std::string& Name() const override { return target_->Name(); }
+  // Once committed, the size of the file encoded.
+  std::uint64_t Size() override { return inner_ ? inner_->Size() : encodedSize_; }
 
   void Commit() override {
     HeaderBlock header{};
@@ -47,6 +49,7 @@ class TranscodedOutput : public Forwarding<OutputFile, Stream> {
       if (got < values.size()) break;
     }
     writer.Close();
+    encodedSize_ = target_->Size();
     target_->Commit();
     inner_.reset();
   }
@@ -55,6 +58,7 @@ class TranscodedOutput : public Forwarding<OutputFile, Stream> {
   std::unique_ptr<OutputFile> target_;
   const OutputFormat& format_;
   std::optional<double> quality_;
+  std::uint64_t encodedSize_ = 0;
 };
 
 }  // namespace
@@ -76,6 +80,18 @@ SoundLayout PlanOutput(const std::string& fileName, const OutputChoice& choice, 
     layout.rf64 = true;
   }
   return layout;
+}
+
+std::uint64_t StatedDataSize(const std::string& fileName, const OutputChoice& choice, std::uint64_t dataSize,
+                             std::uint64_t dataStart) {
+  const std::uint64_t most = kMaxRiffSize - (dataStart - 8);
+  if (dataSize <= most) return dataSize;
+  const OutputFormat& format = ChooseFormat(fileName, choice);
+  if (format.IsWav()) CheckRiffSize(fileName, dataSize + dataStart - 8);
+  if (format.sizes32)
+    throw FileError("Cannot write", fileName,
+                    "the result would exceed the 4 GiB limit of an " + std::string(format.words) + " file");
+  return most;
 }
 
 bool IsCanonical(const SoundLayout& layout) {

@@ -20,6 +20,13 @@ namespace beatloom {
 // refused).
 SoundLayout PlanOutput(const std::string& fileName, const OutputChoice& choice, SampleWidth inputWidth,
                        int channels, std::uint32_t sampleRate, std::uint64_t canonicalDataBytes);
+// The data size that the canonical header of an output of `dataSize` bytes of data from
+// `dataStart` on states: its own where the header holds it. An encoded output of a format
+// without a 4 GiB limit is encoded from every frame of its canonical bytes, whatever their header
+// says: its header states the largest size it holds. Throws FileError naming the file and its
+// format for a WAV output, or one of a format of 32-bit sizes, that cannot hold the data.
+std::uint64_t StatedDataSize(const std::string& fileName, const OutputChoice& choice, std::uint64_t dataSize,
+                             std::uint64_t dataStart);
 // True for the canonical 44-byte 16-bit WAV that the commands write byte by byte.
 bool IsCanonical(const SoundLayout& layout);
 // The one line said when a WAV output is written as RF64.
@@ -28,7 +35,7 @@ std::string Rf64Notice(const std::string& fileName);
 // The output of a command that writes the canonical 16-bit WAV bytes, header patches and all.
 // For a name whose format is WAV, the output file itself; for any other format, a canonical WAV
 // in a temporary file beside the target, encoded into the target's own output file at Commit(),
-// from the channels and rate its header then states.
+// from the channels and rate its header then states; its Size() is then the encoded file's.
 std::unique_ptr<OutputFile> CreateSoundOutput(FileSystem& files, const std::string& fileName,
                                               const OutputChoice& choice);
 

@@ -8,6 +8,7 @@
 
 #include "read/decoded_stream.h"
 #include "wav/wav_header.h"
+#include "wav/wav_info.h"
 
 namespace beatloom {
 namespace {
@@ -86,7 +87,8 @@ std::string FormatWords(const DecodedFormat& format) {
 // No reader opens a file made with a rate of 0, so no command takes one.
 FileError NoRate(const std::string& name) { return FileError("Cannot read", name, "it has a sample rate of 0"); }
 
-SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bool readTwice) {
+SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bool readTwice,
+               bool anyChannels = false) {
   std::unique_ptr<Stream> file = files.OpenRead(name);
   HeaderBlock header{};
   file->Seek(0);
@@ -96,14 +98,17 @@ SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bo
     if (SampleRateOf(header) == 0) throw NoRate(name);
     const std::uint64_t stated = DataSizeOf(header);
     const std::uint64_t present = file->Size() - WavHeader::kSize;
-    if (stated > 0 && stated < present)
+    // A size of 0 runs to the end of the file, unless other chunks follow: then it is empty.
+    const bool empty = stated == 0 && ChunksToTheEnd(*file, WavHeader::kSize);
+    file->Seek(0);
+    if ((stated > 0 && stated < present) || empty)
       file = std::make_unique<DataLimitedStream>(std::move(file), WavHeader::kSize + stated);
     return {std::move(file), SoundReading::Exact, "WAV, 16-bit PCM", std::nullopt};
   }
 
   auto decoded = std::make_unique<DecodedStream>(std::move(file), decoding, readTwice);
   const DecodedFormat& format = decoded->Format();
-  if (format.channels != 1 && format.channels != 2)
+  if (format.channels < 1 || format.channels > kMostChannels || (!anyChannels && format.channels > 2))
     throw FileError("Cannot read", name,
                     "it has " + std::to_string(format.channels) + " channels; Beatloom reads mono and stereo files");
   if (format.sampleRate == 0) throw NoRate(name);
@@ -124,6 +129,10 @@ SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice) 
 
 SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name) {
   return Open(files, name, Decoding::StartAtOnce, false);
+}
+
+SoundFile OpenSoundToDescribe(FileSystem& files, const std::string& name) {
+  return Open(files, name, Decoding::EveryPassAlike, false, true);
 }
 
 }  // namespace beatloom

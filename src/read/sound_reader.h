@@ -36,5 +36,8 @@ SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice =
 // The same for listening, starting at once at any frame: a decoded file's length is what its
 // header tells where it tells one, and its stream may end before its size.
 SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name);
+// The same as OpenSound, for a description of the file: of any channel count up to 255, what
+// the canonical header's channel byte holds.
+SoundFile OpenSoundToDescribe(FileSystem& files, const std::string& name);
 
 }  // namespace beatloom

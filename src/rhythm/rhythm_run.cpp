@@ -47,19 +47,21 @@ void WriteSilence(Stream& file, std::int64_t values) {
 
 // Five beats, one channel each, are the least a run writes: when even they would not fit a WAV file,
 // the header alone refuses the beat, before gigabytes of it are read.
-void CheckFiveBeatsFit(const std::string& outputName, const BeatHeader& header, std::int64_t announced) {
+void CheckFiveBeatsFit(const std::string& outputName, const OutputChoice& choice, const BeatHeader& header,
+                       std::int64_t announced) {
   const std::int64_t values = LeastBeatValues(announced) / header.channels * header.channels;
-  HeaderFields(2 * kBeats * static_cast<std::uint64_t>(values), std::nullopt, DataStart(header)).Check(outputName);
+  StatedDataSize(outputName, choice, 2 * kBeats * static_cast<std::uint64_t>(values), DataStart(header));
 }
 
-// The fields of an output of `dataSize` bytes: a mono header that now describes stereo, or one
-// channel of it, gets that layout.
-HeaderFields OutputFields(const BeatHeader& header, OutputKind outputKind, std::uint64_t dataSize) {
+// The fields of the output `name` of `dataSize` bytes: a mono header that now describes stereo,
+// or one channel of it, gets that layout.
+HeaderFields OutputFields(const std::string& name, const OutputChoice& choice, const BeatHeader& header,
+                          OutputKind outputKind, std::uint64_t dataSize) {
   std::optional<ChannelLayout> layout;
   const auto rate = static_cast<std::uint32_t>(header.sampleRate);
   if (outputKind == OutputKind::Stereo) layout = ChannelLayout{2, rate};
   if (outputKind == OutputKind::TwoMono) layout = ChannelLayout{1, rate};
-  return HeaderFields(dataSize, layout, DataStart(header));
+  return HeaderFields(StatedDataSize(name, choice, dataSize, DataStart(header)), layout, DataStart(header));
 }
 
 
@@ -85,21 +87,26 @@ void Commit(std::unique_ptr<OutputFile>& second, std::unique_ptr<OutputFile>& ou
 struct BeatFile {
   BeatHeader header;
   Beat beat;
+  double fileSeconds;  // the whole data's length, of which the beat may be the first part
 };
 
 // The beat: the header block, its rate, channels and data tag, then its values from the start of
 // its data on. It is read and checked before any output exists, so a file that holds no usable
 // beat leaves nothing behind.
-BeatFile ReadBeatFile(FileSystem& files, const std::string& inputName, const std::string& outputName) {
+BeatFile ReadBeatFile(FileSystem& files, const std::string& inputName, const std::string& outputName,
+                      const OutputChoice& choice) {
   auto input = OpenSound(files, inputName).stream;
   const std::uint64_t fileLength = input->Size();
-  BeatFile file{ReadBeatHeader(*input), {}};
-  CheckFiveBeatsFit(outputName, file.header, AnnouncedValues(fileLength, file.header));
+  BeatFile file{ReadBeatHeader(*input), {}, 0};
+  CheckFiveBeatsFit(outputName, choice, file.header, AnnouncedValues(fileLength, file.header));
   input->Seek(DataStart(file.header));
   file.beat = ReadBeat(*input, AnnouncedValues(fileLength, file.header));
   if (file.beat.values.size() < static_cast<std::size_t>(file.header.channels))
     throw FileError("Cannot read", inputName, "it holds no sound");
   if (file.beat.peak == 0) throw FileError("Cannot read", inputName, "its beat is silent");
+  const std::uint64_t dataBytes = fileLength - std::min<std::uint64_t>(fileLength, DataStart(file.header));
+  file.fileSeconds = static_cast<double>(dataBytes / (2 * static_cast<std::uint64_t>(file.header.channels))) /
+                     file.header.sampleRate;
   return file;
 }
 
@@ -122,12 +129,14 @@ Outcome WriteRhythm(CommandContext& context, RhythmState& state) {
                        "Cannot write '" + outputName + "': it is the input file; choose another output name.");
 
   ChooseFormat(outputName, context.output);
-  const auto [header, beat] =
-      OfField(CFileNamesDlg::kInputEdit, [&] { return ReadBeatFile(context.files, inputName, outputName); });
+  const auto [header, beat, beatFileSeconds] = OfField(
+      CFileNamesDlg::kInputEdit, [&] { return ReadBeatFile(context.files, inputName, outputName, context.output); });
   shared.sampleRate = header.sampleRate;
   const std::int32_t sampleRate = header.sampleRate;
   const bool stereoBeat = header.channels == 2;
   const auto sampleCount = static_cast<std::int64_t>(beat.values.size()) / header.channels;  // frames
+  state.beatSeconds = static_cast<double>(sampleCount) / sampleRate;
+  state.beatFileSeconds = beatFileSeconds;
   const double peakScale = 32767.0 / beat.peak;
 
   // The output, opened with the copied header bytes and room for its data size.
@@ -224,14 +233,21 @@ Outcome WriteRhythm(CommandContext& context, RhythmState& state) {
                         std::any_of(intervals.begin(), intervals.end(),
                                     [&](std::int64_t interval) { return interval < sampleCount; });
   const std::uint64_t values = PlannedValues(intervals, sampleCount, valuesPerFrame, silences);
-  OutputFields(header, outputKind, 2 * values).Check(outputName);
+  OutputFields(outputName, context.output, header, outputKind, 2 * values).Check(outputName);
+  // What the encoders take, checked before anything is made, in a dry run as in the run.
+  const auto rate = static_cast<std::uint32_t>(sampleRate);
+  const auto checkEncoder = [&](const std::string& name, int channels) {
+    const OutputFormat& format = ChooseFormat(name, context.output);
+    if (!format.IsWav()) CheckWritable(name, {&format, SampleWidth::Pcm16, false, channels, rate});
+  };
+  checkEncoder(outputName, valuesPerFrame);
+  if (second) checkEncoder(second->Name(), 1);
   if (state.dryRun) {
     // The size of a WAV file is known now; that of an encoded one only once it is encoded.
     const auto bytes = [&](const std::string& name) -> std::optional<std::uint64_t> {
       if (!ChooseFormat(name, context.output).IsWav()) return std::nullopt;
       return DataStart(header) + 2 * values;
     };
-    const auto rate = static_cast<std::uint32_t>(sampleRate);
     state.planned = {
         {outputName, valuesPerFrame, rate, values / static_cast<std::uint64_t>(valuesPerFrame), bytes(outputName)}};
     if (second) state.planned.push_back({second->Name(), 1, rate, values, bytes(second->Name())});
@@ -254,8 +270,9 @@ Outcome WriteRhythm(CommandContext& context, RhythmState& state) {
   }
 
   // Sizes, and the layout of a mono header that now describes stereo or one channel of it.
-  OutputFields(header, outputKind, output->Tell() - DataStart(header)).Write(*output);
-  if (second) OutputFields(header, outputKind, second->Tell() - DataStart(header)).Write(*second);
+  OutputFields(outputName, context.output, header, outputKind, output->Tell() - DataStart(header)).Write(*output);
+  if (second)
+    OutputFields(second->Name(), context.output, header, outputKind, second->Tell() - DataStart(header)).Write(*second);
   Commit(second, output);
 
   // The result line, what was clipped, and the output played if asked for.

@@ -21,6 +21,9 @@ struct RhythmState {
   double maxTempo = 0;
   bool beatsCutShort = false;
   double projectedSeconds = 0;
+  // The beat file's own length and the part of it that the rhythm uses, in seconds.
+  double beatFileSeconds = 0;
+  double beatSeconds = 0;
   // What a dry run would have written.
   std::vector<PlannedFile> planned;
 };

@@ -1,6 +1,7 @@
 #include "sequence/sequence.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,17 @@ namespace {
 
 std::string ChannelWord(const HeaderBlock& header) { return ChannelByte(header) == 1 ? "mono" : "stereo"; }
 
+// How fast a file of `own` rate plays at `rate`: "twice its speed", "half its speed", "0.919
+// times its speed".
+std::string Speed(std::uint32_t rate, std::uint32_t own) {
+  if (rate == 2 * std::uint64_t{own}) return "twice its speed";
+  if (2 * std::uint64_t{rate} == own) return "half its speed";
+  char text[32];
+  const double factor = static_cast<double>(rate) / own;
+  return std::string(text, std::to_chars(text, text + sizeof text, factor, std::chars_format::general, 3).ptr) +
+         " times its speed";
+}
+
 // Files of other channel counts cannot be one stream of frames; another rate joins, as the
 // first file's, with a warning.
 void CheckJoinable(const std::string& firstName, const HeaderBlock& first, const std::string& name,
@@ -25,9 +37,9 @@ void CheckJoinable(const std::string& firstName, const HeaderBlock& first, const
     throw FileError("Cannot join", name,
                     "it is " + ChannelWord(own) + " and '" + firstName + "' is " + ChannelWord(first));
   if (SampleRateOf(own) != SampleRateOf(first))
-    rateWarnings.push_back("'" + name + "' is " + std::to_string(SampleRateOf(own)) + " Hz and '" + firstName +
-                           "' " + std::to_string(SampleRateOf(first)) + " Hz: joined at " +
-                           std::to_string(SampleRateOf(first)) + " Hz.");
+    rateWarnings.push_back("'" + name + "' is " + std::to_string(SampleRateOf(own)) + " Hz: joined at " +
+                           std::to_string(SampleRateOf(first)) + " Hz without resampling, so it plays at " +
+                           Speed(SampleRateOf(first), SampleRateOf(own)) + ".");
 }
 
 Outcome AddFile(CommandContext& context) {

@@ -9,6 +9,25 @@
 
 namespace beatloom {
 
+bool ChunksToTheEnd(Stream& file, std::uint64_t at) {
+  const std::uint64_t size = file.Size();
+  if (at >= size) return false;
+  while (at < size) {
+    std::array<std::byte, 8> chunk;
+    if (size - at < chunk.size()) return false;
+    file.Seek(at);
+    if (file.ReadFull(chunk) < chunk.size()) return false;
+    for (std::size_t i = 0; i < 4; ++i)
+      if (const auto c = std::to_integer<unsigned>(chunk[i]); c < 0x20 || c > 0x7E) return false;
+    const std::uint64_t length = Le32At(chunk, 4);
+    const std::uint64_t rest = size - at - chunk.size();
+    if (length > rest) return false;
+    // The pad byte of an odd chunk may be missing at the very end.
+    at += chunk.size() + std::min(rest, length + (length & 1));
+  }
+  return true;
+}
+
 WavInfo WalkWavChunks(Stream& file) {
   auto refuse = [&](const std::string& reason) { return FileError("Cannot read", file.Name(), reason); };
   std::uint64_t size = file.Size();
@@ -36,10 +55,12 @@ WavInfo WalkWavChunks(Stream& file) {
       haveFormat = true;
     } else if (TagAt(chunk, 0, "data")) {
       if (!haveFormat) throw refuse("data chunk before the format chunk");
-      // A size of 0, as a writer that could not seek back leaves it, holds the rest of the file.
+      // A size of 0, as a writer that could not seek back leaves it, holds the rest of the file,
+      // unless other chunks follow it.
       const std::uint64_t rest = size - std::min(size, at + 8);
       info.statedDataSize = length;
-      info.dataSize = length == 0 ? rest : std::min(length, rest);
+      info.dataSize = length == 0 && !ChunksToTheEnd(file, at + 8) ? rest : std::min(length, rest);
+      file.Seek(at + 8);
       break;
     }
     at += 8 + length + (length & 1);

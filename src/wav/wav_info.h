@@ -18,6 +18,10 @@ struct WavInfo {
   int peak = 0;  // largest magnitude of a 16-bit sample; 0 for other sample widths
 };
 
+// Whether the bytes from `at` to the end of `file` are whole chunks, each with a tag of four
+// printable characters: a data chunk of size 0 that such chunks follow is empty, where one that
+// ends the file runs to its end (its writer could not seek back).
+bool ChunksToTheEnd(Stream& file, std::uint64_t at);
 // Walks the chunks of a RIFF WAVE file, leaving the position at the start of its data and the
 // peak unread; throws FileError when the file is not one.
 WavInfo WalkWavChunks(Stream& file);

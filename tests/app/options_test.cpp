@@ -54,6 +54,11 @@ TEST(Options, HelpAndVersionPrintAndEndWithoutADisplayUnknownOptionsEndWithStatu
     EXPECT_TRUE(c.out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(c.out)) << run.out.toStdString();
     EXPECT_TRUE(c.err.isEmpty() ? run.err.isEmpty() : run.err.contains(c.err)) << run.err.toStdString();
   }
+  // With nothing to show a window on: one line, status 1, no core dump.
+  const Finished noDisplay = RunWithoutDisplay({});
+  EXPECT_EQ(noDisplay.status, 1);
+  EXPECT_EQ(noDisplay.err.toStdString(),
+            "beatloom: no display to open a window on (DISPLAY is not set); beatloom-cli runs without one\n");
   // The help names both options and the file.
   const QString help = RunWithoutDisplay({"--help"}).out;
   for (const char* entry : {"-h, --help", "-v, --version", "FILE"}) EXPECT_TRUE(help.contains(entry)) << entry;

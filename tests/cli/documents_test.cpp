@@ -101,6 +101,8 @@ TEST(CliDocuments, EveryHelpFitsEightyColumnsAndListsQuiet) {
     EXPECT_EQ(RunCli({"help", command}).out, help.out);
     EXPECT_NE(help.out.find("\n  -q,--quiet "), std::string::npos) << help.out;
     for (const auto& line : Lines(help.out)) EXPECT_LE(line.size(), 80u) << line;
+    // Every command reads sound files of any kind libsndfile reads, not WAV files alone.
+    EXPECT_EQ(help.out.find("WAV file"), std::string::npos) << help.out;
   }
   EXPECT_EQ(HelpOptions("rhythm").at("--pan").size(), 8u);
   EXPECT_EQ(HelpOptions("gate").at("--envelope"),

@@ -122,5 +122,46 @@ TEST(CliDryRun, ARealRunReportsWhatItWroteAsJson) {
   EXPECT_EQ(piped.out, "convert [] None [('-', 'WAV', '16-bit PCM', 2, 22050, 11025, 44144)]\n") << piped.err;
 }
 
+// A dry run refuses what the run refuses, with the same words: an encoder's rates included (the
+// rhythm and the gate do not resample; convert and sequence do, to a rate the encoder takes).
+TEST(CliDryRun, WhatTheRunRefusesTheDryRunRefuses) {
+  TempFolder folder;
+  const std::map<std::string, std::string> variables = {{"CLI", BEATLOOM_CLI}};
+  ASSERT_EQ(RunShell("sox -n -r 22050 -b 16 -c 1 in.wav synth 2.5 sine 440 && "
+                     "sox -n -r 96000 -b 16 -c 1 hi.wav synth 0.5 sine 440 && "
+                     "sox -n -r 237376 -b 16 -c 1 odd.wav synth 0.5 sine 440 && sox odd.wav empty.wav trim 0 0",
+                     folder.path.string(), variables)
+                .status,
+            0);
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"rhythm in.wav out.opus",
+       "Cannot write 'out.opus': Opus takes only 8000, 12000, 16000, 24000 or 48000 Hz, and the sound is 22050 Hz"},
+      {"rhythm in.wav out.wav --output two-mono --second out2.opus",
+       "Cannot write 'out2.opus': Opus takes only 8000, 12000, 16000, 24000 or 48000 Hz, and the sound is 22050 Hz"},
+      {"rhythm hi.wav out.mp3",
+       "Cannot write 'out.mp3': MP3 takes only 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100 or 48000 Hz, "
+       "and the sound is 96000 Hz"},
+      {"rhythm odd.wav out.flac",
+       "Cannot write 'out.flac': FLAC takes rates up to 65535 Hz, and up to 655350 Hz in steps of 10 Hz; the sound is "
+       "237376 Hz"},
+      {"convert empty.wav out.flac",
+       "Cannot write 'out.flac': FLAC takes rates up to 65535 Hz, and up to 655350 Hz in steps of 10 Hz; the sound is "
+       "237376 Hz"},
+      {"gate hi.wav hi.wav out.mp3 --envelope square",
+       "Cannot write 'out.mp3': MP3 takes only 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100 or 48000 Hz, "
+       "and the sound is 96000 Hz"},
+  };
+  const auto before = folder.Names();
+  for (const auto& [command, reason] : rows) {
+    SCOPED_TRACE(command);
+    for (const char* dry : {" --dry-run", ""}) {
+      const auto result = RunShell("\"$CLI\" " + command + dry, folder.path.string(), variables);
+      EXPECT_EQ(result.status, 1);
+      EXPECT_NE(result.err.find("Beatloom: " + reason + "\n"), std::string::npos) << result.err;
+      EXPECT_EQ(folder.Names(), before);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace beatloom::test

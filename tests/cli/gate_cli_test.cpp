@@ -75,9 +75,15 @@ TEST(CliGate, HeaderOnlyOutputIsWrittenWithAWarning) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "Processing. Please wait...\nProcess finished.\n36 bytes in file.\n1 transitions occurred.\n");
   EXPECT_EQ(result.err,
-            "Incomplete File Read: 'out.wav': no opening of the gate was completed, so the output holds only its "
-            "header (the sizes count the frames read).\n");
+            "Incomplete File Read: 'out.wav': no opening of the gate was completed, so the output holds no sound (a "
+            "WAV file's sizes count the frames read).\n");
   EXPECT_EQ(folder.Get("out.wav"), Header(1, 8000, 0));
+  // An encoded file of no sound has no sizes that count anything.
+  result = Gate(folder, {"ind.wav", "dep.wav", "out.flac"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "Incomplete File Read: 'out.flac': no opening of the gate was completed, so the output holds no sound (a "
+            "WAV file's sizes count the frames read).\n");
 }
 
 TEST(CliGate, RefusalsExitOneAndWrongUsageTwo) {

@@ -8,7 +8,7 @@ namespace beatloom::test {
 namespace {
 
 // One line per file, in the order of the files, the values a tab apart; a file that cannot be read
-// is told on standard error and has no line.
+// has a line of the reason, also told on standard error.
 TEST(CliInfoFields, EachFieldAskedForIsPrintedAloneForScripts) {
   TempFolder folder;
   ASSERT_EQ(RunShell("sox -n -r 22050 -b 16 -c 1 a.wav synth 0.5 sine 440 && "
@@ -18,7 +18,7 @@ TEST(CliInfoFields, EachFieldAskedForIsPrintedAloneForScripts) {
             0);
   auto result = RunCli({"info", "a.wav", "gone.wav", "b.flac", "--field", "duration"}, folder.path.string());
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "0.500000\n0.250000\n");
+  EXPECT_EQ(result.out, "0.500000\nerror: Cannot open 'gone.wav': No such file or directory\n0.250000\n");
   EXPECT_EQ(result.err, "Beatloom: Cannot open 'gone.wav': No such file or directory\n");
 
   result = RunCli({"info", "b.flac", "a.wav", "--field", "file", "--field", "channels", "--field", "sample_rate",

@@ -70,7 +70,40 @@ TEST(CliInfo, RefusesFilesItCannotReadNamingThemAndTheReasonAndReportsTheOthers)
             "Beatloom: Cannot read 'short.wav': Format not recognised\n"
             "Beatloom: Cannot read 'rate0.wav': it has a sample rate of 0\n"
             "Beatloom: Cannot read 'line\\x0abreak.wav': Format not recognised\n");
-  EXPECT_EQ(result.out.rfind("file: good.wav\n", 0), 0u) << result.out;
+  // Each name keeps its entry, in order: the reason in place of the fields.
+  EXPECT_EQ(result.out.rfind("file: missing.wav\nerror: No such file or directory\n\n"
+                             "file: short.wav\nerror: Format not recognised\n\n"
+                             "file: rate0.wav\nerror: it has a sample rate of 0\n\n"
+                             "file: line\\x0abreak.wav\nerror: Format not recognised\n\n"
+                             "file: good.wav\n",
+                             0),
+            0u)
+      << result.out;
+
+  result = RunCli({"info", "missing.wav", "good.wav", "--json"}, folder.path.string());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out.rfind("[{\"file\": \"missing.wav\", \"error\": \"No such file or directory\"},\n "
+                             "{\"file\": \"good.wav\", ",
+                             0),
+            0u)
+      << result.out;
+}
+
+// info describes a file of any channel count, which the commands refuse.
+TEST(CliInfo, DescribesFilesOfAnyChannelCount) {
+  TempFolder folder;
+  ASSERT_EQ(RunShell("sox -n -r 22050 -c 6 -b 16 six.wav synth 0.1 sine 440 && "
+                     "sox -n -r 22050 -c 3 -b 24 three.flac synth 0.1 sine 440",
+                     folder.path.string())
+                .status,
+            0);
+  auto result = RunCli({"info", "six.wav", "three.flac", "--field", "channels", "--field", "frames"},
+                       folder.path.string());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "6\t2205\n3\t2205\n");
+  result = RunCli({"convert", "six.wav", "out.wav"}, folder.path.string());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "Beatloom: Cannot read 'six.wav': it has 6 channels; Beatloom reads mono and stereo files\n");
 }
 
 // The values of every frame sox decodes of a file, a vector per channel.

@@ -285,13 +285,79 @@ TEST(OutputFormats, WhatCannotBeWrittenIsRefusedByNameBeforeAnythingIsRead) {
   const CliResult opus = RunCli({"rhythm", "in.wav", "out.opus"}, folder.path.string());
   EXPECT_EQ(opus.status, 1);
   EXPECT_EQ(opus.err,
-            "Beatloom: Cannot write 'out.opus': Opus only supports sample rates of 8000, 12000, 16000, 24000, and "
-            "48000\n");
+            "Beatloom: Cannot write 'out.opus': Opus takes only 8000, 12000, 16000, 24000 or 48000 Hz, and the sound "
+            "is 44100 Hz\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.wav"});
 
   // --format over the extension.
   ASSERT_EQ(RunCli({"convert", "in.wav", "out.bin", "--format", "FLAC"}, folder.path.string()).status, 0);
   EXPECT_EQ(Read(folder, "out.bin").format, SF_FORMAT_FLAC | SF_FORMAT_PCM_24);
+}
+
+// The same input and options give the same bytes on every run, in every format: no time of
+// writing, no serial number picked at random.
+TEST(OutputFormats, TheSameRunGivesTheSameBytesInEveryFormat) {
+  if (!Installed("sox")) GTEST_SKIP() << "sox is needed";
+  TempFolder folder;
+  ASSERT_EQ(Output(folder, "sox -n -r 48000 -c 1 -b 16 in.wav synth 0.5 sine 440 gain -3"), "");
+  for (const Format& format : kFormats) {
+    SCOPED_TRACE(format.extension);
+    const std::string first = std::string("first") + format.extension, again = std::string("again") + format.extension;
+    ASSERT_EQ(RunCli({"convert", "in.wav", first}, folder.path.string()).status, 0);
+    ASSERT_EQ(RunCli({"convert", "in.wav", again}, folder.path.string()).status, 0);
+    EXPECT_TRUE(folder.Get(first) == folder.Get(again));
+  }
+}
+
+// An output of no sound, in every format: a file that libsndfile and the format's second reader
+// open, holding no frame; where the format's readers refuse every file of no sound (MP3, Opus),
+// the run fails by name and leaves what was there. The gate then says the size of the file made.
+TEST(OutputFormats, AnOutputOfNoSoundIsAFileItsReadersOpenOrNone) {
+  if (!Installed("sox") || !Installed("ffprobe") || !Installed("flac")) GTEST_SKIP() << "sox, ffprobe and flac are needed";
+  TempFolder folder;
+  ASSERT_EQ(Output(folder, "sox -n -r 48000 -c 1 -b 16 empty.wav trim 0 0"), "");
+  ASSERT_EQ(Output(folder, "sox -n -r 48000 -c 1 -b 16 tone.wav synth 0.25 sine 440 gain -3"), "");
+  for (const Format& format : kFormats) {
+    const std::string extension = format.extension;
+    SCOPED_TRACE(extension);
+    const bool refused = extension == ".mp3" || extension == ".opus";
+    // convert of an empty file, and a gate that completes no opening.
+    const std::pair<std::vector<std::string>, int> runs[] = {
+        {{"convert", "empty.wav", "convert" + extension}, 2},
+        {{"gate", "tone.wav", "tone.wav", "gate" + extension, "--threshold", "32750", "--envelope", "triangular"}, 1},
+    };
+    for (const auto& [args, channels] : runs) {
+      const std::string out = args[args.size() - (args[0] == "gate" ? 5 : 1)];
+      folder.Put(out, Bytes{1, 2, 3});
+      const CliResult run = RunCli(args, folder.path.string());
+      if (refused) {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "Beatloom: Cannot write '" + out + "': there is no sound to write, and an " +
+                               (extension == ".mp3" ? "MP3" : "Opus") + " file cannot be read without some\n");
+        EXPECT_EQ(folder.Get(out), (Bytes{1, 2, 3}));
+        continue;
+      }
+      ASSERT_EQ(run.status, 0) << run.err;
+      const ReadBack back = Read(folder, out);
+      EXPECT_EQ(back.channels, channels);
+      EXPECT_EQ(back.rate, 48000);
+      EXPECT_TRUE(back.values.empty());
+      // The second reader: ffprobe, but sox for Wave64, whose every empty file ffprobe refuses
+      // (sox's own too); FLAC's own test besides.
+      if (extension == ".w64") {
+        EXPECT_EQ(Output(folder, "sox -V2 '" + out + "' -n"), "");
+      } else {
+        EXPECT_EQ(Output(folder, "ffprobe -v error '" + out + "' >/dev/null; echo $?"), "0\n");
+      }
+      if (extension == ".flac") {
+        EXPECT_EQ(std::system(("flac -s -t '" + (folder / out) + "' 2>/dev/null").c_str()), 0);
+      }
+      if (args[0] == "gate" && extension != ".wav") {
+        EXPECT_NE(run.out.find("\n" + std::to_string(folder.Get(out).size()) + " bytes in file.\n"), std::string::npos)
+            << run.out;
+      }
+    }
+  }
 }
 
 // --quality is libsndfile's: a lossy file's quality (1 best), FLAC's compression (1 smallest).

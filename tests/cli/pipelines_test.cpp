@@ -152,6 +152,9 @@ TEST(CliPipelines, WhatTheStandardStreamsCannotTakeIsRefused) {
       {"\"$CLI\" rhythm \"$BEAT\" - --output two-mono",
        "Beatloom: --output two-mono writes two files; '-' (standard output) can take only one. See "
        "'beatloom-cli rhythm --help'.\n"},
+      // Standard input empty, or closed.
+      {"\"$CLI\" convert - out.wav < /dev/null", "Beatloom: Cannot read '-': standard input is empty\n"},
+      {"\"$CLI\" rhythm - out.wav <&-", "Beatloom: Cannot read '-': standard input is empty\n"},
   };
   for (const auto& [script, err] : cases) {
     SCOPED_TRACE(script);

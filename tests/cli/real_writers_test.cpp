@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ const Writer kWriters[] = {
      kFfmpeg + "-ac 1 -c:a pcm_s16le -rf64 always rf64.wav && " + kFfmpeg +
          "-ac 1 -c:a pcm_s16le -rf64 always -f wav pipe:1 | cat > piped.rf64",
      1, false, kRate, kFrames, 0, "rf64.wav"},
+    // CAF's own size for "to the end", which a writer to a pipe leaves.
+    {"piped.caf", "ffmpeg",
+     kFfmpeg + "-ac 1 -c:a pcm_s16be caf.caf && " + kFfmpeg + "-ac 1 -c:a pcm_s16be -f caf pipe:1 | cat > piped.caf",
+     1, false, kRate, kFrames, 0, "caf.caf"},
     {"tagged.ogg", "sox", kSox + "-c 1 tagged.ogg synth 0.5 sine 440 && printf 'TAG%0125d' 0 >> tagged.ogg", 1,
      false},
     {"tagged.opus", "ffmpeg",
@@ -207,7 +212,14 @@ TEST(RealWriters, EveryCommandReadsWhatTheyWriteAndWritesWhatEveryoneReads) {
       if (args.empty()) continue;
       const CliResult result = RunCli(args, folder.path.string());
       ASSERT_EQ(result.status, 0) << result.err;
-      EXPECT_EQ(result.err, "");
+      // The rhythm says when it uses only the first two seconds of its beat.
+      std::string cut;
+      if (std::string(command.name) == "rhythm" && frames > 2 * writer.rate) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(frames) / writer.rate);
+        cut = "Beatloom: '" + std::string(writer.name) + "' is " + seconds + " s; the rhythm uses its first 2.0 s.\n";
+      }
+      EXPECT_EQ(result.err, cut);
       EXPECT_EQ(SoxWarnings(folder, out), "");
 
       SF_INFO info{};
@@ -233,6 +245,103 @@ TEST(RealWriters, EveryCommandReadsWhatTheyWriteAndWritesWhatEveryoneReads) {
   }
 }
 
+// Files whose header states a length that is wrong, or states none where the stream goes on,
+// as encoders and cat make them: every command reads the frames that decode, as many as ffmpeg
+// decodes, and info says where the header's number differs.
+struct Length {
+  const char* name;
+  const char* program;
+  std::string command;
+  // What the header states, where it states a number other than the frames that decode.
+  std::optional<long> announced;
+  // Frames by which the count may differ from ffmpeg's: at the end of MP3 files whose LAME
+  // tag's count is wrong, ffmpeg keeps the encoder's end padding, which the tag still tells.
+  long slack = 0;
+};
+
+const std::string kLame = "sox -n -r 44100 -c 1 -b 16 long.wav synth 5 sine 300-3000 gain -6 tremolo 3 80 && ";
+const std::string kShort = "sox -n -r 44100 -c 1 -b 16 short.wav synth 2.5 sine 440 gain -6 tremolo 5 90 && ";
+// Sets the 4 bytes after the first Xing or Info tag's flags (its frame count) to 1.
+const std::string kOneXingFrame =
+    "python3 -c \"import sys; b = bytearray(open('a.mp3', 'rb').read()); i = max(b.find(b'Xing'), b.find(b'Info')); "
+    "b[i + 8:i + 12] = (1).to_bytes(4, 'big'); open('xing1.mp3', 'wb').write(b)\"";
+// Sets a FLAC file's 36-bit sample count to 1.
+const std::string kOneFlacSample =
+    "python3 -c \"import sys; b = bytearray(open('a.flac', 'rb').read()); b[21] &= 0xF0; "
+    "b[22:26] = (1).to_bytes(4, 'big'); open('flac1.flac', 'wb').write(b)\"";
+// A Wave64 file with a 4096-byte chunk after its data.
+const std::string kW64Tail =
+    "python3 -c \"import struct; b = open('a.w64', 'rb').read(); "
+    "c = bytes.fromhex('6c6973742f91cf11a5d628db04c10000') + struct.pack('<Q', 4096) + bytes(4072); "
+    "b = bytearray(b + c); b[16:24] = struct.pack('<Q', len(b)); open('tail.w64', 'wb').write(b)\"";
+
+// Sets the granule position of the last page of a.ogg to 2205, its CRC made again: small.ogg.
+const char kSmallGranule[] = R"(
+b = bytearray(open('a.ogg', 'rb').read())
+at = b.rfind(b'OggS')
+b[at + 6:at + 14] = (2205).to_bytes(8, 'little')
+b[at + 22:at + 26] = bytes(4)
+size = 27 + b[at + 26] + sum(b[at + 27:at + 27 + b[at + 26]])
+crc = 0
+for x in b[at:at + size]:
+    crc ^= x << 24
+    for _ in range(8):
+        crc = (crc << 1 ^ 0x04C11DB7 if crc & 0x80000000 else crc << 1) & 0xFFFFFFFF
+b[at + 22:at + 26] = crc.to_bytes(4, 'little')
+open('small.ogg', 'wb').write(b)
+)";
+
+const Length kLengths[] = {
+    {"small.ogg", "oggenc", kLame + "oggenc -Q long.wav -o a.ogg && python3 granule.py", 2205},
+    {"noxing.mp3", "lame", kLame + "lame --quiet -V 2 -t long.wav noxing.mp3", std::nullopt},
+    {"joined.mp3", "lame", kShort + "lame --quiet -V 2 short.wav b.mp3 && cat b.mp3 b.mp3 > joined.mp3", 110250, 1152},
+    {"xing1.mp3", "lame", kLame + "lame --quiet -V 2 long.wav a.mp3 && " + kOneXingFrame, 0, 1152},
+    {"flac1.flac", "flac", kLame + "flac -s long.wav -o a.flac && " + kOneFlacSample, 1},
+    {"tail.w64", "sox", kShort + "sox short.wav a.w64 && " + kW64Tail, std::nullopt},
+};
+
+TEST(RealWriters, LengthsAreTheFramesThatDecode) {
+  if (!Installed("sox") || !Installed("ffmpeg") || !Installed("python3")) GTEST_SKIP() << "sox, ffmpeg and python3 are needed";
+  TempFolder folder;
+  folder.Put("granule.py", Bytes(std::begin(kSmallGranule), std::end(kSmallGranule) - 1));
+  for (const Length& length : kLengths) {
+    SCOPED_TRACE(length.name);
+    if (!Installed(length.program)) {
+      std::fprintf(stderr, "%s is not installed: %s not tried\n", length.program, length.name);
+      continue;
+    }
+    ASSERT_TRUE(Shell(folder, length.command));
+    const std::string counted = std::string(length.name) + ".count";
+    ASSERT_TRUE(Shell(folder, "ffmpeg -nostdin -v quiet -i '" + std::string(length.name) +
+                                  "' -f s16le -ac 1 - | wc -c > '" + counted + "'"));
+    const Bytes countText = folder.Get(counted);
+    const long ffmpegFrames = std::stol(std::string(countText.begin(), countText.end())) / 2;
+
+    const CliResult info = RunCli({"info", length.name}, folder.path.string());
+    EXPECT_EQ(info.status, 0) << info.err;
+    const std::size_t at = info.out.find("\nframes: ");
+    ASSERT_NE(at, std::string::npos) << info.out;
+    const long frames = std::stol(info.out.substr(at + 9));
+    EXPECT_LE(std::labs(frames - ffmpegFrames), length.slack) << frames << " where ffmpeg decodes " << ffmpegFrames;
+    if (length.announced) {
+      EXPECT_EQ(info.err, "Beatloom: '" + std::string(length.name) + "': its header announces " +
+                              std::to_string(*length.announced) + (*length.announced == 1 ? " frame; " : " frames; ") +
+                              std::to_string(frames) + " decode\n");
+    } else {
+      EXPECT_EQ(info.err, "");
+    }
+
+    // A command writes every one of them.
+    const std::string out = std::string("convert-") + length.name + ".wav";
+    ASSERT_EQ(RunCli({"convert", length.name, out}, folder.path.string()).status, 0);
+    SF_INFO written{};
+    SNDFILE* file = sf_open((folder.path / out).c_str(), SFM_READ, &written);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    sf_close(file);
+    EXPECT_EQ(written.frames, frames);
+  }
+}
+
 // Refused before anything is written, with the file and the reason.
 TEST(RealWriters, FilesTheCommandsCannotTakeAreRefusedByName) {
   if (!Installed("sox")) GTEST_SKIP() << "sox is not installed";
@@ -243,6 +352,11 @@ TEST(RealWriters, FilesTheCommandsCannotTakeAreRefusedByName) {
   folder.Put("notes.wav", Bytes(300, 'x'));
   // An Ogg file cut inside its first pages: libsndfile refuses it after it began to decode it.
   ASSERT_TRUE(Shell(folder, kSox + "-c 1 whole.ogg synth 0.1 sine 440 && head -c 120 whole.ogg > cut.ogg"));
+  // A FLAC file whose frames are damaged from the first on, which `flac -t` fails.
+  ASSERT_TRUE(Shell(folder, kSox + "-c 1 -b 16 whole.flac synth 0.5 sine 440 && python3 -c \"b = bytearray(open("
+                            "'whole.flac', 'rb').read()); i = 4\nwhile not b[i] & 128: i += 4 + int.from_bytes(b[i + "
+                            "1:i + 4], 'big')\ni += 4 + int.from_bytes(b[i + 1:i + 4], 'big')\nfor k in range(i, "
+                            "len(b), 97): b[k] ^= 0x5A\nopen('damaged.flac', 'wb').write(b)\""));
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -250,6 +364,7 @@ TEST(RealWriters, FilesTheCommandsCannotTakeAreRefusedByName) {
   const Case cases[] = {
       {{"convert", "notes.wav", "out.wav"}, "Beatloom: Cannot read 'notes.wav': Format not recognised\n"},
       {{"convert", "cut.ogg", "out.wav"}, "Beatloom: Cannot read 'cut.ogg': Supported file format but file is malformed\n"},
+      {{"convert", "damaged.flac", "out.wav"}, "Beatloom: Cannot read 'damaged.flac': flac decoder lost sync\n"},
       {{"rhythm", "six.wav", "out.wav"},
        "Beatloom: Cannot read 'six.wav': it has 6 channels; Beatloom reads mono and stereo files\n"},
       {{"sequence", "mono.wav", "stereo.wav", "out.wav"},

@@ -59,13 +59,19 @@ TEST(CliReasons, EveryRefusalNamesItsCauseOnStandardError) {
       {{"sequence", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "x.wav"},
        2, "Beatloom: sequence joins at most 20 inputs; it was given 21 and an output. See 'beatloom-cli sequence "
        "--help'.\n"},
+      {{"convert", "a.wav", "x.wav", "--bits", "16", "--bits", "24"}, 2,
+       "Beatloom: --bits takes one value; it was given 2. See 'beatloom-cli convert --help'.\n"},
+      {{"convert", "a.wav", "x.wav", "--bits", "8"}, 2,
+       "Beatloom: --bits: '8' is not one of 16, 24, 32, float. See 'beatloom-cli convert --help'.\n"},
+      {{"convert", "a.wav", "x.wav", "--bits"}, 2,
+       "Beatloom: --bits needs a value: one of 16, 24, 32, float. See 'beatloom-cli convert --help'.\n"},
+      {{"rhythm", "a.wav", "x.wav", "--tempo"}, 2,
+       "Beatloom: --tempo needs a value (BPM|MIN:MAX). See 'beatloom-cli rhythm --help'.\n"},
       {{"help", "rythm"}, 2, "Beatloom: unknown command 'rythm'; did you mean 'rhythm'? See 'beatloom-cli --help'.\n"},
       {{"convert", "a.wav"}, 2, "Beatloom: OUTPUT is required. See 'beatloom-cli convert --help'.\n"},
       {{"rhythm", kBeat, "x.wav", "--min-tempo", "fast"}, 1, "Beatloom: --min-tempo 'fast': Please enter a number.\n"},
       {{"rhythm", kBeat, "x.wav", "--tempo", "60:"}, 1, "Beatloom: --tempo '60:': Please enter a number.\n"},
       {{"rhythm", kBeat, "x.wav", "--amp-max", "1e40"}, 1, "Beatloom: --amp-max '1e40': Please enter a number.\n"},
-      {{"rhythm", kBeat, "x.wav", "--amp-shape", "sine", "--amp-min", "3"}, 1,
-       "Beatloom: --amp-min '3': Please enter amplitudes with the minimum not above the maximum.\n"},
       {{"rhythm", kBeat, "x.wav", "--tempo", "-5"}, 1,
        "Beatloom: --tempo '-5': Please enter tempos above 0, the minimum not above the maximum.\n"},
       {{"rhythm", kBeat, "x.wav", "--amp-shape", "increase-exp", "--amp-min", "-1"}, 1,
@@ -222,7 +228,7 @@ TEST(CliReasons, ADryRunPrintsThePlanAndWritesNothing) {
   EXPECT_TRUE(folder.Names().empty());
 }
 
-TEST(CliReasons, QuietPrintsNothingOnStandardOutput) {
+TEST(CliReasons, QuietDropsTheDrawnTextsAndNothingAskedFor) {
   TempFolder folder;
   for (const auto& args : {std::vector<std::string>{"-q", "rhythm", kBeat, "a.wav"},
                            std::vector<std::string>{"rhythm", kBeat, "b.wav", "--quiet", "--repetitions", "3"}}) {
@@ -233,6 +239,15 @@ TEST(CliReasons, QuietPrintsNothingOnStandardOutput) {
   }
   EXPECT_NE(RunCli({"rhythm", kBeat, "c.wav", "-q", "--repetitions", "3"}, folder.path.string()).err.find("--repetitions"),
             std::string::npos);
+  // What was asked for is printed all the same.
+  const auto info = RunCli({"-q", "info", "a.wav", "--field", "frames"}, folder.path.string());
+  EXPECT_EQ(info.out, RunCli({"info", "a.wav", "--field", "frames"}, folder.path.string()).out);
+  EXPECT_NE(info.out, "");
+  const auto dry = RunCli({"-q", "rhythm", kBeat, "d.wav", "--dry-run", "--json"}, folder.path.string());
+  EXPECT_EQ(dry.out.rfind("[{\"file\": \"d.wav\", ", 0), 0u) << dry.out;
+  const auto plan = RunCli({"rhythm", kBeat, "d.wav", "--dry-run", "--quiet"}, folder.path.string());
+  EXPECT_EQ(plan.out.rfind("projected time (as the form shows it): ", 0), 0u) << plan.out;
+  EXPECT_EQ(plan.out.find("maximum BPM"), std::string::npos) << plan.out;
 }
 
 // Each text is written as it is drawn, before the notices that follow it: merged into one

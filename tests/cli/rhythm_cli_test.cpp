@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <tuple>
 
@@ -152,6 +153,46 @@ TEST(CliRhythm, NumbersGoThroughTheFormsOwnExchange) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "Beatloom: --pan-samples '9': Please enter an integer between 10 and 2147483647.\n");
   EXPECT_FALSE(folder.Has("out.wav"));
+}
+
+// A minimum amplitude above the maximum is an answer the window program's form takes: the command
+// line writes the same run, louder at the start than at the end, and says why.
+TEST(CliRhythm, AMinimumAmplitudeAboveTheMaximumTurnsTheIncreaseAround) {
+  TempFolder folder;
+  auto result = RunCli({"rhythm", kBeat, "out.wav", "--amp-shape", "increase-linear", "--amp-min", "0.9", "--amp-max",
+                        "0.2"},
+                       folder.path.string());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "Beatloom: --amp-min '0.9' and --amp-max '0.2': the minimum is above the maximum: the increasing shapes "
+            "decrease, and the decreasing ones increase.\n");
+  const auto values = Values(folder.Get("out.wav"));
+  ASSERT_EQ(values.size() % 5, 0u);
+  const std::size_t beat = values.size() / 5;
+  auto peak = [&](std::size_t n) {
+    int most = 0;
+    for (std::size_t i = n * beat; i < (n + 1) * beat; ++i) most = std::max(most, std::abs(int(values[i])));
+    return most;
+  };
+  EXPECT_GT(peak(0), 2 * peak(4));
+}
+
+// The rhythm reads two seconds of its beat at most, and says so of a longer one.
+TEST(CliRhythm, ABeatLongerThanTwoSecondsIsSaidToBeCut) {
+  if (!SoxiInstalled()) GTEST_SKIP() << "sox is needed";
+  TempFolder folder;
+  ASSERT_EQ(std::system(("cd '" + folder.path.string() +
+                         "' && sox -n -r 22050 -c 1 -b 16 long.wav synth 5 sine 440 && "
+                         "sox -n -r 22050 -c 1 -b 16 short.wav synth 1.5 sine 440")
+                            .c_str()),
+            0);
+  auto result = RunCli({"rhythm", "long.wav", "out.wav"}, folder.path.string());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "Beatloom: 'long.wav' is 5.0 s; the rhythm uses its first 2.0 s.\n");
+  EXPECT_EQ(SoxiOf(folder.path / "out.wav"), "1 22050 220500");
+  result = RunCli({"rhythm", "short.wav", "out.wav"}, folder.path.string());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
 }
 
 TEST(CliRhythm, QuitWritesNothingAndLeavesAnExistingOutputAsItWas) {

@@ -1,13 +1,18 @@
 #include "fuzz_run.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string_view>
+
+#include "io/output_format.h"
+#include "io/sndfile_io.h"
 
 namespace beatloom::fuzz {
 namespace {
@@ -18,7 +23,7 @@ constexpr std::uint64_t kDiskSize = 8u << 20;
 constexpr int kScriptedShowings = 3;
 
 const char* const kNames[] = {"in1.wav", "in2.wav", "in3.wav", "out.wav", "./in1.wav", "./out.wav",
-                              "d/../in2.wav", "new.wav", "", "d/", "."};
+                              "d/../in2.wav", "new.wav", "", "d/", ".", "new.flac", "new.mp3", "new.opus", "new.ogg"};
 const char* const kNumbers[] = {"0",  "-1",  "1",   "0.5",  "1e-30", "1e308", "-0",    "nan", "inf", "2147483647",
                                 "2147483648", "4294967296", "-2147483649", "32760", "65536", "", "abc", " 7", "1e",
                                 "0x10", "120", "30", "2000"};
@@ -85,6 +90,25 @@ std::vector<FormAction> UserDoings(FuzzedDataProvider& in, const FormTemplate& f
   return doings;
 }
 
+std::uint32_t Le32(const std::vector<std::byte>& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t k = 4; k-- > 0;) value = value << 8 | std::to_integer<std::uint32_t>(bytes[at + k]);
+  return value;
+}
+
+// For a WAV file whose rate is past what libsndfile holds, whether its sizes agree with each
+// other and with its length ("" when they do); nothing for any other file.
+std::optional<std::string> CopiedHeaderSizes(const std::vector<std::byte>& bytes) {
+  if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0 ||
+      Le32(bytes, 24) <= 0x7FFFFFFFu)
+    return std::nullopt;
+  // The gate's file of no opening keeps the sizes of the frames it read, and its header alone.
+  const std::uint64_t data = Le32(bytes, 40);
+  if (Le32(bytes, 4) != data + 36 || (bytes.size() != 44 && bytes.size() != 44 + data))
+    return std::string("has sizes that its length belies");
+  return std::string();
+}
+
 bool Contains(const std::vector<std::string>& notices, std::size_t from, std::string_view what) {
   for (std::size_t k = from; k < notices.size(); ++k)
     if (notices[k].find(what) != std::string::npos) return true;
@@ -102,10 +126,15 @@ FuzzRun::FuzzRun(const std::uint8_t* data, std::size_t size, int fileCount) {
     if (mark == std::string_view::npos) break;
     at = mark + kFileMark.size();
   }
-  answers_.assign(parts[0].begin(), parts[0].end());
+  std::string_view answers = parts[0];
+  const auto formats = OutputFormats();
+  output = "out" + std::string(formats[answers.empty() ? 0 : static_cast<unsigned char>(answers[0]) % formats.size()]
+                                   .extensions[0]);
+  if (!answers.empty()) answers.remove_prefix(1);
+  answers_.assign(answers.begin(), answers.end());
   for (int k = 1; k <= fileCount; ++k)
     files.Put(InputName(k), AsBytes(k < static_cast<int>(parts.size()) ? parts[k] : std::string_view{}));
-  files.Put(kOutputName, AsBytes(kOutputBefore));
+  files.Put(output, AsBytes(kOutputBefore));
 }
 
 void FuzzRun::Baseline(int formId, std::vector<FormAction> actions, int showing) {
@@ -195,13 +224,36 @@ void FuzzRun::CheckRun(int command, const std::map<std::string, std::vector<std:
     if (auto broken = checkWritten_(files, changed); !broken.empty()) Fail(broken);
 }
 
-std::string FuzzRun::SizesMatchLength(const RecordingFileSystem& files, const std::vector<std::string>& changed) {
+std::string FuzzRun::ReadsBack(const RecordingFileSystem& files, const std::vector<std::string>& changed) {
   if (changed.empty()) return "a written run changed no file";
   for (const auto& name : changed) {
-    const auto& bytes = *files.Find(name);
-    if (bytes.size() < 44) return name + " is shorter than its header";
-    if (Le32At(bytes, 40) != bytes.size() - 44 || Le32At(bytes, 4) != bytes.size() - 8)
-      return name + " has sizes that its length belies";
+    MemoryStream file(name, *files.Find(name));
+    SndfileIo io(file);
+    SF_INFO info{};
+    SNDFILE* sound = nullptr;
+    try {
+      sound = io.Open(SFM_READ, info, "Cannot read");
+    } catch (const FileError& error) {
+      // The commands copy a canonical header as it is, a rate past libsndfile's int included
+      // (their reader takes one): such a file is held to its sizes instead.
+      if (const auto why = CopiedHeaderSizes(*files.Find(name)); why) {
+        if (why->empty()) continue;
+        return name + " " + *why;
+      }
+      return name + " is no file libsndfile opens: " + error.reason();
+    }
+    std::vector<short> block(4096 * static_cast<std::size_t>(std::max(1, info.channels)));
+    sf_count_t frames = 0;
+    for (sf_count_t got; (got = sf_readf_short(sound, block.data(), 4096)) > 0;) frames += got;
+    const int error = sf_error(sound);
+    sf_close(sound);
+    if (info.channels != 1 && info.channels != 2) return name + " has " + std::to_string(info.channels) + " channels";
+    if (info.samplerate <= 0) return name + " has a rate of " + std::to_string(info.samplerate);
+    if (error != SF_ERR_NO_ERROR) return name + " does not decode to its end: " + sf_error_number(error);
+    const int container = info.format & SF_FORMAT_TYPEMASK;
+    const bool exact = container != SF_FORMAT_OGG && container != SF_FORMAT_MPEG && info.frames != SF_COUNT_MAX;
+    if (exact && frames != info.frames)
+      return name + " states " + std::to_string(info.frames) + " frames and holds " + std::to_string(frames);
   }
   return {};
 }

@@ -5,6 +5,7 @@
 //
 // A fuzz input is the answers, then each file after a "<<FILE>>" mark:
 //   answers <<FILE>> in1.wav <<FILE>> in2.wav ...
+// The first answer byte picks the output's format among every format written (none: WAV).
 // With BEATLOOM_FUZZ_TRACE set in the environment, each run prints its outcome, notices and texts.
 // Empty answers mean the baseline answers alone; every answer byte adds the user's own doings
 // (typing, checking, pressing, Esc, browsing) on top of them.
@@ -23,16 +24,8 @@
 
 namespace beatloom::fuzz {
 
-inline const std::string kOutputName = "out.wav";
-// What out.wav holds before any run: a file that a failed run must leave as it was.
+// What the output holds before any run: a file that a failed run must leave as it was.
 inline const std::string kOutputBefore = "earlier output";
-
-// The unsigned 32-bit little-endian field at `at`, as a reader of the written file sees it.
-inline std::uint32_t Le32At(const std::vector<std::byte>& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (int k = 3; k >= 0; --k) value = value << 8 | std::to_integer<std::uint32_t>(bytes[at + k]);
-  return value;
-}
 
 // Opens for reading are recorded, so that the inputs of a run are known.
 class RecordingFileSystem : public MemoryFileSystem {
@@ -59,8 +52,13 @@ class FuzzRun {
   // message. Given the files and the names of those that the run changed.
   using WrittenRule = std::function<std::string(const RecordingFileSystem&, const std::vector<std::string>&)>;
   void CheckWritten(WrittenRule rule) { checkWritten_ = std::move(rule); }
-  // The rule of a file whose header is 44 bytes followed by all of its samples.
-  static std::string SizesMatchLength(const RecordingFileSystem& files, const std::vector<std::string>& changed);
+  // The rule of every file written: libsndfile opens it as a mono or stereo file at a rate above
+  // 0 and decodes it to its end, as many frames as it states where its format states them
+  // exactly.
+  static std::string ReadsBack(const RecordingFileSystem& files, const std::vector<std::string>& changed);
+
+  // "out" and the extension of the format the input picked.
+  std::string output;
 
   // Runs the commands in order in one process; aborts on a broken rule.
   void Run(const std::vector<int>& commands);

@@ -4,8 +4,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace beatloom;
   fuzz::FuzzRun run(data, size, 3);
-  run.BaselineBrowse({"in1.wav", "in2.wav", "in3.wav", fuzz::kOutputName});
-  run.CheckWritten(fuzz::FuzzRun::SizesMatchLength);
+  run.BaselineBrowse({"in1.wav", "in2.wav", "in3.wav", run.output});
+  run.CheckWritten(fuzz::FuzzRun::ReadsBack);
   run.Run({kCmdAddFile, kCmdAddFile, kCmdAddFile, kCmdCreateFile});
   return 0;
 }

@@ -1,6 +1,6 @@
 // What `info` reads, whatever the bytes: the chunk walk gives a WavInfo that the file bears out,
-// and the commands' reader a mono or stereo stream of whole frames; or either refuses, naming
-// the file.
+// and the commands' reader a stream of whole frames of one channel or more; or either refuses,
+// naming the file.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.Put("fuzz.wav", std::move(bytes));
   try {
     const SoundInfo sound = DescribeSound(files, "fuzz.wav");
-    if (sound.channels != 1 && sound.channels != 2) Broken("the reader let through another channel count");
+    if (sound.channels < 1) Broken("the reader let through a file of no channel");
     if (sound.peak < 0 || sound.peak > 32768) Broken("a peak beyond 16 bits");
   } catch (const FileError& error) {
     if (error.path() != "fuzz.wav") std::abort();

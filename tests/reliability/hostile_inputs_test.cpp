@@ -140,6 +140,8 @@ std::vector<Row> HostileInputs() {
   const Bytes extensible = Format(0xFFFE, 2, 44100, 16) + Le(22, 2) + Le(16, 2) + Le(3, 4) +
                            Bytes{1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
   const Bytes headerOnly = test::Header(1, 8000, 0);
+  const Bytes zeroBeforeList =
+      Riff(Chunk("fmt ", Format(1, 1, 8000, 16)) + Chunk("data", {}) + Chunk("LIST", Text("INFO") + Chunk("ISFT", Text("sox"))));
   const Seen itself = As(canonical);
   const Seen mono = As(test::Wav(1, 8000, kValues));
   // Half of the last one's step rounds away from zero; past full scale clips.
@@ -192,6 +194,12 @@ std::vector<Row> HostileInputs() {
        With(Riff(Chunk("fmt ", Format(1, 2, 8000, 24)) + Chunk("data", SampleBytes())), 40, Le(0, 4)),
        "2 ch, 8000 Hz, 24 bit, 800 bytes, 133 frames, peak 0", As(test::Wav(2, 8000, From24Bit(SampleBytes(), 2))),
        kProcessed, kNotMono},
+      // A size of 0 that another chunk follows is an empty data chunk, not one to the end.
+      {"a data size of 0 before a LIST chunk", zeroBeforeList, "1 ch, 8000 Hz, 16 bit, 0 bytes, 0 frames, peak 0",
+       As(Bytes(zeroBeforeList.begin(), zeroBeforeList.begin() + 44)), kShortBeat, kProcessed},
+      {"a 24-bit data size of 0 before a LIST chunk",
+       Riff(Chunk("fmt ", Format(1, 2, 8000, 24)) + Chunk("data", {}) + Chunk("LIST", Text("INFO") + Chunk("ISFT", Text("sox")))),
+       "2 ch, 8000 Hz, 24 bit, 0 bytes, 0 frames, peak 0", As(test::Wav(2, 8000, {})), kShortBeat, kNotMono},
       {"float", Riff(Chunk("fmt ", Format(3, 1, 8000, 32)) + Chunk("fact", Le(8, 4)) + Chunk("data", Floats(floats))),
        "1 ch, 8000 Hz, 32 bit, 32 bytes, 8 frames, peak 0", As(test::Wav(1, 8000, fromFloats)), kShortBeat,
        kProcessed},

@@ -257,6 +257,30 @@ TEST(LargeFiles, OutputsBeyondTheRiffLimitAreRefusedBeforeAnythingIsWritten) {
   }
 }
 
+// An encoded output is held to its own format's limit, not to the WAV file it is encoded from: a
+// rhythm of 12 GiB is planned as Wave64 and FLAC, which hold it, and refused as AIFF, by its name.
+TEST(LargeFiles, EncodedOutputsAreHeldToTheLimitOfTheirOwnFormat) {
+  TempFolder folder;
+  folder.Put("beat.wav", test::Wav(1, 44100, std::vector<std::int16_t>(1000, 5000)));
+  for (const char* name : {"out.w64", "out.flac", "out.aiff"}) {
+    SCOPED_TRACE(name);
+    DiskFileSystem files;
+    CommandSession session(files);
+    session.process.rhythm.dryRun = true;
+    const Outcome outcome = SlowRhythm(session, folder, {}, folder / name);
+    if (std::string(name) == "out.aiff") {
+      EXPECT_EQ(outcome, Outcome::NotWritten);
+      EXPECT_EQ(session.AllNotices(), "Beatloom: Cannot write '" + folder / name +
+                                          "': the result would exceed the 4 GiB limit of an AIFF file\n");
+    } else {
+      EXPECT_EQ(outcome, Outcome::Checked) << session.AllNotices();
+      ASSERT_EQ(session.process.rhythm.planned.size(), 1u);
+      EXPECT_GT(session.process.rhythm.planned[0].frames, 6 * kGiB);
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"beat.wav"});
+  }
+}
+
 // Two seconds at the highest rate allowed cover a beat of 2 GiB, whose five repetitions pass
 // 4 GiB whatever the forms say: the header alone refuses it, and the beat is never read.
 TEST(LargeFiles, ARhythmThatCannotFitIsRefusedBeforeItsBeatIsRead) {
@@ -271,7 +295,9 @@ TEST(LargeFiles, ARhythmThatCannotFitIsRefusedBeforeItsBeatIsRead) {
 
   EXPECT_EQ(session.AllNotices(),
             "Beatloom: Cannot write '" + folder / "out.wav" + "': the result would exceed the 4 GiB limit of a WAV file\n");
-  EXPECT_LE(files.bytesRead, 44u + 244u);  // the reader's look at the header, then the header block
+  // The reader's look at the header and at where a chunk after its data size of 0 would start,
+  // then the header block.
+  EXPECT_LE(files.bytesRead, 44u + 8u + 244u);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"beat.wav"});
 }
 

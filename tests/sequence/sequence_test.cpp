@@ -214,13 +214,17 @@ TEST_F(Sequence, ACancelledSaveDialogOrAKeptFileKeepsTheList) {
 TEST_F(Sequence, AFileOfAnotherRateIsJoinedWithAWarning) {
   files.Put("a.wav", Wav(1, kRate, {1, 2}));
   files.Put("b.wav", Wav(1, 48000, {3}));
-  Add("a.wav");
-  Add("b.wav");
+  files.Put("c.wav", Wav(1, kRate / 2, {4}));
+  files.Put("d.wav", Wav(1, kRate * 2, {5}));
+  for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"}) Add(name);
   EXPECT_EQ(Create("out.wav"), Outcome::Written);
-  EXPECT_EQ(files.Get("out.wav"), Wav(1, kRate, {1, 2, 3}));
-  EXPECT_EQ(host.Notices(), std::vector<std::string>{"Beatloom: 'b.wav' is 48000 Hz and 'a.wav' " +
-                                                     std::to_string(kRate) + " Hz: joined at " +
-                                                     std::to_string(kRate) + " Hz."});
+  EXPECT_EQ(files.Get("out.wav"), Wav(1, kRate, {1, 2, 3, 4, 5}));
+  EXPECT_EQ(host.Notices(),
+            (std::vector<std::string>{
+                "Beatloom: 'b.wav' is 48000 Hz: joined at 44100 Hz without resampling, so it plays at 0.919 times "
+                "its speed.",
+                "Beatloom: 'c.wav' is 22050 Hz: joined at 44100 Hz without resampling, so it plays at twice its speed.",
+                "Beatloom: 'd.wav' is 88200 Hz: joined at 44100 Hz without resampling, so it plays at half its speed."}));
 }
 
 // The list stays for another try, which writes once there is room.
