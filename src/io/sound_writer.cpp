@@ -79,29 +79,78 @@ bool TagAt(std::span<const std::byte> bytes, std::size_t at, std::string_view ta
   return at + 4 <= bytes.size() && std::memcmp(bytes.data() + at, tag.data(), 4) == 0;
 }
 
+std::uint64_t Le64At(std::span<const std::byte> bytes, std::size_t at) {
+  return std::uint64_t{Le32At(bytes, at + 4)} << 32 | Le32At(bytes, at);
+}
+
+// Where the chunk after the one at `at` begins.
+std::size_t NextChunk(std::span<const std::byte> bytes, std::size_t at) {
+  return at + 8 + (std::size_t{Le32At(bytes, at + 4)} + 1) / 2 * 2;
+}
+
+void PutTag(std::vector<std::byte>& bytes, std::string_view tag) {
+  for (char c : tag) bytes.push_back(static_cast<std::byte>(c));
+}
+
+void PutLe(std::vector<std::byte>& bytes, std::uint32_t value, int size) {
+  for (int k = 0; k < size; ++k) bytes.push_back(static_cast<std::byte>(value >> (8 * k) & 0xFF));
+}
+
 // libsndfile's float WAV has a "fmt " of 16 bytes, without the cbSize that every format but PCM
-// takes (sox warns of it). Rewrites the header in the room it had: "fmt " of 18 bytes with
-// cbSize 0, the same "fact", and a "PAD " chunk up to the same "data", which stays where it is.
-// A header of another shape is left as it is.
-void AddCbSize(Stream& file) {
-  std::array<std::byte, 128> header{};
+// takes, and its float RF64 is WAVE_FORMAT_EXTENSIBLE with a PEAK chunk (of peaks of 0, stamped
+// with the time it was written): sox warns of both. Rewrites the header in the room it had: what comes before
+// "fmt " (RF64's "ds64") as it is, a "fmt " of 18 bytes in the IEEE-float format with cbSize 0,
+// a "fact" of the frames, and a "PAD " chunk up to the same "data", which stays where it is. A
+// header of another shape is left as it is.
+void WritePlainFloatHeader(Stream& file) {
+  std::array<std::byte, 1024> header{};
   file.Seek(0);
   const std::size_t got = file.Read(header);
   const std::span<const std::byte> held = std::span(header).first(got);
-  constexpr std::size_t kFmt = 12, kFact = kFmt + 8 + 16, kRewritten = kFact + 12 + 2;
-  if (!TagAt(held, 0, "RIFF") || !TagAt(held, kFmt, "fmt ") || Le32At(held, kFmt + 4) != 16 ||
-      !TagAt(held, kFact, "fact") || Le32At(held, kFact + 4) != 4)
-    return;
-  std::size_t data = kFact + 12;
-  while (data + 8 <= held.size() && !TagAt(held, data, "data")) data += 8 + (Le32At(held, data + 4) + 1) / 2 * 2;
-  if (!TagAt(held, data, "data") || data < kRewritten + 8) return;
-  std::vector<std::byte> rewritten(held.begin(), held.begin() + kFact);
-  rewritten[kFmt + 4] = std::byte{18};
-  rewritten.insert(rewritten.end(), 2, std::byte{0});  // cbSize
-  rewritten.insert(rewritten.end(), held.begin() + kFact, held.begin() + kFact + 12);
-  const auto pad = static_cast<std::uint32_t>(data - kRewritten - 8);
-  for (char c : std::string_view("PAD ")) rewritten.push_back(static_cast<std::byte>(c));
-  for (int k = 0; k < 4; ++k) rewritten.push_back(static_cast<std::byte>(pad >> (8 * k) & 0xFF));
+  const bool rf64 = TagAt(held, 0, "RF64");
+  if (!(rf64 || TagAt(held, 0, "RIFF")) || !TagAt(held, 8, "WAVE")) return;
+  std::size_t at = 12;
+  if (rf64) {
+    if (!TagAt(held, at, "ds64") || at + 8 + 28 > held.size()) return;
+    at = NextChunk(held, at);
+  }
+  const std::size_t fmt = at;
+  if (!TagAt(held, fmt, "fmt ") || fmt + 8 > held.size()) return;
+  const std::uint32_t fmtSize = Le32At(held, fmt + 4);
+  if (fmt + 8 + fmtSize > held.size()) return;
+  const auto tag = [&](std::size_t from) {
+    return std::to_integer<int>(held[from]) | std::to_integer<int>(held[from + 1]) << 8;
+  };
+  const bool extensible = fmtSize == 40 && tag(fmt + 8) == 0xFFFE;
+  constexpr int kIeeeFloat = 3;
+  if (!(fmtSize == 16 || extensible) || tag(extensible ? fmt + 8 + 24 : fmt + 8) != kIeeeFloat) return;
+  // The frames: "fact"'s, or for RF64 those of "ds64" (a count past 32 bits is all ones in "fact").
+  std::uint32_t frames =
+      rf64 ? static_cast<std::uint32_t>(std::min<std::uint64_t>(Le64At(held, 12 + 8 + 16), 0xFFFFFFFF)) : 0;
+  bool counted = rf64;
+  std::size_t data = fmt + 8 + fmtSize;
+  for (; data + 8 <= held.size() && !TagAt(held, data, "data"); data = NextChunk(held, data)) {
+    if (TagAt(held, data, "fact") && Le32At(held, data + 4) == 4 && data + 12 <= held.size()) {
+      frames = Le32At(held, data + 8);
+      counted = true;
+    } else if (!TagAt(held, data, "PEAK") && !TagAt(held, data, "PAD ")) {
+      return;
+    }
+  }
+  constexpr std::size_t kRewritten = 8 + 18 + 8 + 4;  // "fmt " and "fact"
+  if (!counted || !TagAt(held, data, "data") || data < fmt + kRewritten + 8) return;
+  std::vector<std::byte> rewritten(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(fmt));
+  PutTag(rewritten, "fmt ");
+  PutLe(rewritten, 18, 4);
+  PutLe(rewritten, kIeeeFloat, 2);
+  rewritten.insert(rewritten.end(), held.begin() + static_cast<std::ptrdiff_t>(fmt + 10),
+                   held.begin() + static_cast<std::ptrdiff_t>(fmt + 8 + 16));
+  PutLe(rewritten, 0, 2);  // cbSize
+  PutTag(rewritten, "fact");
+  PutLe(rewritten, 4, 4);
+  PutLe(rewritten, frames, 4);
+  PutTag(rewritten, "PAD ");
+  PutLe(rewritten, static_cast<std::uint32_t>(data - fmt - kRewritten - 8), 4);
   rewritten.resize(data);
   file.Seek(0);
   file.Write(rewritten);
@@ -145,6 +194,12 @@ constexpr std::array kEncoderRates{
 // The serial number of every Ogg stream written: "Beat".
 constexpr std::uint32_t kOggSerial = 0x74616542;
 
+bool IsFloatRiff(const SoundLayout& layout) {
+  const int major = SndfileFormat(layout) & SF_FORMAT_TYPEMASK;
+  return (layout.width == SampleWidth::Float || layout.width == SampleWidth::Double) &&
+         (major == SF_FORMAT_WAV || major == SF_FORMAT_RF64);
+}
+
 }  // namespace
 
 void CheckWritable(const std::string& name, const SoundLayout& layout) {
@@ -175,9 +230,8 @@ void CheckWritable(const std::string& name, const SoundLayout& layout) {
 int SndfileFormat(const SoundLayout& layout) {
   const int encoding = layout.format->encodings[static_cast<std::size_t>(layout.width)];
   if (layout.rf64) return SF_FORMAT_RF64 | encoding;
-  // 16-bit and float WAV through libsndfile is its plain layout (for float, an 18-byte "fmt " and a
-  // "fact" chunk, which every reader takes without a word); 24- and 32-bit PCM are
-  // WAVE_FORMAT_EXTENSIBLE.
+  // 16-bit and float WAV through libsndfile is its plain layout (a float header is finished at
+  // Close(), as an RF64 one is); 24- and 32-bit PCM are WAVE_FORMAT_EXTENSIBLE.
   const bool plain = layout.width == SampleWidth::Pcm16 || layout.width == SampleWidth::Float ||
                      layout.width == SampleWidth::Double;
   if (layout.format->IsWav() && plain) return SF_FORMAT_WAV | encoding;
@@ -191,7 +245,7 @@ SoundWriter::SoundWriter(Stream& file, const SoundLayout& layout, std::optional<
       channels_(layout.channels),
       bits_(layout.format->lossy ? 0 : PcmBits(layout.width)),
       lossy_(layout.format->lossy),
-      floatWav_((SndfileFormat(layout) & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV && bits_ == 0),
+      plainFloat_(IsFloatRiff(layout)),
       au_(layout.format->container == SF_FORMAT_AU) {
   CheckWritable(file.Name(), layout);
   SF_INFO info{};
@@ -285,7 +339,7 @@ void SoundWriter::Close() {
   const int status = sf_close(std::exchange(file_, nullptr));
   io_.Rethrow();
   if (status != 0) throw FileError("Cannot write", io_.stream_.Name(), sf_error_number(status));
-  if (floatWav_) AddCbSize(*buffered_);
+  if (plainFloat_) WritePlainFloatHeader(*buffered_);
   if (au_) AddAnnotation(*buffered_);
   if ((SndfileFormat(layout_) & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG) SetOggSerial(*buffered_, kOggSerial);
   static_cast<WriteBehindStream&>(*buffered_).Flush();

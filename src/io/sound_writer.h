@@ -56,8 +56,8 @@ class SoundWriter {
   int channels_;
   int bits_ = 0;  // of a PCM output's samples; 0 for a float or lossy one
   bool lossy_ = false;
-  bool floatWav_ = false;  // a float WAV, whose header is finished at Close()
-  bool au_ = false;        // an AU file, whose header too
+  bool plainFloat_ = false;  // a float WAV or RF64, whose header is finished at Close()
+  bool au_ = false;          // an AU file, whose header too
   std::vector<int> narrowed_;
   std::vector<double> clipped_;
   std::uint64_t frames_ = 0;  // frames written, or bytes for raw writes: whether any were

@@ -1,11 +1,12 @@
 // Every width, byte order and container that libsndfile writes, mono and stereo, through every
 // "Conversion" layout and both kinds of join, at the input's width and at --bits 16, 24 and 32,
-// into WAV, FLAC, AIFF, CAF, W64 and AU where each holds the width, and into MP3 and Ogg: each output read back by
-// libsndfile holds, value for value, the same operation done on libsndfile's own reading of the
-// input (16-bit outputs on its canonical 16-bit values; wider ones at full resolution, a mix
-// rounded in the output sample's own unit; float ones rounded to float); a lossy one keeps each
-// channel's level. sox and ffmpeg read every output without a word, and ffprobe each shape of
-// output. `info`'s peak of each input is that of libsndfile's reading.
+// into WAV, FLAC, AIFF, CAF, W64 and AU where each holds the width, into RF64 at the input's
+// width, and into MP3 and Ogg: each output read back by libsndfile holds, value for value, the
+// same operation done on libsndfile's own reading of the input (16-bit outputs on its canonical
+// 16-bit values; wider ones at full resolution, a mix rounded in the output sample's own unit;
+// float ones rounded to float); a lossy one keeps each channel's level. sox and ffmpeg read
+// every output without a word, and ffprobe each shape of output. `info`'s peak of each input is
+// that of libsndfile's reading.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -204,15 +205,17 @@ struct Output {
   const char* extension;
   int container;
   bool lossy;
-  bool holds32;  // 32-bit PCM and floats; else its widest is 24-bit PCM
+  bool holds32;   // 32-bit PCM and floats; else its widest is 24-bit PCM
+  bool withBits;  // also at each --bits; else at the input's own width alone
 };
 
+// RF64 is written as WAV is but for its header: its every width is some input's own.
 const Output kOutputs[] = {
-    {".wav", SF_FORMAT_WAV, false, true},  {".flac", SF_FORMAT_FLAC, false, false},
-    {".aif", SF_FORMAT_AIFF, false, true}, {".caf", SF_FORMAT_CAF, false, true},
-    {".w64", SF_FORMAT_W64, false, true},  {".au", SF_FORMAT_AU, false, true},
-    {".mp3", SF_FORMAT_MPEG, true, false},
-    {".ogg", SF_FORMAT_OGG, true, false},
+    {".wav", SF_FORMAT_WAV, false, true, true},   {".flac", SF_FORMAT_FLAC, false, false, true},
+    {".aif", SF_FORMAT_AIFF, false, true, true},  {".caf", SF_FORMAT_CAF, false, true, true},
+    {".w64", SF_FORMAT_W64, false, true, true},   {".au", SF_FORMAT_AU, false, true, true},
+    {".rf64", SF_FORMAT_RF64, false, true, false}, {".mp3", SF_FORMAT_MPEG, true, false, false},
+    {".ogg", SF_FORMAT_OGG, true, false, false},
 };
 
 // --bits; 0 for the input's own width.
@@ -370,7 +373,7 @@ TEST(ExactMatrix, EveryWidthByteOrderAndContainerHoldsItsValues) {
         SCOPED_TRACE(command.name);
         for (int bits : kBitsChoices) {
           for (const Output& output : kOutputs) {
-            if (output.lossy && bits) continue;  // a lossy encoding has no width
+            if (!output.withBits && bits) continue;  // a lossy encoding has no width; see kOutputs
             if (bits == 32 && !output.holds32) continue;  // refused
             const std::string outName = inName + "-" + command.name + "-" + std::to_string(bits) + output.extension;
             SCOPED_TRACE(outName);

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_cli.h"
@@ -106,12 +109,6 @@ std::string Codec(const Format& format, int encoding) {
          codec;
 }
 
-// sox warns of every float file in the WAVE_FORMAT_EXTENSIBLE layout, which RF64 keeps (a
-// departure the README gives); every other file it reads without one.
-bool SoxWarnsOf(const Format& format, int encoding) {
-  return encoding == SF_FORMAT_FLOAT && std::string(format.extension) == ".rf64";
-}
-
 TEST(OutputFormats, EveryExtensionEveryCommandEveryEncodingReadsBackAsWritten) {
   if (!Installed("sox") || !Installed("ffprobe")) GTEST_SKIP() << "sox and ffprobe are needed";
   TempFolder folder;
@@ -148,7 +145,7 @@ TEST(OutputFormats, EveryExtensionEveryCommandEveryEncodingReadsBackAsWritten) {
                                                  "-of compact=p=0:nk=1 '" + out + "'");
         EXPECT_EQ(probe, Codec(format, encoding) + "|" + std::to_string(kRate) + "|" +
                              std::to_string(command.channels) + "\n");
-        if (format.soxReads && !SoxWarnsOf(format, encoding)) {
+        if (format.soxReads) {
           EXPECT_EQ(Output(folder, "sox -V2 '" + out + "' -n"), "");
         }
         if (lossy) continue;
@@ -243,11 +240,75 @@ TEST(OutputFormats, FloatOutputsHoldNoTimeOfWriting) {
   if (!Installed("sox")) GTEST_SKIP() << "sox is needed";
   TempFolder folder;
   ASSERT_EQ(Output(folder, "sox -n -r 22050 -c 1 -e floating-point -b 32 float.wav synth 0.25 sine 440"), "");
-  for (const char* out : {"out.wav", "out.aiff", "out.caf", "out.w64"}) {
+  for (const char* out : {"out.wav", "out.aiff", "out.caf", "out.w64", "out.rf64"}) {
     SCOPED_TRACE(out);
     ASSERT_EQ(RunCli({"convert", "float.wav", out}, folder.path.string()).status, 0);
     const std::vector<std::uint8_t> bytes = folder.Get(out);
     EXPECT_EQ(std::search(bytes.begin(), bytes.end(), std::begin("PEAK"), std::end("PEAK") - 1), bytes.end());
+  }
+}
+
+std::uint32_t Le32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t k = 4; k-- > 0;) value = value << 8 | bytes[at + k];
+  return value;
+}
+
+// Where the chunk `tag` of a RIFF or RF64 file begins, if it comes before "data".
+std::optional<std::size_t> ChunkAt(const std::vector<std::uint8_t>& bytes, const std::string& tag) {
+  for (std::size_t at = 12; at + 8 <= bytes.size(); at += 8 + (Le32(bytes, at + 4) + 1) / 2 * 2) {
+    const std::string found(reinterpret_cast<const char*>(bytes.data() + at), 4);
+    if (found == tag) return at;
+    if (found == "data") break;
+  }
+  return std::nullopt;
+}
+
+// Float and double WAV and RF64, from mono and from stereo, are the plain IEEE-float layout (an
+// 18-byte "fmt " of format 3 with cbSize 0, and a "fact" of the frames), which sox and ffprobe
+// read without a word, and hold the input's values as they are.
+TEST(OutputFormats, FloatWavAndRf64AreThePlainIeeeFloatLayout) {
+  if (!Installed("sox") || !Installed("ffprobe")) GTEST_SKIP() << "sox and ffprobe are needed";
+  TempFolder folder;
+  struct Kind {
+    const char* bits;
+    int encoding;
+    const char* codec;
+  };
+  for (const Kind& kind : {Kind{"32", SF_FORMAT_FLOAT, "pcm_f32le"}, Kind{"64", SF_FORMAT_DOUBLE, "pcm_f64le"}}) {
+    for (int channels : {1, 2}) {
+      const std::string in = "in" + std::string(kind.bits) + "-" + std::to_string(channels) + ".wav";
+      SCOPED_TRACE(in);
+      ASSERT_EQ(Output(folder, "sox -n -r 22050 -e floating-point -b " + std::string(kind.bits) + " -c " +
+                                   std::to_string(channels) + " " + in + " synth 0.25 sine 440 sine 660 gain -2"),
+                "");
+      const ReadBack input = Read(folder, in);
+      // convert: a mono input to both channels, a stereo one to its left.
+      const std::size_t outChannels = channels == 1 ? 2 : 1;
+      std::vector<double> expected;
+      for (std::size_t i = 0; i < input.values.size(); i += static_cast<std::size_t>(channels))
+        expected.insert(expected.end(), outChannels, input.values[i]);
+      for (const auto& [extension, container] :
+           {std::pair{".wav", SF_FORMAT_WAV}, std::pair{".rf64", SF_FORMAT_RF64}}) {
+        SCOPED_TRACE(extension);
+        const std::string out = "out" + std::string(extension);
+        ASSERT_EQ(RunCli({"convert", in, out}, folder.path.string()).status, 0);
+        const ReadBack back = Read(folder, out);
+        EXPECT_EQ(back.format, container | kind.encoding);
+        EXPECT_TRUE(back.values == expected);
+
+        const std::vector<std::uint8_t> bytes = folder.Get(out);
+        const std::optional<std::size_t> fmt = ChunkAt(bytes, "fmt "), fact = ChunkAt(bytes, "fact");
+        ASSERT_TRUE(fmt && fact);
+        EXPECT_EQ(Le32(bytes, *fmt + 4), 18u);
+        EXPECT_EQ(bytes[*fmt + 8] | bytes[*fmt + 9] << 8, 3);
+        EXPECT_EQ(bytes[*fmt + 24] | bytes[*fmt + 25] << 8, 0);  // cbSize
+        EXPECT_EQ(Le32(bytes, *fact + 8), expected.size() / outChannels);
+        EXPECT_EQ(Output(folder, "sox -V2 " + out + " -n"), "");
+        EXPECT_EQ(Output(folder, "ffprobe -v error -show_entries stream=codec_name -of compact=p=0:nk=1 " + out),
+                  std::string(kind.codec) + "\n");
+      }
+    }
   }
 }
 
