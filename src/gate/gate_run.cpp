@@ -40,7 +40,8 @@ int FirstNotMono(FileSystem& files, const CGateParamsDlg& form, bool skipUnreada
   for (const auto& [name, edit] : {std::pair{&form.m_independentFile, CGateParamsDlg::kIndependentEdit},
                                    std::pair{&form.m_dependentFile, CGateParamsDlg::kDependentEdit}}) {
     try {
-      if (OfField(edit, [&] { return LayoutOf(files, *name).channels; }) != 1 && notMono == kNoId) notMono = edit;
+      const std::string& file = *name;  // clang 14 captures no structured binding
+      if (OfField(edit, [&] { return LayoutOf(files, file).channels; }) != 1 && notMono == kNoId) notMono = edit;
     } catch (const FieldRefused&) {
       if (!skipUnreadable) throw;
     }

@@ -129,14 +129,16 @@ Outcome WriteRhythm(CommandContext& context, RhythmState& state) {
                        "Cannot write '" + outputName + "': it is the input file; choose another output name.");
 
   ChooseFormat(outputName, context.output);
-  const auto [header, beat, beatFileSeconds] = OfField(
+  const BeatFile file = OfField(
       CFileNamesDlg::kInputEdit, [&] { return ReadBeatFile(context.files, inputName, outputName, context.output); });
+  const BeatHeader& header = file.header;
+  const Beat& beat = file.beat;
   shared.sampleRate = header.sampleRate;
   const std::int32_t sampleRate = header.sampleRate;
   const bool stereoBeat = header.channels == 2;
   const auto sampleCount = static_cast<std::int64_t>(beat.values.size()) / header.channels;  // frames
   state.beatSeconds = static_cast<double>(sampleCount) / sampleRate;
-  state.beatFileSeconds = beatFileSeconds;
+  state.beatFileSeconds = file.fileSeconds;
   const double peakScale = 32767.0 / beat.peak;
 
   // The output, opened with the copied header bytes and room for its data size.
