@@ -1,9 +1,9 @@
 #include "read/decoded_stream.h"
 
+#include <mpg123.h>
 #include <sndfile.h>
 #ifndef _WIN32
 #include <dlfcn.h>
-#include <mpg123.h>
 #endif
 
 #include <algorithm>
@@ -333,15 +333,41 @@ std::size_t DecodedStream::Read(std::span<std::byte> into) {
 
 }  // namespace beatloom
 
-#ifndef _WIN32
+// libsndfile's calls to two of its MP3 decoder's functions come here first. On Linux these
+// definitions stand before the shared library's, which dlsym finds; the Windows build links
+// libsndfile statically, and the linker sends its calls to the __wrap_ names (--wrap), the
+// library's own being __real_.
+#ifdef _WIN32
+extern "C" mpg123_handle* __real_mpg123_new(const char* decoder, int* error);
+extern "C" int __real_mpg123_open_handle(mpg123_handle* handle, void* source);
+#define BEATLOOM_MPG123_HOOK(name) __wrap_##name
+namespace {
+auto RealNew() { return &__real_mpg123_new; }
+auto RealOpenHandle() { return &__real_mpg123_open_handle; }
+}  // namespace
+#else
+#define BEATLOOM_MPG123_HOOK(name) name
+namespace {
+auto RealNew() {
+  using New = mpg123_handle* (*)(const char*, int*);
+  static const auto real = reinterpret_cast<New>(dlsym(RTLD_NEXT, "mpg123_new"));
+  return real;
+}
+auto RealOpenHandle() {
+  using Open = int (*)(mpg123_handle*, void*);
+  static const auto real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "mpg123_open_handle"));
+  return real;
+}
+}  // namespace
+#endif
+
 // libsndfile's MP3 decoder prints its own warnings to standard error ("Xing stream size off by
 // more than 1%"): libsndfile offers no way to pass it the flag that silences them, so every
 // decoder handle made in this process is made quiet as it is made. The length it warns about is
 // counted by decoding anyway. Defined here, where libsndfile is used, so that every program that
-// reads sound files links it. The Windows build's libsndfile has no MP3 decoder.
-extern "C" mpg123_handle* mpg123_new(const char* decoder, int* error) {
-  using New = mpg123_handle* (*)(const char*, int*);
-  static const auto real = reinterpret_cast<New>(dlsym(RTLD_NEXT, "mpg123_new"));
+// reads sound files links it.
+extern "C" mpg123_handle* BEATLOOM_MPG123_HOOK(mpg123_new)(const char* decoder, int* error) {
+  const auto real = RealNew();
   if (!real) {
     if (error) *error = MPG123_ERR;
     return nullptr;
@@ -357,9 +383,8 @@ extern "C" mpg123_handle* mpg123_new(const char* decoder, int* error) {
 // every stream is scanned as it is opened, its later parts included, and the length is what the
 // scan counted.
 #undef mpg123_open_handle
-extern "C" int mpg123_open_handle(mpg123_handle* handle, void* source) {
-  using Open = int (*)(mpg123_handle*, void*);
-  static const auto real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "mpg123_open_handle"));
+extern "C" int BEATLOOM_MPG123_HOOK(mpg123_open_handle)(mpg123_handle* handle, void* source) {
+  const auto real = RealOpenHandle();
   if (!real) return MPG123_ERR;
   const int status = real(handle, source);
   if (status != MPG123_OK) return status;
@@ -370,4 +395,3 @@ extern "C" int mpg123_open_handle(mpg123_handle* handle, void* source) {
   mpg123_scan(handle);
   return status;
 }
-#endif

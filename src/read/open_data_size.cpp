@@ -161,6 +161,31 @@ std::unique_ptr<Stream> CloseOpenDataSize(std::unique_ptr<Stream> source) {
   return std::make_unique<PatchedStream>(std::move(source), patch->at, std::move(patch->bytes), patch->end);
 }
 
+namespace {
+
+// The whole page with a good CRC that starts at `at` of `bytes`, if one does.
+std::optional<std::vector<std::byte>> OggPageAt(std::span<const std::byte> bytes, std::size_t at) {
+  if (at + 27 > bytes.size() || !TagAt(bytes, at, "OggS")) return std::nullopt;
+  const std::size_t segments = std::to_integer<std::size_t>(bytes[at + 26]);
+  if (at + 27 + segments > bytes.size()) return std::nullopt;
+  std::size_t length = 27 + segments;
+  for (std::size_t i = 0; i < segments; ++i) length += std::to_integer<std::size_t>(bytes[at + 27 + i]);
+  if (at + length > bytes.size()) return std::nullopt;
+  std::vector<std::byte> page(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+  if (OggPageCrc(page) != Le32At(page, 22)) return std::nullopt;
+  return page;
+}
+
+// Whether a page ends packets of sound: the header pages' granule is 0, and -1 tells that no
+// packet ends on the page.
+bool EndsSound(std::span<const std::byte> page) {
+  const std::uint64_t granule = Le64At(page, 6);
+  return granule != 0 && granule != UINT64_MAX;
+}
+
+}  // namespace
+
 std::unique_ptr<Stream> RaiseLastGranule(std::unique_ptr<Stream> source) {
   // The last whole page with a good CRC, within the longest an Ogg page can be of the end (a tag
   // may follow it).
@@ -172,21 +197,22 @@ std::unique_ptr<Stream> RaiseLastGranule(std::unique_ptr<Stream> source) {
   tail.resize(source->ReadFull(tail));
   source->Seek(0);
   for (std::size_t at = tail.size() < 27 ? 0 : tail.size() - 27 + 1; at-- > 0;) {
-    if (!TagAt(tail, at, "OggS")) continue;
-    const std::size_t segments = std::to_integer<std::size_t>(tail[at + 26]);
-    if (at + 27 + segments > tail.size()) continue;
-    std::size_t length = 27 + segments;
-    for (std::size_t i = 0; i < segments; ++i) length += std::to_integer<std::size_t>(tail[at + 27 + i]);
-    if (at + length > tail.size()) continue;
-    std::vector<std::byte> page(tail.begin() + static_cast<std::ptrdiff_t>(at),
-                                tail.begin() + static_cast<std::ptrdiff_t>(at + length));
-    if (OggPageCrc(page) != Le32At(page, 22)) continue;
-    if (Le64At(page, 6) == UINT64_MAX) return source;  // no packet ends on it
+    std::optional<std::vector<std::byte>> page = OggPageAt(tail, at);
+    if (!page) continue;
+    if (!EndsSound(*page)) return source;
+    // The decoder takes the start of the sound from the first page of sound (Opus's pre-skip):
+    // that page is left as it is, and a stream of one such page with it.
+    bool earlier = false;
+    for (std::size_t before = at; before-- > 0 && !earlier;) {
+      const std::optional<std::vector<std::byte>> previous = OggPageAt(tail, before);
+      earlier = previous && EndsSound(*previous);
+    }
+    if (!earlier) return source;
     const std::vector<std::byte> granule = LeBytes(std::uint64_t{1} << 62, 8);
-    std::copy(granule.begin(), granule.end(), page.begin() + 6);
-    const std::vector<std::byte> sum = LeBytes(OggPageCrc(page), 4);
-    std::copy(sum.begin(), sum.end(), page.begin() + 22);
-    std::vector<std::byte> patch(page.begin() + 6, page.begin() + 26);
+    std::copy(granule.begin(), granule.end(), page->begin() + 6);
+    const std::vector<std::byte> sum = LeBytes(OggPageCrc(*page), 4);
+    std::copy(sum.begin(), sum.end(), page->begin() + 22);
+    std::vector<std::byte> patch(page->begin() + 6, page->begin() + 26);
     return std::make_unique<PatchedStream>(std::move(source), from + at + 6, std::move(patch));
   }
   return source;

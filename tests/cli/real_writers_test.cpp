@@ -298,6 +298,10 @@ const Length kLengths[] = {
     {"xing1.mp3", "lame", kLame + "lame --quiet -V 2 long.wav a.mp3 && " + kOneXingFrame, 0, 1152},
     {"flac1.flac", "flac", kLame + "flac -s long.wav -o a.flac && " + kOneFlacSample, 1},
     {"tail.w64", "sox", kShort + "sox short.wav a.w64 && " + kW64Tail, std::nullopt},
+    // Its one page of sound is its first and its last: the decoder takes the pre-skip from it.
+    {"one-page.opus", "ffmpeg",
+     "ffmpeg -nostdin -v error -f lavfi -i sine=f=440:d=0.5:sample_rate=48000 -ac 1 -c:a libopus one-page.opus",
+     std::nullopt},
 };
 
 TEST(RealWriters, LengthsAreTheFramesThatDecode) {
