@@ -256,8 +256,8 @@ struct Length {
   std::optional<long> announced;
   // Frames by which the count may differ from ffmpeg's: at the end of MP3 files whose LAME
   // tag's count is wrong, ffmpeg keeps the encoder's end padding, which the tag still tells; at
-  // the start of a Vorbis stream after the first, it keeps the 128 frames of the first packet,
-  // which a Vorbis decoder drops (sox counts the frames of each stream alone).
+  // the start of each Vorbis stream after the first, it keeps the 128 frames of its first
+  // packet, which a Vorbis decoder drops.
   long slack = 0;
   // The files a chain was joined from: their values, one after the other, are the output's,
   // as libsndfile decodes each of them.
@@ -307,6 +307,11 @@ const Length kLengths[] = {
     {"chained.ogg", "oggenc",
      kLame + kShort + "oggenc -Q long.wav -o a.ogg && oggenc -Q short.wav -o b.ogg && cat a.ogg b.ogg > chained.ogg",
      std::nullopt, 128, {"a.ogg", "b.ogg"}},
+    // Three, the last the first again with the same serial number.
+    {"thrice.ogg", "oggenc",
+     kLame + kShort +
+         "oggenc -Q long.wav -o a.ogg && oggenc -Q short.wav -o b.ogg && cat a.ogg b.ogg a.ogg > thrice.ogg",
+     std::nullopt, 256, {"a.ogg", "b.ogg", "a.ogg"}},
     {"chained.opus", "ffmpeg",
      kLame + kShort +
          "ffmpeg -nostdin -v error -i long.wav -ar 48000 -c:a libopus a.opus && "
