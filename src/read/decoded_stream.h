@@ -76,8 +76,8 @@ class DecodedStream : public ReadOnlyStream {
   std::uint64_t FrameBytes() const { return static_cast<std::uint64_t>(format_.channels) * 2; }
   // Opens the decoder at the start of the source.
   SF_INFO Open();
-  // Opens the decoder at the start of the `link`th stream of a chained Ogg file (the only one of
-  // any other); a later one must hold the first one's channels and rate.
+  // Opens the decoder at the start of the `link`th stream of a chained Ogg file, or of the whole
+  // source for any other file; a later stream must hold the first one's channels and rate.
   SF_INFO OpenLink(std::size_t link);
   // Decodes to the end; gives the frames decoded.
   std::uint64_t CountFrames();
