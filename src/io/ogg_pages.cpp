@@ -40,4 +40,28 @@ void SetOggSerial(Stream& file, std::uint32_t serial) {
   }
 }
 
+std::vector<std::uint64_t> OggLinks(Stream& file) {
+  constexpr auto kBeginsStream = std::byte{2};
+  constexpr auto kEndsStream = std::byte{4};
+  std::vector<std::uint64_t> links{0};
+  const std::uint64_t size = file.Size();
+  bool ended = false;  // the page before ended a stream
+  std::array<std::byte, 27 + 255> header;
+  for (std::uint64_t at = 0; size - at >= 27;) {
+    file.Seek(at);
+    const std::size_t got = file.ReadFull(header);
+    if (got < 27 || std::memcmp(header.data(), "OggS", 4) != 0) break;
+    const std::size_t segments = std::to_integer<std::size_t>(header[26]);
+    if (got < 27 + segments) break;
+    if (ended && (header[5] & kBeginsStream) != std::byte{0}) links.push_back(at);
+    ended = (header[5] & kEndsStream) != std::byte{0};
+    std::uint64_t length = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i) length += std::to_integer<std::uint64_t>(header[27 + i]);
+    if (length > size - at) break;
+    at += length;
+  }
+  file.Seek(0);
+  return links;
+}
+
 }  // namespace beatloom

@@ -36,6 +36,21 @@ std::uint64_t Stream::CopyFrom(Stream& from, std::uint64_t count) {
   return copied;
 }
 
+std::uint64_t StreamSlice::Size() {
+  const std::uint64_t end = std::min(end_, source_.Size());
+  return end > begin_ ? end - begin_ : 0;
+}
+
+std::size_t StreamSlice::Read(std::span<std::byte> into) {
+  const std::uint64_t size = Size();
+  if (position_ >= size) return 0;
+  source_.Seek(begin_ + position_);
+  const std::size_t got =
+      source_.Read(into.first(static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), size - position_))));
+  position_ += got;
+  return got;
+}
+
 void ReadOnlyStream::Write(std::span<const std::byte>) {
   throw FileError("Cannot write", Name(), std::strerror(EBADF));
 }

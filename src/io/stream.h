@@ -64,6 +64,23 @@ class ReadOnlyStream : public Stream {
   void Write(std::span<const std::byte> bytes) override;
 };
 
+// The bytes of `source` from `begin` to `end` (or its end), as a stream of their own.
+class StreamSlice : public ReadOnlyStream {
+ public:
+  StreamSlice(Stream& source, std::uint64_t begin, std::uint64_t end) : source_(source), begin_(begin), end_(end) {}
+  std::size_t Read(std::span<std::byte> into) override;
+  void Seek(std::uint64_t offset) override { position_ = offset; }
+  std::uint64_t Tell() override { return position_; }
+  std::uint64_t Size() override;
+  const std::string& Name() const override { return source_.Name(); }
+
+ private:
+  Stream& source_;
+  std::uint64_t begin_;
+  std::uint64_t end_;
+  std::uint64_t position_ = 0;
+};
+
 // A stream over bytes in memory, for tests and fuzzers. `failWriteAfter` makes any write that
 // would grow the stream past that many bytes fail, as a full disk does.
 class MemoryStream : public Stream {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "io/ogg_pages.h"
 #include "io/samples.h"
 #include "io/sndfile_io.h"
 #include "read/open_data_size.h"
@@ -45,6 +46,20 @@ constexpr std::array kWholeEncodings{SF_FORMAT_PCM_S8,  SF_FORMAT_PCM_U8,  SF_FO
 // The most frames one Vorbis or Opus packet decodes to (Vorbis's longest block): the most that
 // the last granule of a stream may cut from the last packet.
 constexpr std::uint64_t kLongestOggPacket = 8192;
+
+std::string ChannelsWord(int channels) {
+  return channels == 1 ? "mono" : channels == 2 ? "stereo" : std::to_string(channels) + " channels";
+}
+
+// "second" for 1: which stream of a chain the one at `index` is.
+std::string Ordinal(std::size_t index) {
+  constexpr std::array<const char*, 10> kWords{"first", "second", "third",   "fourth", "fifth",
+                                               "sixth", "seventh", "eighth", "ninth",  "tenth"};
+  if (index < kWords.size()) return kWords[index];
+  const std::size_t n = index + 1;
+  const char* suffix = n % 100 / 10 == 1 ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+  return std::to_string(n) + suffix;
+}
 
 }  // namespace
 
@@ -119,7 +134,6 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
   std::optional<std::uint64_t> stated;
   source_ = CloseOpenDataSize(std::move(readAhead));
   if (decoding == Decoding::EveryPassAlike) source_ = UnstateLength(std::move(source_), stated);
-  io_ = std::make_unique<SndfileIo>(*source_);
   tMpegStatedFrames.reset();
   SF_INFO info = Open();
   // No destructor runs for a stream whose making throws (a count that fails, a damaged frame):
@@ -132,22 +146,32 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
     }
   } closing{file_};
   if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) stated = tMpegStatedFrames;
-  // An Ogg stream is decoded to its end, whatever its last granule says; that length then
-  // holds where it cuts no more than the last packet can hold.
-  const bool ogg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG && decoding == Decoding::EveryPassAlike &&
-                   info.frames > 0 && info.frames != SF_COUNT_MAX;
-  if (ogg) {
-    stated = static_cast<std::uint64_t>(info.frames);
-    sf_close(std::exchange(file_, nullptr));
-    source_ = RaiseLastGranule(std::move(source_));
-    io_ = std::make_unique<SndfileIo>(*source_);
-    info = Open();
-    info.frames = static_cast<sf_count_t>(*stated);  // what to plan the kept blocks by
-  }
   format_.container = info.format & SF_FORMAT_TYPEMASK;
   format_.encoding = info.format & SF_FORMAT_SUBMASK;
   format_.channels = info.channels;
   format_.sampleRate = static_cast<std::uint32_t>(std::max(0, info.samplerate));
+  // An Ogg stream is decoded to its end, whatever its last granule says; that length then
+  // holds where it cuts no more than the last packet can hold. libsndfile ends at the end of a
+  // chained file's first stream: each one after it is decoded in turn, and the length stated is
+  // the sum of theirs.
+  const auto hasLength = [](const SF_INFO& opened) { return opened.frames > 0 && opened.frames != SF_COUNT_MAX; };
+  const bool ogg = format_.container == SF_FORMAT_OGG && decoding == Decoding::EveryPassAlike && hasLength(info);
+  if (ogg) {
+    stated = static_cast<std::uint64_t>(info.frames);
+    links_ = OggLinks(*source_);
+    for (std::size_t link = 1; link < links_.size(); ++link) {
+      const SF_INFO next = OpenLink(link);
+      if (stated && hasLength(next))
+        *stated += static_cast<std::uint64_t>(next.frames);
+      else
+        stated.reset();
+    }
+    sf_close(std::exchange(file_, nullptr));
+    source_ = RaiseLastGranule(std::move(source_));
+    info = Open();
+    // What to plan the kept blocks by.
+    info.frames = stated ? static_cast<sf_count_t>(*stated) : SF_COUNT_MAX;
+  }
   const bool whole =
       std::find(kWholeEncodings.begin(), kWholeEncodings.end(), format_.encoding) != kWholeEncodings.end();
   reading_ = format_.encoding == SF_FORMAT_PCM_16   ? Reading::Shorts
@@ -181,7 +205,8 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
     format_.frames = static_cast<std::uint64_t>(info.frames);
   } else {
     format_.frames = CountFrames();
-    if (ogg && format_.frames >= *stated && format_.frames - *stated <= kLongestOggPacket) format_.frames = *stated;
+    if (ogg && stated && format_.frames >= *stated && format_.frames - *stated <= kLongestOggPacket)
+      format_.frames = *stated;
     if (!stated && known) stated = static_cast<std::uint64_t>(info.frames);
     if (stated && *stated != format_.frames) format_.announcedFrames = stated;
   }
@@ -198,14 +223,33 @@ DecodedStream::~DecodedStream() {
 }
 
 SF_INFO DecodedStream::Open() {
-  if (file_) sf_close(std::exchange(file_, nullptr));
-  source_->Seek(0);
-  SF_INFO info{};
-  file_ = io_->Open(SFM_READ, info, "Cannot read");
-  io_->Rethrow();
+  const SF_INFO info = OpenLink(0);
   decoderFrame_ = 0;
   block_ = {};
   blockFrame_ = 0;
+  return info;
+}
+
+SF_INFO DecodedStream::OpenLink(std::size_t link) {
+  if (file_) sf_close(std::exchange(file_, nullptr));
+  link_ = link;
+  Stream* from = source_.get();
+  if (links_.size() > 1) {
+    const std::uint64_t end = link + 1 < links_.size() ? links_[link + 1] : UINT64_MAX;
+    linkSource_ = std::make_unique<StreamSlice>(*source_, links_[link], end);
+    from = linkSource_.get();
+  }
+  from->Seek(0);
+  io_ = std::make_unique<SndfileIo>(*from);
+  SF_INFO info{};
+  file_ = io_->Open(SFM_READ, info, "Cannot read");
+  io_->Rethrow();
+  // Sound of another kind is not joined to the first.
+  if (link > 0 && (info.channels != format_.channels || info.samplerate != static_cast<int>(format_.sampleRate)))
+    throw FileError("Cannot read", Name(),
+                    "its " + Ordinal(link) + " stream is " + std::to_string(info.samplerate) + " Hz " +
+                        ChannelsWord(info.channels) + ", the first " + std::to_string(format_.sampleRate) + " Hz " +
+                        ChannelsWord(format_.channels));
   return info;
 }
 
@@ -239,7 +283,11 @@ void DecodedStream::Decode(std::uint64_t frame) {
 }
 
 void DecodedStream::DecodeNext() {
-  const std::size_t frames = DecodeInto(kBlockFrames);
+  std::size_t frames = DecodeInto(kBlockFrames);
+  while (frames == 0 && link_ + 1 < links_.size()) {
+    OpenLink(link_ + 1);
+    frames = DecodeInto(kBlockFrames);
+  }
   samples_.resize(frames * static_cast<std::size_t>(format_.channels));
   blockFrame_ = decoderFrame_;
   decoderFrame_ += frames;

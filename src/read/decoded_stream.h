@@ -43,7 +43,8 @@ struct DecodedFormat {
 // x * 32768 rounded half away from zero and clipped. Decodes a block at a time, so memory stays
 // fixed whatever the file's length. Where the header's length is unknown or only an estimate
 // (compressed encodings, FLAC, Ogg, MPEG), the frames are counted by decoding once before the
-// sizes are set, past what a FLAC, Ogg or MPEG header states (see UnstateLength). Such a file is
+// sizes are set, past what a FLAC, Ogg or MPEG header states (see UnstateLength), through every
+// stream of an Ogg file that holds several one after another. Such a file is
 // never seeked: going back opens the decoder again from the start
 // and going forward decodes, so that every pass sees the same values. The first blocks that the
 // count decodes, and those of the first reading when a second one follows, are kept within a
@@ -75,6 +76,9 @@ class DecodedStream : public ReadOnlyStream {
   std::uint64_t FrameBytes() const { return static_cast<std::uint64_t>(format_.channels) * 2; }
   // Opens the decoder at the start of the source.
   SF_INFO Open();
+  // Opens the decoder at the start of the `link`th stream of a chained Ogg file, or of the whole
+  // source for any other file; a later stream must hold the first one's channels and rate.
+  SF_INFO OpenLink(std::size_t link);
   // Decodes to the end; gives the frames decoded.
   std::uint64_t CountFrames();
   // Decodes a block that holds `frame` into block_.
@@ -108,7 +112,11 @@ class DecodedStream : public ReadOnlyStream {
   std::vector<float> floats_;
   std::vector<double> doubles_;
   std::vector<unsigned char> bytes_;
-  std::unique_ptr<SndfileIo> io_;  // libsndfile's view of source_
+  // Where each stream of a chained Ogg file begins in source_, and the one being decoded.
+  std::vector<std::uint64_t> links_{0};
+  std::size_t link_ = 0;
+  std::unique_ptr<Stream> linkSource_;  // that stream's bytes, where there are more than one
+  std::unique_ptr<SndfileIo> io_;       // libsndfile's view of source_ or linkSource_
 };
 
 // The 16-bit value for libsndfile's normalised float: round half away from zero of x * 32768,

@@ -205,7 +205,7 @@ std::unique_ptr<Stream> RaiseLastGranule(std::unique_ptr<Stream> source) {
     bool earlier = false;
     for (std::size_t before = at; before-- > 0 && !earlier;) {
       const std::optional<std::vector<std::byte>> previous = OggPageAt(tail, before);
-      earlier = previous && EndsSound(*previous);
+      earlier = previous && EndsSound(*previous) && Le32At(*previous, 14) == Le32At(*page, 14);
     }
     if (!earlier) return source;
     const std::vector<std::byte> granule = LeBytes(std::uint64_t{1} << 62, 8);

@@ -255,8 +255,13 @@ struct Length {
   // What the header states, where it states a number other than the frames that decode.
   std::optional<long> announced;
   // Frames by which the count may differ from ffmpeg's: at the end of MP3 files whose LAME
-  // tag's count is wrong, ffmpeg keeps the encoder's end padding, which the tag still tells.
+  // tag's count is wrong, ffmpeg keeps the encoder's end padding, which the tag still tells; at
+  // the start of each Vorbis stream after the first, it keeps the 128 frames of its first
+  // packet, which a Vorbis decoder drops.
   long slack = 0;
+  // The files a chain was joined from: their values, one after the other, are the output's,
+  // as libsndfile decodes each of them.
+  std::vector<std::string> links = {};
 };
 
 const std::string kLame = "sox -n -r 44100 -c 1 -b 16 long.wav synth 5 sine 300-3000 gain -6 tremolo 3 80 && ";
@@ -302,7 +307,34 @@ const Length kLengths[] = {
     {"one-page.opus", "ffmpeg",
      "ffmpeg -nostdin -v error -f lavfi -i sine=f=440:d=0.5:sample_rate=48000 -ac 1 -c:a libopus one-page.opus",
      std::nullopt},
+    // Two streams one after the other, as cat joins them: libsndfile ends at the first one's end.
+    {"chained.ogg", "oggenc",
+     kLame + kShort + "oggenc -Q long.wav -o a.ogg && oggenc -Q short.wav -o b.ogg && cat a.ogg b.ogg > chained.ogg",
+     std::nullopt, 128, {"a.ogg", "b.ogg"}},
+    // Three, the last the first again with the same serial number.
+    {"thrice.ogg", "oggenc",
+     kLame + kShort +
+         "oggenc -Q long.wav -o a.ogg && oggenc -Q short.wav -o b.ogg && cat a.ogg b.ogg a.ogg > thrice.ogg",
+     std::nullopt, 256, {"a.ogg", "b.ogg", "a.ogg"}},
+    {"chained.opus", "ffmpeg",
+     kLame + kShort +
+         "ffmpeg -nostdin -v error -i long.wav -ar 48000 -c:a libopus a.opus && "
+         "ffmpeg -nostdin -v error -i short.wav -ar 48000 -c:a libopus b.opus && cat a.opus b.opus > chained.opus",
+     std::nullopt, 0, {"a.opus", "b.opus"}},
 };
+
+// The first channel of what libsndfile reads of a 16-bit file.
+std::vector<std::int16_t> FirstChannel(const TempFolder& folder, const std::string& name) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open((folder.path / name).c_str(), SFM_READ, &info);
+  if (!file) return {};
+  std::vector<std::int16_t> values;
+  std::vector<short> frames(4096 * static_cast<std::size_t>(info.channels));
+  for (sf_count_t got; (got = sf_readf_short(file, frames.data(), 4096)) > 0;)
+    for (sf_count_t i = 0; i < got; ++i) values.push_back(frames[static_cast<std::size_t>(i * info.channels)]);
+  sf_close(file);
+  return values;
+}
 
 TEST(RealWriters, LengthsAreTheFramesThatDecode) {
   if (!Installed("sox") || !Installed("ffmpeg") || !Installed("python3")) GTEST_SKIP() << "sox, ffmpeg and python3 are needed";
@@ -343,6 +375,17 @@ TEST(RealWriters, LengthsAreTheFramesThatDecode) {
     ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
     sf_close(file);
     EXPECT_EQ(written.frames, frames);
+    if (!length.links.empty()) {
+      std::vector<std::int16_t> joined;
+      for (const std::string& link : length.links) {
+        const std::string canonical = link + ".wav";
+        folder.Put(canonical, DecodedCanonical(folder, link));
+        const std::vector<std::int16_t> values = FirstChannel(folder, canonical);
+        ASSERT_FALSE(values.empty()) << link;
+        joined.insert(joined.end(), values.begin(), values.end());
+      }
+      EXPECT_TRUE(FirstChannel(folder, out) == joined) << "not the values of each stream in turn";
+    }
   }
 }
 
@@ -356,6 +399,8 @@ TEST(RealWriters, FilesTheCommandsCannotTakeAreRefusedByName) {
   folder.Put("notes.wav", Bytes(300, 'x'));
   // An Ogg file cut inside its first pages: libsndfile refuses it after it began to decode it.
   ASSERT_TRUE(Shell(folder, kSox + "-c 1 whole.ogg synth 0.1 sine 440 && head -c 120 whole.ogg > cut.ogg"));
+  // Two Ogg streams joined, the second of another rate and channel count.
+  ASSERT_TRUE(Shell(folder, "sox -n -r 48000 -c 2 other.ogg synth 0.1 sine 440 && cat whole.ogg other.ogg > mixed.ogg"));
   // A FLAC file whose frames are damaged from the first on, which `flac -t` fails.
   ASSERT_TRUE(Shell(folder, kSox + "-c 1 -b 16 whole.flac synth 0.5 sine 440 && python3 -c \"b = bytearray(open("
                             "'whole.flac', 'rb').read()); i = 4\nwhile not b[i] & 128: i += 4 + int.from_bytes(b[i + "
@@ -369,6 +414,8 @@ TEST(RealWriters, FilesTheCommandsCannotTakeAreRefusedByName) {
       {{"convert", "notes.wav", "out.wav"}, "Beatloom: Cannot read 'notes.wav': Format not recognised\n"},
       {{"convert", "cut.ogg", "out.wav"}, "Beatloom: Cannot read 'cut.ogg': Supported file format but file is malformed\n"},
       {{"convert", "damaged.flac", "out.wav"}, "Beatloom: Cannot read 'damaged.flac': flac decoder lost sync\n"},
+      {{"convert", "mixed.ogg", "out.wav"},
+       "Beatloom: Cannot read 'mixed.ogg': its second stream is 48000 Hz stereo, the first 22050 Hz mono\n"},
       {{"rhythm", "six.wav", "out.wav"},
        "Beatloom: Cannot read 'six.wav': it has 6 channels; Beatloom reads mono and stereo files\n"},
       {{"sequence", "mono.wav", "stereo.wav", "out.wav"},

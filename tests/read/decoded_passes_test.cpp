@@ -1,8 +1,8 @@
 // A decoded file read in any order gives the bytes of one reading from the start: the reader
 // opens the decoder again to go back and decodes to go forward, for encodings that cannot seek
-// to the very sample (GSM 6.10 over several blocks, FLAC with a tag after it, MP3, Ogg), and
-// what it keeps of its blocks in memory gives the same bytes within its budget and beyond; a
-// file opened to be played seeks instead.
+// to the very sample (GSM 6.10 over several blocks, FLAC with a tag after it, MP3, Ogg, two Ogg
+// streams joined), and what it keeps of its blocks in memory gives the same bytes within its
+// budget and beyond; a file opened to be played seeks instead.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -45,11 +45,12 @@ TEST(DecodedPasses, EveryPartReadInAnyOrderIsWhatOneReadingFromTheStartGives) {
   const auto made = test::RunShell(
       "sox -n -r 8000 -c 1 -e gsm-full-rate gsm.wav synth 10 sine 440 &&"
       " sox -n -r 22050 -c 2 -b 16 tagged.flac synth 3 sine 440 && printf 'TAG%0125d' 0 >> tagged.flac &&"
-      " sox -n -r 22050 -c 1 tone.ogg synth 3 sine 440",
+      " sox -n -r 22050 -c 1 tone.ogg synth 3 sine 440 &&"
+      " sox -n -r 22050 -c 1 other.ogg synth 2 sine 660 && cat tone.ogg other.ogg > chained.ogg",
       folder.path.string());
   if (made.status != 0) GTEST_SKIP() << "sox could not write the files: " << made.err;
   DiskFileSystem files;
-  for (const char* name : {"gsm.wav", "tagged.flac", "tone.ogg"}) {
+  for (const char* name : {"gsm.wav", "tagged.flac", "tone.ogg", "chained.ogg"}) {
     SCOPED_TRACE(name);
     auto stream = OpenSound(files, folder / name).stream;
     const std::uint64_t size = stream->Size();
@@ -69,6 +70,7 @@ TEST(DecodedPasses, KeptBlocksGiveWhatTheDecoderGivesWithinTheirBudgetAndBeyond)
       "sox -n -r 8000 -c 1 -e gsm-full-rate gsm.wav synth 10 sine 440 &&"
       " sox -n -r 22050 -c 2 -b 16 tagged.flac synth 3 sine 440 && printf 'TAG%0125d' 0 >> tagged.flac &&"
       " sox -n -r 22050 -c 1 tone.ogg synth 5 sine 440 &&"
+      " sox -n -r 22050 -c 1 other.ogg synth 2 sine 660 && cat tone.ogg other.ogg > chained.ogg &&"
       " sox -n -r 22050 -c 2 -b 24 tone24.wav synth 5 sine 440 sine 661 &&"
       " sox -n -r 22050 -c 1 -b 8 -e unsigned tone8.wav synth 5 sine 440",
       folder.path.string());
@@ -76,7 +78,7 @@ TEST(DecodedPasses, KeptBlocksGiveWhatTheDecoderGivesWithinTheirBudgetAndBeyond)
   DiskFileSystem files;
   // Two mono blocks or one stereo block, fewer than every file holds.
   constexpr std::uint64_t kSomeBlocks = 150000;
-  for (const char* name : {"gsm.wav", "tagged.flac", "tone.ogg", "tone24.wav", "tone8.wav"}) {
+  for (const char* name : {"gsm.wav", "tagged.flac", "tone.ogg", "chained.ogg", "tone24.wav", "tone8.wav"}) {
     DecodedStream plain(files.OpenRead(folder / name), Decoding::EveryPassAlike, false, 0);
     const std::vector<std::byte> whole = ReadAt(plain, 0, static_cast<std::size_t>(plain.Size()));
     ASSERT_GT(whole.size(), 44 + kSomeBlocks) << name;
