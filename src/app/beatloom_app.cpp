@@ -14,6 +14,7 @@
 #include "app/child_frame.h"
 #include "io/stream.h"
 #include "qt_host/qt_text.h"
+#include "qt_host/wav_file_dialog.h"
 #include "resources/strings.h"
 
 namespace beatloom {
@@ -39,12 +40,6 @@ bool CBeatloomApp::InitInstance(const QStringList& arguments) {
   frame_ = std::make_unique<CMainFrame>(*this, makeHost_);
   QObject::connect(frame_.get(), &CMainFrame::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
-  // The command line: nothing, or one file to open as a document.
-  if (arguments.size() > 1) {
-    frame_->WindowHost().Notice(std::string(kAppTitle), "Usage: beatloom [FILE]\nOne file name at most.");
-    return false;
-  }
-
   // Maximized whatever the start asked for. Where nothing maximizes windows (no window
   // manager), the frame still covers the screen; restored, its title bar is on the screen (a
   // move places the frame's corner, where a geometry would place the client area's).
@@ -56,8 +51,9 @@ bool CBeatloomApp::InitInstance(const QStringList& arguments) {
   // Takes the keys at once, also where no window manager hands out the focus.
   frame_->activateWindow();
   frame_->repaint();
-  // A file that cannot be read is named with the reason, and the program goes on without it.
-  if (arguments.size() == 1) OpenDocumentFile(arguments.front());
+  // Every file named, each as a document in the order named. A file that cannot be read is named
+  // with the reason, and the program goes on without it.
+  for (const QString& path : arguments) OpenDocumentFile(path);
   return true;
 }
 
@@ -91,6 +87,13 @@ bool CBeatloomApp::OpenDocument(const QString& path) {
   }
   AddDocumentWindow(std::move(document));
   return true;
+}
+
+void CBeatloomApp::OnFileOpen() {
+  // The dialog starts in the folder of the file opened last.
+  const QString folder = recent_.Entries().isEmpty() ? QString() : QFileInfo(recent_.Entries().front()).absolutePath();
+  for (const QString& path : RunOpenSoundsDialog(frame_.get(), folder, QStringLiteral("Open Sound")))
+    OpenDocumentFile(path);
 }
 
 void CBeatloomApp::OnFileNew() { AddDocumentWindow(std::make_unique<CBeatloom2Doc>()); }

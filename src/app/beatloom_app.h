@@ -37,6 +37,8 @@ class CBeatloomApp {
   bool OpenDocumentFile(const QString& path);
   const QStringList& RecentFiles() const { return recent_.Entries(); }
   void OnFileNew();
+  // "Open Sound...": the files chosen, each in a document window, in the order chosen.
+  void OnFileOpen();
   void OnAbout();
   void OnQuit();
 

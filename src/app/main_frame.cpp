@@ -101,6 +101,7 @@ void CMainFrame::BuildCommandTable() {
   handlers_[kCmdQuit] = [this] { app_.OnQuit(); };
   handlers_[kCmdAbout] = [this] { app_.OnAbout(); };
   handlers_[kCmdNewDocument] = [this] { app_.OnFileNew(); };
+  handlers_[kCmdOpenDocument] = [this] { app_.OnFileOpen(); };
   handlers_[kCmdHelpTopics] = [this] { OnHelpContents(); };
   // Help for the active window has no context of its own, so it is the contents too.
   handlers_[kCmdHelp] = [this] { OnHelpContents(); };

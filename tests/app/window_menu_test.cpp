@@ -2,6 +2,9 @@
 // window.
 
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -12,6 +15,7 @@
 
 #include "app/child_frame.h"
 #include "app_fixture.h"
+#include "qt/qt_test_app.h"
 #include "support/wav_bytes.h"
 
 namespace beatloom::test {
@@ -60,12 +64,12 @@ TEST(WindowMenu, ListsTheDocumentsAndCascadesTilesAndClosesThem) {
   CMainFrame& frame = test.Frame();
   QMenu* window = Popup(frame, "&Window");
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(Opened(*window), (QStringList{"&Cascade", "&Tile", "Close &All", "-", "(none) grayed"}));
+  EXPECT_EQ(Opened(*window), (QStringList{"&Open Sound...", "-", "&Cascade", "&Tile", "Close &All", "-", "(none) grayed"}));
 
   QTemporaryDir folder;
   // An '&' of a name is shown as itself, not as a mnemonic.
   for (const char* name : {"a.wav", "b&c.wav"}) ASSERT_TRUE(test.app.OpenDocument(MakeFile(folder, name)));
-  EXPECT_EQ(Opened(*window), (QStringList{"&Cascade", "&Tile", "Close &All", "-", "&1 a.wav", "&2 b&&c.wav *"}));
+  EXPECT_EQ(Opened(*window), (QStringList{"&Open Sound...", "-", "&Cascade", "&Tile", "Close &All", "-", "&1 a.wav", "&2 b&&c.wav *"}));
   Entry(*window, "&1 a.wav")->trigger();
   EXPECT_EQ(frame.Documents().activeSubWindow(), frame.Documents().subWindowList().front());
 
@@ -85,6 +89,40 @@ TEST(WindowMenu, ListsTheDocumentsAndCascadesTilesAndClosesThem) {
   Entry(*window, "Close &All")->trigger();
   QCoreApplication::processEvents();
   EXPECT_TRUE(frame.Documents().subWindowList().isEmpty());
+}
+
+// "Open Sound..." and Ctrl+O choose one or more existing files among every sound file the reader
+// opens; each opens in a document window, in the order chosen, and becomes a recent file.
+TEST(WindowMenu, OpenSoundOpensEveryFileChosen) {
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  CMainFrame& frame = test.Frame();
+  QTemporaryDir folder;
+  const QString a = MakeFile(folder, "a.wav"), b = MakeFile(folder, "b.wav"), c = MakeFile(folder, "c.wav");
+  for (bool keys : {false, true}) {
+    WhenModal([&](QWidget* window) {
+      auto* dialog = qobject_cast<QFileDialog*>(window);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), "Open Sound");
+      EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+      EXPECT_TRUE(dialog->nameFilters().front().startsWith("Sound files ("));
+      EXPECT_TRUE(dialog->nameFilters().front().contains("*.flac"));
+      dialog->setDirectory(folder.path());
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setText(keys ? "c.wav" : "\"b.wav\" \"a.wav\"");
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    if (keys) {
+      // The keys go to the frame once the dialog before has given it back the focus.
+      frame.activateWindow();
+      QCoreApplication::processEvents();
+      QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    }
+    if (!keys) Entry(*Popup(frame, "&Window"), "&Open Sound...")->trigger();
+  }
+  EXPECT_EQ(DocumentNames(frame), (QStringList{b, a, c}));
+  EXPECT_EQ(test.app.RecentFiles().mid(0, 3), (QStringList{c, a, b}));
 }
 
 TEST(WindowMenu, RecentFilesListsTheStoredFilesAndOpensOne) {
