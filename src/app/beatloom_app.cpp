@@ -78,6 +78,17 @@ bool CBeatloomApp::OpenDocumentFile(const QString& path) {
 }
 
 bool CBeatloomApp::OpenDocument(const QString& path) {
+  // A file that has a window already is shown there, read again.
+  if (CChildFrame* open = DocumentOf(path)) {
+    frame_->Documents().setActiveSubWindow(open);
+    try {
+      open->Reload();
+    } catch (const FileError& error) {
+      frame_->WindowHost().Notice(std::string(kAppTitle), error.what());
+      return false;
+    }
+    return true;
+  }
   auto document = std::make_unique<CBeatloom2Doc>();
   try {
     document->OnOpenDocument(frame_->Disk(), path);
@@ -94,6 +105,21 @@ void CBeatloomApp::OnFileOpen() {
   const QString folder = recent_.Entries().isEmpty() ? QString() : QFileInfo(recent_.Entries().front()).absolutePath();
   for (const QString& path : RunOpenSoundsDialog(frame_.get(), folder, QStringLiteral("Open Sound")))
     OpenDocumentFile(path);
+}
+
+CChildFrame* CBeatloomApp::DocumentOf(const QString& path) {
+  // One file by every name it has: a link, a relative name, a name with "..".
+  const QFileInfo wanted(path);
+  const QString canonical = wanted.canonicalFilePath();
+  for (QMdiSubWindow* window : frame_->Documents().subWindowList()) {
+    auto* child = qobject_cast<CChildFrame*>(window);
+    if (!child || !child->Document().HasSound()) continue;
+    const QFileInfo open(child->Document().PathName());
+    if (open.absoluteFilePath() == wanted.absoluteFilePath() ||
+        (!canonical.isEmpty() && open.canonicalFilePath() == canonical))
+      return child;
+  }
+  return nullptr;
 }
 
 void CBeatloomApp::OnFileNew() { AddDocumentWindow(std::make_unique<CBeatloom2Doc>()); }
