@@ -100,6 +100,10 @@ bool CBeatloomApp::OpenDocument(const QString& path) {
   return true;
 }
 
+void CBeatloomApp::OpenRecentFile(const QString& path) {
+  if (!OpenDocumentFile(path)) recent_.Remove(path);
+}
+
 void CBeatloomApp::OnFileOpen() {
   // The dialog starts in the folder of the file opened last.
   const QString folder = recent_.Entries().isEmpty() ? QString() : QFileInfo(recent_.Entries().front()).absolutePath();

@@ -96,7 +96,7 @@ void CMainFrame::BuildCommandTable() {
       // The list is on view until the command that ends it has emptied it.
       if (TextsOf(command.number) == StatusOverlay::Start::EndsList && process_.shared.sequenceCount == 0)
         surface_->EndList();
-      for (const std::string& written : files_.TakeCommitted()) app_.OpenDocument(QFile::decodeName(written.c_str()));
+      for (const std::string& written : files_.TakeCommitted()) app_.OpenDocumentFile(QFile::decodeName(written.c_str()));
     };
   handlers_[kCmdQuit] = [this] { app_.OnQuit(); };
   handlers_[kCmdAbout] = [this] { app_.OnAbout(); };
@@ -192,7 +192,14 @@ void CMainFrame::FillList(QMenu& popup, MenuList list) {
   } else {
     for (const QString& path : app_.RecentFiles()) {
       QAction* action = add(numbered(path));
-      connect(action, &QAction::triggered, this, [this, path] { app_.OpenDocumentFile(path); });
+      connect(action, &QAction::triggered, this, [this, path] { app_.OpenRecentFile(path); });
+    }
+    // A list with entries ends with the one that empties it.
+    if (number > 0) {
+      popup.addSeparator()->setProperty("listed", true);
+      QAction* clear = add(ToQString(kClearListText));
+      clear->setWhatsThis(ToQString(kClearListWhatsThis));
+      connect(clear, &QAction::triggered, this, [this] { app_.ClearRecentFiles(); });
     }
   }
   if (number == 0) add(ToQString(kEmptyListText))->setEnabled(false);

@@ -15,7 +15,7 @@ const std::vector<MenuItem>& MainMenuBar() {
                   .whatsThis = "Joins the listed files into one file."}}},
       {.text = "&Conversion", .command = kCmdConversion,
        .whatsThis = "Turns a mono file into a stereo file, or a stereo file into a mono file."},
-      {.text = "&Recent Files", .whatsThis = "Opens one of the files opened last in a document window.",
+      {.text = "&Recent Files", .whatsThis = "Opens one of the files opened or written last in a document window.",
        .list = MenuList::RecentFiles},
       {.text = "&Window",
        .popup = {{.text = "&Open Sound...", .command = kCmdOpenDocument,

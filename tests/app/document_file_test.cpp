@@ -101,6 +101,8 @@ TEST(DocumentFile, AFileWrittenAgainKeepsItsOneWindow) {
   }
   EXPECT_NE(frames[0], frames[1]);
   EXPECT_TRUE(test.host->Notices().empty());
+  // What a command writes is a recent file, once.
+  EXPECT_EQ(test.app.RecentFiles(), QStringList{QString::fromStdString(out)});
 }
 
 TEST(DocumentFile, TheWindowFollowsItsFileAndSaysWhenItIsGone) {

@@ -138,11 +138,35 @@ TEST(WindowMenu, RecentFilesListsTheStoredFilesAndOpensOne) {
   ASSERT_TRUE(test.Start());
   QMenu* recent = Popup(test.Frame(), "&Recent Files");
   ASSERT_NE(recent, nullptr);
-  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + a, "&2 " + shownB}));
+  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + a, "&2 " + shownB, "-", "&Clear"}));
   Entry(*recent, "&2 " + shownB)->trigger();
   EXPECT_EQ(DocumentNames(test.Frame()), QStringList{b});
   // The file opened last comes first.
-  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + shownB, "&2 " + a}));
+  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + shownB, "&2 " + a, "-", "&Clear"}));
+}
+
+// An entry that no longer opens is named with the reason and leaves the list; "Clear" empties it.
+TEST(WindowMenu, RecentFilesDropsWhatNoLongerOpensAndClears) {
+  AppUnderTest test;
+  QTemporaryDir folder;
+  const QString a = MakeFile(folder, "a.wav"), gone = MakeFile(folder, "gone.wav");
+  {
+    auto settings = ProgramSettings();
+    settings->setValue("Recent File List/File1", gone);
+    settings->setValue("Recent File List/File2", a);
+  }
+  ASSERT_TRUE(QFile::remove(gone));
+  ASSERT_TRUE(test.Start());
+  QMenu* recent = Popup(test.Frame(), "&Recent Files");
+  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + gone, "&2 " + a, "-", "&Clear"}));
+  Entry(*recent, "&1 " + gone)->trigger();
+  ASSERT_EQ(test.host->Notices().size(), 1u);
+  EXPECT_NE(test.host->Notices()[0].find(gone.toStdString()), std::string::npos);
+  EXPECT_TRUE(DocumentNames(test.Frame()).isEmpty());
+  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + a, "-", "&Clear"}));
+  Entry(*recent, "&Clear")->trigger();
+  EXPECT_EQ(Opened(*recent), QStringList{"(none) grayed"});
+  EXPECT_TRUE(test.app.RecentFiles().isEmpty());
 }
 
 TEST(WindowMenu, NoRecentFilesIsSaid) {
