@@ -91,6 +91,7 @@ CMainFrame::~CMainFrame() = default;
 void CMainFrame::BuildCommandTable() {
   for (const Command& command : CoreCommands())
     handlers_[command.number] = [this, &command] {
+      static_cast<DocumentArea*>(documents_)->DropHint();
       surface_->BeginCommand(TextsOf(command.number));
       command.run(*host_, process_);
       // The list is on view until the command that ends it has emptied it.

@@ -10,5 +10,7 @@ inline constexpr std::string_view kAppTitle = "Beatloom";
 inline constexpr std::string_view kSettingsKey = "Local AppWizard-Generated Applications";
 inline constexpr std::string_view kAboutNameLine = "Beatloom version " BEATLOOM_VERSION;
 inline constexpr std::string_view kAboutDescriptionLine = "Rhythms, gates and joins of sound files.";
+// What the empty area of document windows says until a document opens or a command runs.
+inline constexpr std::string_view kEmptyAreaHint = "Choose a command above, or drop a sound file here to see and hear it";
 
 }  // namespace beatloom

@@ -3,6 +3,7 @@
 
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QMdiArea>
@@ -14,6 +15,9 @@
 #include <QUrl>
 
 #include "app/child_frame.h"
+#include "app/document_area.h"
+#include "context/file_names_dlg.h"
+#include "program/command_table.h"
 #include "app_fixture.h"
 #include "qt/qt_test_app.h"
 #include "support/wav_bytes.h"
@@ -167,6 +171,33 @@ TEST(WindowMenu, RecentFilesDropsWhatNoLongerOpensAndClears) {
   Entry(*recent, "&Clear")->trigger();
   EXPECT_EQ(Opened(*recent), QStringList{"(none) grayed"});
   EXPECT_TRUE(test.app.RecentFiles().isEmpty());
+}
+
+// The first window says in one line what to do, until a document opens or a command runs.
+TEST(DocumentArea, TheEmptyAreaSaysWhatToDoUntilADocumentOpensOrACommandRuns) {
+  for (bool command : {false, true}) {
+    SCOPED_TRACE(command);
+    AppUnderTest test;
+    ASSERT_TRUE(test.Start());
+    auto* area = static_cast<DocumentArea*>(&test.Frame().Documents());
+    ASSERT_NE(area->Hint(), nullptr);
+    EXPECT_TRUE(area->Hint()->isVisible());
+    EXPECT_EQ(area->Hint()->text(), "Choose a command above, or drop a sound file here to see and hear it");
+    // One line across the middle of the area, below the band.
+    EXPECT_EQ(area->Hint()->width(), area->viewport()->width());
+    EXPECT_NEAR(area->Hint()->geometry().center().y(), area->viewport()->height() / 2, area->Hint()->height());
+    QTemporaryDir folder;
+    if (command) {
+      test.host->Script<CFileNamesDlg>({FormAction::Escape()});
+      test.Frame().OnCommand(kCmdConversion);
+    } else {
+      ASSERT_TRUE(test.app.OpenDocument(MakeFile(folder, "a.wav")));
+    }
+    EXPECT_EQ(area->Hint(), nullptr);
+    test.Frame().Documents().closeAllSubWindows();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->Hint(), nullptr);
+  }
 }
 
 TEST(WindowMenu, NoRecentFilesIsSaid) {
