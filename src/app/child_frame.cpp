@@ -116,6 +116,12 @@ void CChildFrame::BuildSoundView() {
   scroll_->setAccessibleName(tr("Time"));
   play->setAccessibleName(tr("Play"));
   stop->setAccessibleName(tr("Stop"));
+  info_->setWhatsThis(tr("The file's name, format, channels, rate, duration and peak."));
+  play->setWhatsThis(tr("Plays the file from where the playhead was set (Space)."));
+  stop->setWhatsThis(tr("Stops playing (Space)."));
+  clock_->setWhatsThis(tr("Where the playhead is, in minutes, seconds and milliseconds."));
+  waveform_->setWhatsThis(tr("The waveform, a lane a channel: a click sets where Play starts; Ctrl+wheel, + and - "
+                             "zoom, the wheel and the arrow keys move along time."));
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(play);

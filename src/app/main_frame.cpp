@@ -72,7 +72,7 @@ CMainFrame::CMainFrame(CBeatloomApp& app, const HostFactory& makeHost) : app_(ap
   setMaximumSize(kMaximizedSize);
   auto* documents = new DocumentArea(this);
   documents_ = documents;
-  documents_->setWhatsThis(QStringLiteral("Document windows live here; the commands do not use them."));
+  documents_->setWhatsThis(ToQString(kDocumentAreaHelp));
   setCentralWidget(documents_);
   surface_ = new StatusOverlay(this);
   documents->SetBand(surface_->BandHeight());

@@ -137,7 +137,11 @@ void FormDialog::FocusFirstField() {
 void FormDialog::AddHelpKeys() {
   const QString help = ToQString(FormHelp(form_.Id()));
   setWhatsThis(help);
+  // Each control tells what it does itself; the rest tell what the form is for.
   for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) widget->setWhatsThis(help);
+  for (const auto& [id, widget] : widgets_)
+    if (const std::string_view own = ControlHelp(form_.Id(), id); !own.empty()) widget->setWhatsThis(ToQString(own));
+  if (plot_) plot_->setWhatsThis(ToQString(kPlotHelp));
   auto* tell = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(tell, &QShortcut::activated, this, [this] {
     QWidget* at = focusWidget() ? focusWidget() : this;

@@ -10,6 +10,7 @@
 #include "qt_host/plot_view.h"
 #include "qt_host/qt_host.h"
 #include "qt_host/status_overlay.h"
+#include "resources/form_help.h"
 #include "rhythm/curve_plot.h"
 #include "rhythm/rhythm_forms.h"
 #include "rhythm/tempo_curve.h"
@@ -70,6 +71,11 @@ TEST_F(Pictures, TheTempoPictureFollowsTheShapeAndTheTypedTempos) {
     const QString constant = plot->accessibleDescription();
     EXPECT_TRUE(constant.contains("beats start at 0.000, 0.500, 1.000, 1.500, 2.000 s")) << constant.toStdString();
 
+    // The help mode tells the picture and each choice by its own text.
+    EXPECT_EQ(plot->whatsThis().toStdString(), kPlotHelp);
+    EXPECT_EQ(Control<QAbstractButton>(dialog, CTimeParametersDlg::kShapeButtons[5])->whatsThis().toStdString(),
+              ControlHelp(CTimeParametersDlg::kForm, CTimeParametersDlg::kShapeButtons[5]));
+    EXPECT_EQ(dialog->whatsThis().toStdString(), FormHelp(CTimeParametersDlg::kForm));
     Click(dialog, CTimeParametersDlg::kShapeButtons[5]);
     ExpectShowing(plot, form);
     EXPECT_NE(plot->accessibleDescription(), constant);
