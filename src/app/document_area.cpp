@@ -15,7 +15,8 @@ DocumentArea::DocumentArea(QWidget* frame) : QMdiArea(frame) {
   hint_ = new QLabel(ToQString(kEmptyAreaHint), viewport());
   hint_->setObjectName(QStringLiteral("emptyAreaHint"));
   hint_->setAlignment(Qt::AlignCenter);
-  hint_->setEnabled(false);
+  // Light on the area's dark ground, where a grayed text would be hard to read.
+  hint_->setForegroundRole(QPalette::BrightText);
   connect(this, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     if (window) DropHint();
   });
