@@ -15,6 +15,7 @@
 #include "app/settings_format.h"
 #include "io/stream.h"
 #include "qt_host/qt_text.h"
+#include "qt_host/wav_file_dialog.h"
 #include "resources/strings.h"
 
 namespace beatloom {
@@ -40,12 +41,6 @@ bool CBeatloomApp::InitInstance(const QStringList& arguments) {
   frame_ = std::make_unique<CMainFrame>(*this, makeHost_);
   QObject::connect(frame_.get(), &CMainFrame::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
-  // The command line: nothing, or one file to open as a document.
-  if (arguments.size() > 1) {
-    frame_->WindowHost().Notice(std::string(kAppTitle), "Usage: beatloom [FILE]\nOne file name at most.");
-    return false;
-  }
-
   // Maximized whatever the start asked for. Where nothing maximizes windows (no window
   // manager), the frame still covers the screen; restored, its title bar is on the screen (a
   // move places the frame's corner, where a geometry would place the client area's).
@@ -57,8 +52,9 @@ bool CBeatloomApp::InitInstance(const QStringList& arguments) {
   // Takes the keys at once, also where no window manager hands out the focus.
   frame_->activateWindow();
   frame_->repaint();
-  // A file that cannot be read is named with the reason, and the program goes on without it.
-  if (arguments.size() == 1) OpenDocumentFile(arguments.front());
+  // Every file named, each as a document in the order named. A file that cannot be read is named
+  // with the reason, and the program goes on without it.
+  for (const QString& path : arguments) OpenDocumentFile(path);
   return true;
 }
 
@@ -83,6 +79,17 @@ bool CBeatloomApp::OpenDocumentFile(const QString& path) {
 }
 
 bool CBeatloomApp::OpenDocument(const QString& path) {
+  // A file that has a window already is shown there, read again.
+  if (CChildFrame* open = DocumentOf(path)) {
+    frame_->Documents().setActiveSubWindow(open);
+    try {
+      open->Reload();
+    } catch (const FileError& error) {
+      frame_->WindowHost().Notice(std::string(kAppTitle), error.what());
+      return false;
+    }
+    return true;
+  }
   auto document = std::make_unique<CBeatloom2Doc>();
   try {
     document->OnOpenDocument(frame_->Disk(), path);
@@ -92,6 +99,32 @@ bool CBeatloomApp::OpenDocument(const QString& path) {
   }
   AddDocumentWindow(std::move(document));
   return true;
+}
+
+void CBeatloomApp::OpenRecentFile(const QString& path) {
+  if (!OpenDocumentFile(path)) recent_.Remove(path);
+}
+
+void CBeatloomApp::OnFileOpen() {
+  // The dialog starts in the folder of the file opened last.
+  const QString folder = recent_.Entries().isEmpty() ? QString() : QFileInfo(recent_.Entries().front()).absolutePath();
+  for (const QString& path : RunOpenSoundsDialog(frame_.get(), folder, QStringLiteral("Open Sound")))
+    OpenDocumentFile(path);
+}
+
+CChildFrame* CBeatloomApp::DocumentOf(const QString& path) {
+  // One file by every name it has: a link, a relative name, a name with "..".
+  const QFileInfo wanted(path);
+  const QString canonical = wanted.canonicalFilePath();
+  for (QMdiSubWindow* window : frame_->Documents().subWindowList()) {
+    auto* child = qobject_cast<CChildFrame*>(window);
+    if (!child || !child->Document().HasSound()) continue;
+    const QFileInfo open(child->Document().PathName());
+    if (open.absoluteFilePath() == wanted.absoluteFilePath() ||
+        (!canonical.isEmpty() && open.canonicalFilePath() == canonical))
+      return child;
+  }
+  return nullptr;
 }
 
 void CBeatloomApp::OnFileNew() { AddDocumentWindow(std::make_unique<CBeatloom2Doc>()); }

@@ -29,14 +29,21 @@ class CBeatloomApp {
   // The message loop, then the normal end's work unless Quit ended the loop.
   int Run();
 
-  // Opens the sound file at `path` in a new document window; false, after a notice naming the
-  // file and the reason, when it cannot be read.
+  // Opens the sound file at `path` in a new document window, or reads it again in its window and
+  // brings that to the front when it has one; false, after a notice naming the file and the
+  // reason, when it cannot be read.
   bool OpenDocument(const QString& path);
-  // The same for a file the user named (the command line, a drop, the recent files), which
-  // becomes the newest of the recent files.
+  // The same for a file the user named (the command line, a drop, the recent files) or a command
+  // wrote, which becomes the newest of the recent files.
   bool OpenDocumentFile(const QString& path);
   const QStringList& RecentFiles() const { return recent_.Entries(); }
+  // An entry of Recent Files: opened as a file the user named, or, when it no longer opens,
+  // taken off the list after the notice of why.
+  void OpenRecentFile(const QString& path);
+  void ClearRecentFiles() { recent_.Clear(); }
   void OnFileNew();
+  // "Open Sound...": the files chosen, each in a document window, in the order chosen.
+  void OnFileOpen();
   void OnAbout();
   void OnQuit();
 
@@ -44,6 +51,8 @@ class CBeatloomApp {
 
  private:
   void AddDocumentWindow(std::unique_ptr<CBeatloom2Doc> document);
+  // The window of the sound file at `path`, if one is open.
+  CChildFrame* DocumentOf(const QString& path);
   void Cascade(CChildFrame& window);
   void ExitInstance();
 

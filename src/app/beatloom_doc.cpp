@@ -1,5 +1,7 @@
 #include "app/beatloom_doc.h"
 
+#include <QFileInfo>
+
 #include "qt_host/file_names.h"
 #include "read/sound_reader.h"
 
@@ -7,6 +9,9 @@ namespace beatloom {
 
 void CBeatloom2Doc::OnOpenDocument(std::shared_ptr<FileSystem> files, const QString& path) {
   const std::string name = CoreName(path);
+  const QFileInfo file(path);
+  modified_ = file.lastModified();
+  size_ = file.size();
   SoundFile sound = OpenSound(*files, name);
   sound_ = DescribeLayout(sound);
   path_ = path;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <QDateTime>
 #include <QString>
 
 #include "read/sound_info.h"
@@ -25,12 +26,17 @@ class CBeatloom2Doc {
   const std::shared_ptr<FileSystem>& Files() const { return files_; }
   const std::string& Name() const { return name_; }
   const SoundInfo& Sound() const { return sound_; }
+  // The file's time and size when it was read, to tell when it has changed since.
+  const QDateTime& Modified() const { return modified_; }
+  qint64 Size() const { return size_; }
 
  private:
   QString path_;
   std::string name_;
   std::shared_ptr<FileSystem> files_;
   SoundInfo sound_;
+  QDateTime modified_;
+  qint64 size_ = 0;
 };
 
 }  // namespace beatloom

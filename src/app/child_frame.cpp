@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QPushButton>
@@ -10,19 +12,31 @@
 
 #include "app/info_line.h"
 #include "app/playhead.h"
+#include "app/time_axis.h"
 #include "app/time_scroll_bar.h"
 #include "app/waveform_view.h"
 #include "host/host.h"
+#include "io/stream.h"
 
 namespace beatloom {
 
 CChildFrame::CChildFrame(std::unique_ptr<CBeatloom2Doc> document, Host& host, OverviewThreads& reading)
-    : document_(std::move(document)), host_(host) {
+    : document_(std::move(document)), host_(host), reading_(reading) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowIcon(QApplication::windowIcon());
   if (document_->HasSound()) {
     setWindowTitle(QFileInfo(document_->PathName()).fileName());
-    BuildSoundView(reading);
+    BuildSoundView();
+    // A write of the file comes as several reports (a replace, then its rename); they are
+    // taken together once they have settled.
+    watcher_ = new QFileSystemWatcher(this);
+    settle_ = new QTimer(this);
+    settle_->setSingleShot(true);
+    settle_->setInterval(150);
+    connect(settle_, &QTimer::timeout, this, &CChildFrame::FileChanged);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, settle_, qOverload<>(&QTimer::start));
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, settle_, qOverload<>(&QTimer::start));
+    Watch();
     return;
   }
   setWindowTitle(QString());
@@ -35,27 +49,85 @@ CChildFrame::CChildFrame(std::unique_ptr<CBeatloom2Doc> document, Host& host, Ov
 
 CChildFrame::~CChildFrame() = default;
 
-void CChildFrame::BuildSoundView(OverviewThreads& reading) {
+// The file itself, and its folder to see it come back once it is gone.
+void CChildFrame::Watch() {
+  const QFileInfo file(document_->PathName());
+  if (!watcher_->files().contains(file.absoluteFilePath()) && file.exists()) watcher_->addPath(file.absoluteFilePath());
+  if (!watcher_->directories().contains(file.absolutePath())) watcher_->addPath(file.absolutePath());
+}
+
+void CChildFrame::FileChanged() {
+  const QFileInfo file(document_->PathName());
+  if (!file.exists()) {
+    if (there_) ShowGone(tr("the file is gone"));
+  } else if (!there_ || file.lastModified() != document_->Modified() || file.size() != document_->Size()) {
+    try {
+      Reload();
+    } catch (const FileError&) {
+      // The window says why; the file is read again at its next change.
+    }
+  }
+  Watch();
+}
+
+void CChildFrame::ShowGone(const QString& why) {
+  there_ = false;
+  if (host_.PlayedSeconds(document_->Name())) OnStop();
+  play_->setEnabled(false);
+  info_->ShowGone(*document_, why);
+}
+
+void CChildFrame::Reload() {
+  auto reread = std::make_unique<CBeatloom2Doc>();
+  try {
+    reread->OnOpenDocument(document_->Files(), document_->PathName());
+  } catch (const FileError& error) {
+    ShowGone(QString::fromStdString(error.reason()));
+    throw;
+  }
+  if (host_.PlayedSeconds(document_->Name())) OnStop();
+  // The view reads the document it was made for, so it goes before the document does.
+  QWidget* old = widget();
+  setWidget(nullptr);
+  delete old;
+  delete playhead_;
+  document_ = std::move(reread);
+  there_ = true;
+  BuildSoundView();
+}
+
+void CChildFrame::BuildSoundView() {
   auto* client = new QWidget;
   client->setBackgroundRole(QPalette::Base);
   client->setAutoFillBackground(true);
   info_ = new InfoLine;
-  auto* play = new QPushButton(tr("Play"));
+  auto* play = play_ = new QPushButton(tr("Play"));
   auto* stop = new QPushButton(tr("Stop"));
   for (QPushButton* button : {play, stop}) button->setFocusPolicy(Qt::NoFocus);
+  clock_ = new QLabel(ClockTime(0));
+  clock_->setAccessibleName(tr("Playhead time"));
+  clock_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* hint = new QLabel(tr("Zoom: Ctrl+wheel, + and -"));
   hint->setEnabled(false);
-  waveform_ = new WaveformView(*document_, reading);
+  waveform_ = new WaveformView(*document_, reading_);
   waveform_->setAccessibleName(tr("Waveform"));
   waveform_->setAccessibleDescription(QFileInfo(document_->PathName()).fileName());
   scroll_ = new TimeScrollBar(*waveform_);
   scroll_->setAccessibleName(tr("Time"));
   play->setAccessibleName(tr("Play"));
   stop->setAccessibleName(tr("Stop"));
+  info_->setWhatsThis(tr("The file's name, format, channels, rate, duration and peak."));
+  play->setWhatsThis(tr("Plays the file from where the playhead was set (Space)."));
+  stop->setWhatsThis(tr("Stops playing (Space)."));
+  clock_->setWhatsThis(tr("Where the playhead is, in minutes, seconds and milliseconds."));
+  waveform_->setWhatsThis(tr("The waveform, a lane a channel: a click sets where Play starts; Ctrl+wheel, + and - "
+                             "zoom, the wheel and the arrow keys move along time."));
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(play);
   buttons->addWidget(stop);
+  buttons->addSpacing(12);
+  buttons->addWidget(clock_);
   buttons->addStretch();
   buttons->addWidget(hint);
   auto* layout = new QVBoxLayout(client);
@@ -69,9 +141,13 @@ void CChildFrame::BuildSoundView(OverviewThreads& reading) {
   setWidget(client);
 
   playhead_ = new Playhead(*document_, host_, *waveform_, this);
+  connect(playhead_, &Playhead::Moved, clock_, [this](std::uint64_t frame) {
+    const double rate = document_->Sound().sampleRate;
+    clock_->setText(ClockTime(rate > 0 ? static_cast<double>(frame) / rate : 0.0));
+  });
   connect(play, &QPushButton::clicked, this, &CChildFrame::OnPlay);
   connect(stop, &QPushButton::clicked, this, &CChildFrame::OnStop);
-  auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
+  auto* space = new QShortcut(QKeySequence(Qt::Key_Space), client);
   space->setContext(Qt::WidgetWithChildrenShortcut);
   connect(space, &QShortcut::activated, this, &CChildFrame::OnPlayOrStop);
   connect(waveform_, &WaveformView::Clicked, this, &CChildFrame::StartAt);
@@ -86,6 +162,7 @@ void CChildFrame::BuildSoundView(OverviewThreads& reading) {
 void CChildFrame::ShowInfo() { info_->Show(*document_, waveform_->WholeJob()); }
 
 void CChildFrame::OnPlay() {
+  if (!there_) return;
   // The host plays one sound at a time, so another document's playhead stops.
   if (QMdiArea* area = mdiArea())
     for (QMdiSubWindow* window : area->subWindowList())

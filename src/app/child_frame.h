@@ -6,6 +6,10 @@
 
 #include "app/beatloom_doc.h"
 
+class QFileSystemWatcher;
+class QLabel;
+class QPushButton;
+class QTimer;
 
 namespace beatloom {
 
@@ -18,7 +22,8 @@ class WaveformView;
 
 // A document window. For a sound: a line saying what it is, Play and Stop, its waveform and a
 // scroll bar along time; for a new document, an empty client area in the window colour without
-// a caption. It owns its document and goes away with it when closed.
+// a caption. It owns its document and goes away with it when closed. A sound's window watches
+// its file: it reads the file again when it changes, and says so when it is gone.
 class CChildFrame : public QMdiSubWindow {
   Q_OBJECT
 
@@ -30,6 +35,12 @@ class CChildFrame : public QMdiSubWindow {
   CBeatloom2Doc& Document() { return *document_; }
   // Null for a new document.
   WaveformView* Waveform() { return waveform_; }
+  // Whether the document's file is where it was opened from; Play is disabled while it is not.
+  bool FileIsThere() const { return there_; }
+
+  // Reads the sound's file again and shows it from its start; throws FileError, after the
+  // window has said why, when the file can no longer be read.
+  void Reload();
 
   // Plays from the frame last clicked, 0 until a click.
   void OnPlay();
@@ -38,16 +49,27 @@ class CChildFrame : public QMdiSubWindow {
   void OnPlayOrStop();
 
  private:
-  void BuildSoundView(OverviewThreads& reading);
+  void BuildSoundView();
   void ShowInfo();
   void StartAt(std::uint64_t frame);
+  // What the watcher saw, once its reports of one change have all come in.
+  void FileChanged();
+  void Watch();
+  void ShowGone(const QString& why);
 
   std::unique_ptr<CBeatloom2Doc> document_;
   Host& host_;
+  OverviewThreads& reading_;
   WaveformView* waveform_ = nullptr;
   InfoLine* info_ = nullptr;
   TimeScrollBar* scroll_ = nullptr;
   Playhead* playhead_ = nullptr;
+  QPushButton* play_ = nullptr;
+  // Where the playhead is, as a clock reads it.
+  QLabel* clock_ = nullptr;
+  QFileSystemWatcher* watcher_ = nullptr;
+  QTimer* settle_ = nullptr;
+  bool there_ = true;
 };
 
 }  // namespace beatloom

@@ -14,9 +14,11 @@ class InfoLine : public QLabel {
  public:
   InfoLine();
 
-  // "beat.wav · WAV, 16-bit PCM · 1 channel · 44100 Hz · 0.300 s · peak 26468"; the peak once
+  // "beat.wav · WAV, 16-bit PCM · 1 channel · 44100 Hz · 0:00.300 · peak -1.8 dBFS (26468)"; the peak once
   // `whole` has read every frame, or why it could not.
   void Show(const CBeatloom2Doc& document, const OverviewJob& whole);
+  // "beat.wav · the file is gone", or the reason it can no longer be read.
+  void ShowGone(const CBeatloom2Doc& document, const QString& why);
 };
 
 }  // namespace beatloom

@@ -72,7 +72,7 @@ CMainFrame::CMainFrame(CBeatloomApp& app, const HostFactory& makeHost) : app_(ap
   setMaximumSize(kMaximizedSize);
   auto* documents = new DocumentArea(this);
   documents_ = documents;
-  documents_->setWhatsThis(QStringLiteral("Document windows live here; the commands do not use them."));
+  documents_->setWhatsThis(ToQString(kDocumentAreaHelp));
   setCentralWidget(documents_);
   surface_ = new StatusOverlay(this);
   documents->SetBand(surface_->BandHeight());
@@ -91,16 +91,18 @@ CMainFrame::~CMainFrame() = default;
 void CMainFrame::BuildCommandTable() {
   for (const Command& command : CoreCommands())
     handlers_[command.number] = [this, &command] {
+      static_cast<DocumentArea*>(documents_)->DropHint();
       surface_->BeginCommand(TextsOf(command.number));
       command.run(*host_, process_);
       // The list is on view until the command that ends it has emptied it.
       if (TextsOf(command.number) == StatusOverlay::Start::EndsList && process_.shared.sequenceCount == 0)
         surface_->EndList();
-      for (const std::string& written : files_.TakeCommitted()) app_.OpenDocument(ToolkitName(written));
+      for (const std::string& written : files_.TakeCommitted()) app_.OpenDocumentFile(ToolkitName(written));
     };
   handlers_[kCmdQuit] = [this] { app_.OnQuit(); };
   handlers_[kCmdAbout] = [this] { app_.OnAbout(); };
   handlers_[kCmdNewDocument] = [this] { app_.OnFileNew(); };
+  handlers_[kCmdOpenDocument] = [this] { app_.OnFileOpen(); };
   handlers_[kCmdHelpTopics] = [this] { OnHelpContents(); };
   // Help for the active window has no context of its own, so it is the contents too.
   handlers_[kCmdHelp] = [this] { OnHelpContents(); };
@@ -191,7 +193,14 @@ void CMainFrame::FillList(QMenu& popup, MenuList list) {
   } else {
     for (const QString& path : app_.RecentFiles()) {
       QAction* action = add(numbered(path));
-      connect(action, &QAction::triggered, this, [this, path] { app_.OpenDocumentFile(path); });
+      connect(action, &QAction::triggered, this, [this, path] { app_.OpenRecentFile(path); });
+    }
+    // A list with entries ends with the one that empties it.
+    if (number > 0) {
+      popup.addSeparator()->setProperty("listed", true);
+      QAction* clear = add(ToQString(kClearListText));
+      clear->setWhatsThis(ToQString(kClearListWhatsThis));
+      connect(clear, &QAction::triggered, this, [this] { app_.ClearRecentFiles(); });
     }
   }
   if (number == 0) add(ToQString(kEmptyListText))->setEnabled(false);

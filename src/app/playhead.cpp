@@ -20,13 +20,17 @@ Playhead::Playhead(const CBeatloom2Doc& document, Host& host, WaveformView& wave
   connect(timer_, &QTimer::timeout, this, &Playhead::Step);
 }
 
-void Playhead::ShowStart() { waveform_.SetPlayhead(start_); }
+void Playhead::ShowStart() {
+  waveform_.SetPlayhead(start_);
+  emit Moved(start_);
+}
 
 void Playhead::Follow() { timer_->start(kPlayheadMs); }
 
 void Playhead::End() {
   timer_->stop();
   waveform_.SetPlayhead(start_ > 0 ? std::optional(start_) : std::nullopt);
+  emit Moved(start_);
 }
 
 // The playhead is where the player is, and goes when it stops; past the frames in view, the
@@ -42,6 +46,7 @@ void Playhead::Step() {
   const FrameSpan visible = waveform_.Visible();
   if (frame < visible.first || frame >= visible.end) waveform_.ScrollTo(frame);
   waveform_.SetPlayhead(frame);
+  emit Moved(frame);
 }
 
 }  // namespace beatloom

@@ -32,6 +32,11 @@ class Playhead : public QObject {
   // Stops following; the playhead marks where Play starts.
   void End();
 
+ signals:
+  // Where the playhead stands now, at every step while the sound plays and where Play starts
+  // when it does not.
+  void Moved(std::uint64_t frame);
+
  private:
   void Step();
 

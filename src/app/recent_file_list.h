@@ -7,7 +7,7 @@ class QSettings;
 
 namespace beatloom {
 
-// The files opened last, newest first, kept in the settings store between runs.
+// The files opened or written last, newest first, kept in the settings store between runs.
 class RecentFileList {
  public:
   static constexpr int kSize = 8;
@@ -17,6 +17,8 @@ class RecentFileList {
   void Save(QSettings& settings) const;
   // Puts `path` first; an entry already listed moves up instead of appearing twice.
   void Add(const QString& path);
+  void Remove(const QString& path) { entries_.removeAll(path); }
+  void Clear() { entries_.clear(); }
   const QStringList& Entries() const { return entries_; }
 
  private:

@@ -32,4 +32,13 @@ QString TimeLabel(double seconds, double step, double axisEnd) {
   return QStringLiteral("%1:%2:%3").arg(minutes / 60).arg(minutes % 60, 2, 10, QChar('0')).arg(secondsText);
 }
 
+QString ClockTime(double seconds) {
+  const long long ms = std::llround(std::max(0.0, seconds) * 1000);
+  const long long hours = ms / 3600000;
+  const long long minutes = ms / 60000 % 60;
+  const QString rest = QStringLiteral("%1.%2").arg(ms / 1000 % 60, 2, 10, QChar('0')).arg(ms % 1000, 3, 10, QChar('0'));
+  if (hours == 0) return QStringLiteral("%1:%2").arg(minutes).arg(rest);
+  return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QChar('0')).arg(rest);
+}
+
 }  // namespace beatloom

@@ -12,4 +12,8 @@ double TickStep(double pixelsPerSecond, int spacing);
 // step's decimals) on longer ones.
 QString TimeLabel(double seconds, double step, double axisEnd);
 
+// A time to the millisecond, as a clock reads it: "0:01.234", "12:05.000", past an hour
+// "1:02:03.004".
+QString ClockTime(double seconds);
+
 }  // namespace beatloom

@@ -117,6 +117,13 @@ void Form::OnOk() {
 }
 
 void Form::OnCancel() { Close(ModalResult::Cancel); }
+int Form::CheckedIndex(int first) const {
+  const std::vector<int> group = RadioGroup(first);
+  for (std::size_t i = 0; i < group.size(); ++i)
+    if (CheckState(group[i]) != 0) return static_cast<int>(i);
+  return -1;
+}
+
 void Form::OnButton(int) {}
 void Form::OnEditChanged(int) {}
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/plot.h"
 #include "resources/form_templates.h"
 
 namespace beatloom {
@@ -40,6 +41,9 @@ class Form {
   void Select(int control);
   // Grows whenever a control changes, so that hosts know when to show the controls again.
   std::uint64_t Revision() const { return revision_; }
+  // The picture of what the controls hold now, for forms that draw one; hosts show it beside
+  // the controls and again whenever the revision grows.
+  virtual std::optional<Plot> CurrentPlot() const { return std::nullopt; }
 
   // What hosts report, in the order it happens.
   void Open(Host& host);
@@ -61,6 +65,8 @@ class Form {
   void CheckFloatRange(int control, const float& field, float min, float max);
 
   Host& host() { return *host_; }
+  // The index of the checked button of the radio group that starts at `first`, -1 for none.
+  int CheckedIndex(int first) const;
   void SetText(int control, std::string text);
   void SetCheckState(int control, int state);
   // Fields into controls.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace beatloom {
 
@@ -37,6 +38,14 @@ class Host {
   virtual ModalResult ShowModal(Form& form) = 0;
   // The full path confirmed in the sound file-open dialog titled `title`, or nothing when cancelled.
   virtual std::optional<std::string> BrowseWav(const std::string& title) = 0;
+  // The full paths of one or more existing files confirmed in the sound file-open dialog titled
+  // `title`, in the order chosen; none when cancelled. A host that picks one file at a time
+  // gives that one.
+  virtual std::vector<std::string> BrowseWavFiles(const std::string& title) {
+    std::vector<std::string> paths;
+    if (auto path = BrowseWav(title)) paths.push_back(std::move(*path));
+    return paths;
+  }
   // The full path confirmed in a WAV file-save dialog titled `title`, which asks before a file is
   // replaced, or nothing when cancelled.
   virtual std::optional<std::string> BrowseSaveWav(const std::string& title) = 0;

@@ -7,7 +7,7 @@ void ScriptedHost::Script(int formId, std::vector<FormAction> actions) {
 }
 
 ScriptedHost::ShownForm ScriptedHost::Controls(const Form& form) {
-  ShownForm shown{form.Id(), {}, {}, form.FocusControl()};
+  ShownForm shown{form.Id(), {}, {}, form.FocusControl(), std::nullopt};
   for (const auto& control : form.Template().controls) {
     if (control.id == kNoId) continue;
     if (control.kind == ControlKind::Edit) shown.texts[control.id] = form.Text(control.id);
@@ -58,6 +58,7 @@ ModalResult ScriptedHost::ShowModal(Form& form) {
   if (form.IsOpen())
     throw CommandAbandoned("\"" + std::string(form.Template().caption) + "\" refused its answers");
   closed_.push_back(Controls(form));
+  if (keepsPlots_) closed_.back().plot = form.CurrentPlot();
   return form.Result();
 }
 

@@ -50,6 +50,8 @@ class ScriptedHost : public Host {
     std::map<int, int> checks;
     // The control selected as it opened (kNoId for none).
     int selected = kNoId;
+    // The form's picture as the user left it, when asked to keep the pictures.
+    std::optional<Plot> plot;
   };
 
   void Script(int formId, std::vector<FormAction> actions);
@@ -64,6 +66,8 @@ class ScriptedHost : public Host {
   // Forms whose file was refused are shown again, as the window host shows them.
   void AskAgain() { asksAgain_ = true; }
   bool AsksAgain() const override { return asksAgain_; }
+  // Keeps the picture of every form that draws one as it closes.
+  void KeepPlots() { keepsPlots_ = true; }
 
   ModalResult ShowModal(Form& form) override;
   std::optional<std::string> BrowseWav(const std::string& title) override;
@@ -129,6 +133,7 @@ class ScriptedHost : public Host {
   int saveBrowseCount_ = 0;
   int stops_ = 0;
   bool asksAgain_ = false;
+  bool keepsPlots_ = false;
   std::optional<std::string> playing_;
   std::chrono::steady_clock::time_point playStarted_;
 };

@@ -20,6 +20,7 @@
 
 #include "qt_host/dialog_units.h"
 #include "qt_host/focus_frame_style.h"
+#include "qt_host/plot_view.h"
 #include "qt_host/qt_text.h"
 #include "resources/form_help.h"
 
@@ -53,7 +54,18 @@ void FormDialog::Build(const QIcon& icon) {
   // Wide enough for the whole caption beside a title bar's icon and buttons; the controls keep
   // their places from the left.
   const int captionWidth = QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) + kTitleBarRoom;
-  setFixedSize(std::max(units.Across(layout.width), captionWidth), units.Down(layout.height));
+  const int formWidth = std::max(units.Across(layout.width), captionWidth);
+  // A form that draws a picture of its choices has it on its right, as tall as the form.
+  if (form_.CurrentPlot()) {
+    constexpr int kPlotWidth = 150;
+    constexpr int kMargin = 7;
+    plot_ = new PlotView(this);
+    plot_->setGeometry(formWidth, units.Down(kMargin), units.Across(kPlotWidth),
+                       units.Down(layout.height - 2 * kMargin));
+    setFixedSize(formWidth + units.Across(kPlotWidth + kMargin), units.Down(layout.height));
+  } else {
+    setFixedSize(formWidth, units.Down(layout.height));
+  }
 
   // Group boxes go first so that the buttons inside them stay on top and clickable.
   for (const auto& control : layout.controls)
@@ -125,7 +137,11 @@ void FormDialog::FocusFirstField() {
 void FormDialog::AddHelpKeys() {
   const QString help = ToQString(FormHelp(form_.Id()));
   setWhatsThis(help);
+  // Each control tells what it does itself; the rest tell what the form is for.
   for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) widget->setWhatsThis(help);
+  for (const auto& [id, widget] : widgets_)
+    if (const std::string_view own = ControlHelp(form_.Id(), id); !own.empty()) widget->setWhatsThis(ToQString(own));
+  if (plot_) plot_->setWhatsThis(ToQString(kPlotHelp));
   auto* tell = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(tell, &QShortcut::activated, this, [this] {
     QWidget* at = focusWidget() ? focusWidget() : this;
@@ -308,6 +324,9 @@ void FormDialog::ShowControls() {
     auto checked = std::find_if(group.begin(), group.end(), [this](int id) { return form_.CheckState(id) != 0; });
     const int stop = checked == group.end() ? group.front() : *checked;
     for (int id : group) widgets_.at(id)->setFocusPolicy(id == stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+  if (plot_) {
+    if (auto plot = form_.CurrentPlot()) plot_->Show(std::move(*plot));
   }
   shownRevision_ = form_.Revision();
 }

@@ -9,6 +9,10 @@
 
 class QButtonGroup;
 
+namespace beatloom {
+class PlotView;
+}
+
 #include "host/form.h"
 
 namespace beatloom {
@@ -52,6 +56,8 @@ class FormDialog : public QDialog {
   // Their button groups, in the same order.
   std::vector<QButtonGroup*> buttonGroups_;
   std::uint64_t shownRevision_ = 0;
+  // The picture beside the controls, for a form that draws one.
+  PlotView* plot_ = nullptr;
   // The controls that Tab reaches, in its order.
   std::vector<QWidget*> tabOrder_;
 };

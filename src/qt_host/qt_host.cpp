@@ -45,6 +45,16 @@ std::optional<std::string> QtHost::BrowseWav(const std::string& title) {
   return Browse(WavDialogKind::Open, QString::fromStdString(title));
 }
 
+std::vector<std::string> QtHost::BrowseWavFiles(const std::string& title) {
+  savedName_.clear();
+  std::vector<std::string> paths;
+  for (const QString& path : RunOpenSoundsDialog(Owner(), lastFolder_, QString::fromStdString(title))) {
+    lastFolder_ = QFileInfo(path).absolutePath();
+    paths.push_back(CoreName(path));
+  }
+  return paths;
+}
+
 std::optional<std::string> QtHost::BrowseSaveWav(const std::string& title) {
   auto path = Browse(WavDialogKind::Save, QString::fromStdString(title));
   // The dialog asked only about a file that was there.

@@ -35,6 +35,7 @@ class QtHost : public Host {
 
   ModalResult ShowModal(Form& form) override;
   std::optional<std::string> BrowseWav(const std::string& title) override;
+  std::vector<std::string> BrowseWavFiles(const std::string& title) override;
   std::optional<std::string> BrowseSaveWav(const std::string& title) override;
   void DrawText(int x, int y, const std::string& text) override;
   void Notice(const std::string& caption, const std::string& text) override;

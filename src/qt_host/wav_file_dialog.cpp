@@ -65,4 +65,17 @@ std::optional<QString> RunWavDialog(QWidget* owner, const QString& folder, WavDi
   return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
 }
 
+QStringList RunOpenSoundsDialog(QWidget* owner, const QString& folder, const QString& title) {
+  QFileDialog dialog(owner);
+  dialog.setObjectName(QStringLiteral("openSoundsDialog"));
+  dialog.setWindowTitle(title);
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
+  ConfigureWavDialog(dialog, WavDialogKind::Open);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  QStringList chosen;
+  if (dialog.exec() != QDialog::Accepted) return chosen;
+  for (const QString& path : dialog.selectedFiles()) chosen << QFileInfo(path).absoluteFilePath();
+  return chosen;
+}
+
 }  // namespace beatloom

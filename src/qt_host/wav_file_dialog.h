@@ -22,4 +22,8 @@ QString SoundFilesFilter();
 std::optional<QString> RunWavDialog(QWidget* owner, const QString& folder, WavDialogKind kind,
                                     const QString& title = {});
 
+// The dialog of "Open Sound...": one or more existing files, every sound file the reader opens
+// listed first; the full paths confirmed in the order chosen, or none when cancelled.
+QStringList RunOpenSoundsDialog(QWidget* owner, const QString& folder, const QString& title);
+
 }  // namespace beatloom

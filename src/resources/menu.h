@@ -11,6 +11,9 @@ namespace beatloom {
 enum class MenuList { None, Documents, RecentFiles };
 // The grayed entry of a list with nothing in it.
 inline constexpr std::string_view kEmptyListText = "(none)";
+// The entry that ends the recent files and empties their list.
+inline constexpr std::string_view kClearListText = "&Clear";
+inline constexpr std::string_view kClearListWhatsThis = "Empties the list of recent files; the files stay as they are.";
 
 // One entry of a menu: a command, a popup of entries, or a separator (no text).
 struct MenuItem {

@@ -10,13 +10,19 @@ std::int64_t FramesPerBeat(std::int32_t sampleRate, double tempo) {
   return Trunc64(static_cast<double>(sampleRate) * 60 / tempo);
 }
 
-std::vector<std::int64_t> BeatIntervals(const TempoCurve& curve, std::int32_t sampleRate) {
-  std::vector<std::int64_t> intervals;
+std::vector<double> BeatTempos(const TempoCurve& curve) {
+  std::vector<double> tempos;
   double tempo = curve.StartTempo();
   for (int k = 1; k <= curve.Beats(); ++k) {
-    intervals.push_back(FramesPerBeat(sampleRate, tempo));
+    tempos.push_back(tempo);
     tempo = curve.NextTempo(tempo, k);
   }
+  return tempos;
+}
+
+std::vector<std::int64_t> BeatIntervals(const TempoCurve& curve, std::int32_t sampleRate) {
+  std::vector<std::int64_t> intervals;
+  for (const double tempo : BeatTempos(curve)) intervals.push_back(FramesPerBeat(sampleRate, tempo));
   return intervals;
 }
 

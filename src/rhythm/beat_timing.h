@@ -11,7 +11,9 @@ inline constexpr std::int64_t kFadeLength = 100;
 
 // Frames from the start of one beat to the start of the next.
 std::int64_t FramesPerBeat(std::int32_t sampleRate, double tempo);
-// The interval of each of the curve's beats, starting from the shape's start tempo.
+// The tempo of each of the curve's beats, starting from the shape's start tempo.
+std::vector<double> BeatTempos(const TempoCurve& curve);
+// The interval of each of the curve's beats, from its tempo.
 std::vector<std::int64_t> BeatIntervals(const TempoCurve& curve, std::int32_t sampleRate);
 // The longest silence the tempo range allows; none is written unless it is positive.
 std::int64_t SilenceLength(std::int32_t sampleRate, double minTempo, std::int64_t beatFrames);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "host/form.h"
 #include "host/shared_state.h"
 #include "resources/ids.h"
+#include "rhythm/beat_plan.h"
 
 namespace beatloom {
 
@@ -52,8 +54,17 @@ class CTimeParametersDlg : public Form, public TimeParametersIds {
   double m_minTempo = 0.0;
   double m_maxTempo = 0.0;
 
+  // The beat the tempos will place, which the picture needs; a form not given one draws none.
+  void PlotFor(std::int32_t sampleRate, std::int64_t beatFrames, double pi);
+  std::optional<Plot> CurrentPlot() const override;
+
  protected:
   void OnOk() override;
+
+ private:
+  std::int32_t sampleRate_ = 0;
+  std::int64_t beatFrames_ = 0;
+  double pi_ = 0.0;
 };
 
 // "Projected Time of Output File": the length of the output, and a way out before writing it.
@@ -72,6 +83,15 @@ class CMonoToStereoDlg : public Form, public MonoToStereoIds {
  public:
   CMonoToStereoDlg();
   int m_panMode = -1;
+
+  // The beats the movement will pan, and the counter's period that "Enter Pan Period" will
+  // offer; a form not given them draws no picture.
+  void PlotOver(BeatPlan plan, std::int64_t period);
+  std::optional<Plot> CurrentPlot() const override;
+
+ private:
+  std::optional<BeatPlan> plan_;
+  std::int64_t period_ = 0;
 };
 
 // "Enter Pan Period": the period in samples, or a time that the form turns into samples.
@@ -97,8 +117,16 @@ class CFinalConsiderationsDlg : public Form, public FinalConsiderationsIds {
   float m_minAmplitude = 0.0f;
   int m_amplitudeShape = -1;
 
+  // The beats the amplitudes will scale; a form not given them draws no picture.
+  void PlotOver(BeatPlan plan, double pi);
+  std::optional<Plot> CurrentPlot() const override;
+
  protected:
   void OnOk() override;
+
+ private:
+  std::optional<BeatPlan> plan_;
+  double pi_ = 0.0;
 };
 
 }  // namespace beatloom

@@ -15,6 +15,7 @@
 #include "wav/wav_header.h"
 #include "resources/strings.h"
 #include "rhythm/amplitude_curve.h"
+#include "rhythm/beat_plan.h"
 #include "rhythm/beat_reader.h"
 #include "rhythm/beat_shaper.h"
 #include "rhythm/beat_timing.h"
@@ -25,8 +26,6 @@
 
 namespace beatloom {
 namespace {
-
-constexpr int kBeats = 5;
 
 // The choices of "Stereo or Mono Output?", and what a stereo beat always gives.
 enum class OutputKind { Mono, Stereo, TwoMono, StereoBeat };
@@ -184,14 +183,16 @@ Outcome WriteRhythm(CommandContext& context, RhythmState& state) {
   time.m_tempoShape = static_cast<int>(CurveShape::Constant);
   time.m_minTempo = static_cast<double>(h) * static_cast<double>(0.1f);
   time.m_maxTempo = 2 * time.m_minTempo;
+  time.PlotFor(sampleRate, sampleCount, shared.pi);
   if (host.ShowModal(time) != ModalResult::Ok) return Outcome::Ended;
   const TempoCurve curve(CurveShapeFromIndex(time.m_tempoShape), time.m_minTempo, time.m_maxTempo, kBeats, shared.pi);
 
-  // Projected length, and the length the amplitude curve and the sweeps run over.
-  const double totalTime = curve.TotalTime();
+  // Projected length, where the beats fall, and the length the amplitude curve and the sweeps
+  // run over.
+  const BeatPlan plan = PlanBeats(curve, sampleRate, sampleCount);
+  const double totalTime = plan.projectedSeconds;
   state.projectedSeconds = totalTime;
-  const std::int64_t curveLength =
-      curve.Shape() == CurveShape::Constant ? kBeats * sampleCount : Trunc64(sampleRate * totalTime);
+  const std::int64_t curveLength = plan.curveLength;
 
   // Projected time; Quit, as Esc, ends the run with nothing written, an existing output as it was.
   CProjectedTimeDlg projected;
@@ -205,6 +206,7 @@ Outcome WriteRhythm(CommandContext& context, RhythmState& state) {
   if (stereoFromMono) {
     CMonoToStereoDlg placement;
     placement.m_panMode = static_cast<int>(PanMode::LeftToRight);
+    placement.PlotOver(plan, sampleCount);
     if (host.ShowModal(placement) != ModalResult::Ok) return Outcome::Ended;
     const PanMode panMode = PanModeFromIndex(placement.m_panMode);
     std::int64_t panPeriod = 0;
@@ -223,14 +225,15 @@ Outcome WriteRhythm(CommandContext& context, RhythmState& state) {
   considerations.m_maxAmplitude = static_cast<float>(peakScale);
   considerations.m_minAmplitude = 0.1f;
   considerations.m_amplitudeShape = static_cast<int>(CurveShape::Constant);
+  considerations.PlotOver(plan, shared.pi);
   if (host.ShowModal(considerations) != ModalResult::Ok) return Outcome::Ended;
   const AmplitudeCurve amplitude(CurveShapeFromIndex(considerations.m_amplitudeShape), considerations.m_minAmplitude,
                                  considerations.m_maxAmplitude, curveLength, shared.pi);
 
   // The size of the result, refused before writing if a WAV file cannot hold it.
   const int valuesPerFrame = stereoBeat || outputKind == OutputKind::Stereo ? 2 : 1;
-  const bool silences = curve.Shape() != CurveShape::Constant && SilenceLength(sampleRate, curve.Min(), sampleCount) > 0;
-  const std::vector<std::int64_t> intervals = BeatIntervals(curve, sampleRate);
+  const bool silences = plan.silences;
+  const std::vector<std::int64_t>& intervals = plan.intervals;
   state.beatsCutShort = curve.Shape() != CurveShape::Constant &&
                         std::any_of(intervals.begin(), intervals.end(),
                                     [&](std::int64_t interval) { return interval < sampleCount; });

@@ -11,6 +11,7 @@ class TempoCurve {
 
   CurveShape Shape() const { return shape_; }
   double Min() const { return min_; }
+  double Max() const { return max_; }
   int Beats() const { return beats_; }
   // The projected length of the beats in seconds.
   double TotalTime() const;

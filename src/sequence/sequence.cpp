@@ -42,16 +42,18 @@ void CheckJoinable(const std::string& firstName, const HeaderBlock& first, const
                            Speed(SampleRateOf(first), SampleRateOf(own)) + ".");
 }
 
+// Each file chosen, in the order chosen, as if added alone. The dialog is shown even when the
+// list is full; the picks past its end are then ignored.
 Outcome AddFile(CommandContext& context) {
   SharedState& shared = context.shared;
-  // The dialog is shown even when the list is full; the pick is then ignored.
-  auto path = context.host.BrowseWav("Add File");
-  if (!path || shared.sequenceCount >= SharedState::kSequenceSlots) return Outcome::NotWritten;
-  // The file added last is the next command's input.
-  shared.currentInputName = *path;
-  context.host.DrawText(kSequenceTextX, shared.sequenceTextY, *path);
-  shared.sequenceTextY += kSequenceLineHeight;
-  shared.sequenceNames[shared.sequenceCount++] = *path;
+  for (const std::string& path : context.host.BrowseWavFiles("Add File")) {
+    if (shared.sequenceCount >= SharedState::kSequenceSlots) break;
+    // The file added last is the next command's input.
+    shared.currentInputName = path;
+    context.host.DrawText(kSequenceTextX, shared.sequenceTextY, path);
+    shared.sequenceTextY += kSequenceLineHeight;
+    shared.sequenceNames[shared.sequenceCount++] = path;
+  }
   return Outcome::NotWritten;
 }
 

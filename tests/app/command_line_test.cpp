@@ -138,11 +138,21 @@ TEST(CommandLine, SettingsThatCannotBeWrittenAreReportedAtTheNormalEnd) {
             std::string::npos);
 }
 
-TEST(CommandLine, MoreThanOneFileIsRefused) {
+// Every file named opens, in the order named; one that cannot be read is named with its reason
+// and the others open all the same.
+TEST(CommandLine, EveryFileNamedOpensInItsOrder) {
   AppUnderTest test;
-  EXPECT_EQ(test.app.Main({"a.wav", "b.wav"}), 1);
+  QTemporaryDir files;
+  const QString a = MakeFile(files, "a.wav");
+  const QString b = MakeFile(files, "b.wav");
+  ASSERT_TRUE(test.Start({a, files.filePath("missing.wav"), b}));
+  QStringList titles;
+  for (QMdiSubWindow* window : test.Frame().Documents().subWindowList()) titles << window->windowTitle();
+  EXPECT_EQ(titles, (QStringList{"a.wav", "b.wav"}));
   ASSERT_EQ(test.host->Notices().size(), 1u);
-  EXPECT_NE(test.host->Notices()[0].find("Usage: beatloom [FILE]"), std::string::npos);
+  EXPECT_NE(test.host->Notices()[0].find("missing.wav"), std::string::npos);
+  EXPECT_EQ(CloseNormally(test), 0);
+  EXPECT_EQ(StoredRecentFiles().mid(0, 2), (QStringList{b, a}));
 }
 
 }  // namespace

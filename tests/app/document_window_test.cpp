@@ -82,7 +82,7 @@ TEST(DocumentWindow, TheShortcutsWithoutEffectDoNothingWithOrWithoutADocumentWin
   ASSERT_TRUE(test.Start());
   CMainFrame& frame = test.Frame();
   const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> idle = {
-      {Qt::Key_O, Qt::ControlModifier},     {Qt::Key_S, Qt::ControlModifier},
+      {Qt::Key_S, Qt::ControlModifier},
       {Qt::Key_P, Qt::ControlModifier},     {Qt::Key_Z, Qt::ControlModifier},
       {Qt::Key_Backspace, Qt::AltModifier}, {Qt::Key_X, Qt::ControlModifier},
       {Qt::Key_Delete, Qt::ShiftModifier},  {Qt::Key_C, Qt::ControlModifier},

@@ -69,7 +69,7 @@ TEST(MenuBar, IsMenu128InItsOrderWithQuitAtTheRightEnd) {
       {"&Conversion", 32776, true, false, {}},
       {"&Recent Files", 65535, true, false, {}},
       {"&Window", 65535, true, false,
-       {{"&Cascade", 57650, true, false, {}}, {"&Tile", 57651, true, false, {}},
+       {{"&Open Sound...", 57601, true, false, {}}, {"-", 0, true, false, {}}, {"&Cascade", 57650, true, false, {}}, {"&Tile", 57651, true, false, {}},
         {"Close &All", 32780, true, false, {}}, {"-", 0, true, false, {}}}},
       {"&Help", 65535, true, false,
        {{"&Help Topics", 57667, true, false, {}}, {"-", 0, true, false, {}}, {"&About Beatloom...", 57664, true, false, {}}}},

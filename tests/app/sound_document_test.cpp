@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 
 #include "app/beatloom_doc.h"
 #include "app/child_frame.h"
+#include "app/info_line.h"
 #include "app/time_axis.h"
 #include "app/waveform_view.h"
 #include "app_fixture.h"
@@ -394,6 +396,54 @@ TEST(TimeAxis, StepsAndLabelsReadAsTimes) {
                 {59.99, 1, 120, "1:00"},   {90.5, 0.5, 120, "1:30.5"}, {3600, 600, 3600, "1:00:00"},
                 {3000, 600, 3600, "0:50:00"}};
   for (const auto& c : labels) EXPECT_EQ(TimeLabel(c.seconds, c.step, c.end), c.label) << c.seconds;
+}
+
+TEST(TimeAxis, ClockTimesReadToTheMillisecond) {
+  const struct {
+    double seconds;
+    const char* clock;
+  } clocks[] = {{0, "0:00.000"},          {0.3, "0:00.300"},        {1.2345, "0:01.235"},   {59.9996, "1:00.000"},
+                {725, "12:05.000"},        {3599.9994, "59:59.999"}, {3723.004, "1:02:03.004"}};
+  for (const auto& c : clocks) EXPECT_EQ(ClockTime(c.seconds), c.clock) << c.seconds;
+}
+
+// The info line in a sound maker's units, and the clock of the playhead: where Play starts, then
+// where the player is.
+TEST(SoundDocument, TheInfoLineAndThePlayheadReadInDecibelsAndClockTime) {
+  TempFolder folder;
+  struct Case {
+    std::int16_t peak;
+    const char* text;
+  };
+  for (const Case c : {Case{26121, "peak -1.9 dBFS (26121)"}, Case{-32768, "peak 0.0 dBFS (32768)"},
+                       Case{16384, "peak -6.0 dBFS (16384)"}, Case{0, "peak -inf dBFS (0)"}}) {
+    SCOPED_TRACE(c.peak);
+    std::vector<std::int16_t> values(12000, 0);
+    values[100] = c.peak;
+    folder.Put("tone.wav", Wav(1, 8000, values));
+    AppUnderTest test;
+    ASSERT_TRUE(test.Start());
+    ASSERT_TRUE(test.app.OpenDocument(QString::fromStdString(folder / "tone.wav")));
+    CChildFrame& document = *Documents(test.Frame()).at(0);
+    WaveformView& view = Drawn(document);
+    EXPECT_EQ(document.findChild<InfoLine*>()->text(),
+              QString("tone.wav  \u00b7  WAV, 16-bit PCM  \u00b7  1 channel  \u00b7  8000 Hz  \u00b7  0:01.500  \u00b7  ") + c.text);
+    if (c.peak != 26121) continue;
+
+    QLabel* clock = nullptr;
+    for (auto* label : document.findChildren<QLabel*>())
+      if (label->accessibleName() == "Playhead time") clock = label;
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->text(), "0:00.000");
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(view.width() / 2, view.height() / 2));
+    const double start = static_cast<double>(*view.Playhead()) / 8000;
+    EXPECT_EQ(clock->text(), ClockTime(start));
+    EXPECT_NEAR(start, 0.75, 1.5 / view.width() + 0.001);
+    document.OnPlay();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clock->text() != ClockTime(start); }, 3000));
+    document.OnStop();
+    EXPECT_EQ(clock->text(), ClockTime(start));
+  }
 }
 
 }  // namespace

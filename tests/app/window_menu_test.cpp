@@ -2,6 +2,10 @@
 // window.
 
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -11,7 +15,11 @@
 #include <QUrl>
 
 #include "app/child_frame.h"
+#include "app/document_area.h"
+#include "context/file_names_dlg.h"
+#include "program/command_table.h"
 #include "app_fixture.h"
+#include "qt/qt_test_app.h"
 #include "support/wav_bytes.h"
 
 namespace beatloom::test {
@@ -60,12 +68,12 @@ TEST(WindowMenu, ListsTheDocumentsAndCascadesTilesAndClosesThem) {
   CMainFrame& frame = test.Frame();
   QMenu* window = Popup(frame, "&Window");
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(Opened(*window), (QStringList{"&Cascade", "&Tile", "Close &All", "-", "(none) grayed"}));
+  EXPECT_EQ(Opened(*window), (QStringList{"&Open Sound...", "-", "&Cascade", "&Tile", "Close &All", "-", "(none) grayed"}));
 
   QTemporaryDir folder;
   // An '&' of a name is shown as itself, not as a mnemonic.
   for (const char* name : {"a.wav", "b&c.wav"}) ASSERT_TRUE(test.app.OpenDocument(MakeFile(folder, name)));
-  EXPECT_EQ(Opened(*window), (QStringList{"&Cascade", "&Tile", "Close &All", "-", "&1 a.wav", "&2 b&&c.wav *"}));
+  EXPECT_EQ(Opened(*window), (QStringList{"&Open Sound...", "-", "&Cascade", "&Tile", "Close &All", "-", "&1 a.wav", "&2 b&&c.wav *"}));
   Entry(*window, "&1 a.wav")->trigger();
   EXPECT_EQ(frame.Documents().activeSubWindow(), frame.Documents().subWindowList().front());
 
@@ -87,6 +95,40 @@ TEST(WindowMenu, ListsTheDocumentsAndCascadesTilesAndClosesThem) {
   EXPECT_TRUE(frame.Documents().subWindowList().isEmpty());
 }
 
+// "Open Sound..." and Ctrl+O choose one or more existing files among every sound file the reader
+// opens; each opens in a document window, in the order chosen, and becomes a recent file.
+TEST(WindowMenu, OpenSoundOpensEveryFileChosen) {
+  AppUnderTest test;
+  ASSERT_TRUE(test.Start());
+  CMainFrame& frame = test.Frame();
+  QTemporaryDir folder;
+  const QString a = MakeFile(folder, "a.wav"), b = MakeFile(folder, "b.wav"), c = MakeFile(folder, "c.wav");
+  for (bool keys : {false, true}) {
+    WhenModal([&](QWidget* window) {
+      auto* dialog = qobject_cast<QFileDialog*>(window);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), "Open Sound");
+      EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+      EXPECT_TRUE(dialog->nameFilters().front().startsWith("Sound files ("));
+      EXPECT_TRUE(dialog->nameFilters().front().contains("*.flac"));
+      dialog->setDirectory(folder.path());
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setText(keys ? "c.wav" : "\"b.wav\" \"a.wav\"");
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    if (keys) {
+      // The keys go to the frame once the dialog before has given it back the focus.
+      frame.activateWindow();
+      QCoreApplication::processEvents();
+      QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    }
+    if (!keys) Entry(*Popup(frame, "&Window"), "&Open Sound...")->trigger();
+  }
+  EXPECT_EQ(DocumentNames(frame), (QStringList{b, a, c}));
+  EXPECT_EQ(test.app.RecentFiles().mid(0, 3), (QStringList{c, a, b}));
+}
+
 TEST(WindowMenu, RecentFilesListsTheStoredFilesAndOpensOne) {
   AppUnderTest test;
   QTemporaryDir folder;
@@ -100,11 +142,62 @@ TEST(WindowMenu, RecentFilesListsTheStoredFilesAndOpensOne) {
   ASSERT_TRUE(test.Start());
   QMenu* recent = Popup(test.Frame(), "&Recent Files");
   ASSERT_NE(recent, nullptr);
-  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + a, "&2 " + shownB}));
+  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + a, "&2 " + shownB, "-", "&Clear"}));
   Entry(*recent, "&2 " + shownB)->trigger();
   EXPECT_EQ(DocumentNames(test.Frame()), QStringList{b});
   // The file opened last comes first.
-  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + shownB, "&2 " + a}));
+  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + shownB, "&2 " + a, "-", "&Clear"}));
+}
+
+// An entry that no longer opens is named with the reason and leaves the list; "Clear" empties it.
+TEST(WindowMenu, RecentFilesDropsWhatNoLongerOpensAndClears) {
+  AppUnderTest test;
+  QTemporaryDir folder;
+  const QString a = MakeFile(folder, "a.wav"), gone = MakeFile(folder, "gone.wav");
+  {
+    auto settings = ProgramSettings();
+    settings->setValue("Recent File List/File1", gone);
+    settings->setValue("Recent File List/File2", a);
+  }
+  ASSERT_TRUE(QFile::remove(gone));
+  ASSERT_TRUE(test.Start());
+  QMenu* recent = Popup(test.Frame(), "&Recent Files");
+  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + gone, "&2 " + a, "-", "&Clear"}));
+  Entry(*recent, "&1 " + gone)->trigger();
+  ASSERT_EQ(test.host->Notices().size(), 1u);
+  EXPECT_NE(test.host->Notices()[0].find(gone.toStdString()), std::string::npos);
+  EXPECT_TRUE(DocumentNames(test.Frame()).isEmpty());
+  EXPECT_EQ(Opened(*recent), (QStringList{"&1 " + a, "-", "&Clear"}));
+  Entry(*recent, "&Clear")->trigger();
+  EXPECT_EQ(Opened(*recent), QStringList{"(none) grayed"});
+  EXPECT_TRUE(test.app.RecentFiles().isEmpty());
+}
+
+// The first window says in one line what to do, until a document opens or a command runs.
+TEST(DocumentArea, TheEmptyAreaSaysWhatToDoUntilADocumentOpensOrACommandRuns) {
+  for (bool command : {false, true}) {
+    SCOPED_TRACE(command);
+    AppUnderTest test;
+    ASSERT_TRUE(test.Start());
+    auto* area = static_cast<DocumentArea*>(&test.Frame().Documents());
+    ASSERT_NE(area->Hint(), nullptr);
+    EXPECT_TRUE(area->Hint()->isVisible());
+    EXPECT_EQ(area->Hint()->text(), "Choose a command above, or drop a sound file here to see and hear it");
+    // One line across the middle of the area, below the band.
+    EXPECT_EQ(area->Hint()->width(), area->viewport()->width());
+    EXPECT_NEAR(area->Hint()->geometry().center().y(), area->viewport()->height() / 2, area->Hint()->height());
+    QTemporaryDir folder;
+    if (command) {
+      test.host->Script<CFileNamesDlg>({FormAction::Escape()});
+      test.Frame().OnCommand(kCmdConversion);
+    } else {
+      ASSERT_TRUE(test.app.OpenDocument(MakeFile(folder, "a.wav")));
+    }
+    EXPECT_EQ(area->Hint(), nullptr);
+    test.Frame().Documents().closeAllSubWindows();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->Hint(), nullptr);
+  }
 }
 
 TEST(WindowMenu, NoRecentFilesIsSaid) {
