@@ -50,7 +50,7 @@ StartRequest ReadCommandLine(const QStringList& arguments) {
     option.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(option);
   }
-  parser.addPositionalArgument("FILE", "A sound file to open in a document window.", "[FILE]");
+  parser.addPositionalArgument("FILE", "Sound files to open, each in a document window of its own.", "[FILE...]");
 
   const bool understood = parser.parse(arguments);
   const QString program = QStringLiteral("beatloom");

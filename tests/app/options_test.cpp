@@ -35,7 +35,7 @@ TEST(Options, HelpAndVersionPrintAndEndWithoutADisplayUnknownOptionsEndWithStatu
     QString out;  // the start of standard output
     QString err;  // a part of standard error
   };
-  const QString usage = "Usage: beatloom [options] [FILE]\n";
+  const QString usage = "Usage: beatloom [options] [FILE...]\n";
   const QString version = "beatloom " BEATLOOM_VERSION "\n";
   const std::vector<Case> cases = {
       {{"--help"}, 0, usage, ""},
