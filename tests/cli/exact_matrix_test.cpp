@@ -27,6 +27,7 @@
 #include "read/sound_info.h"
 #include "support/command_session.h"
 #include "support/run_shell.h"
+#include "support/sound_values.h"
 #include "support/temp_folder.h"
 
 namespace beatloom::test {
@@ -161,24 +162,9 @@ void WriteInput(const std::string& path, const Input& input, int channels, const
   sf_close(file);
 }
 
-struct Sound {
-  int format = 0;
-  int channels = 0;
-  std::vector<double> values;  // as libsndfile's doubles
-};
+using Sound = SoundValues;
 
-Sound ReadSound(const std::string& path) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  EXPECT_NE(file, nullptr) << path << ": " << sf_strerror(nullptr);
-  if (!file) return {};
-  Sound sound{info.format, info.channels, {}};
-  std::vector<double> block(4096 * static_cast<std::size_t>(info.channels));
-  for (sf_count_t got; (got = sf_readf_double(file, block.data(), 4096)) > 0;)
-    sound.values.insert(sound.values.end(), block.begin(), block.begin() + got * info.channels);
-  sf_close(file);
-  return sound;
-}
+Sound ReadSound(const std::string& path) { return ReadSoundValues(path); }
 
 // What "Conversion" makes of each frame, or a join of the input with itself or with the
 // canonical 16-bit file.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/run_cli.h"
+#include "support/sound_values.h"
 #include "support/run_shell.h"
 #include "support/temp_folder.h"
 
@@ -33,25 +34,9 @@ std::string Output(const TempFolder& folder, const std::string& command) {
   return RunShell(command + " 2>&1", folder.path.string()).out;
 }
 
-struct ReadBack {
-  int format = 0;
-  int channels = 0;
-  int rate = 0;
-  std::vector<double> values;
-};
+using ReadBack = SoundValues;
 
-ReadBack Read(const TempFolder& folder, const std::string& name) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open((folder.path / name).c_str(), SFM_READ, &info);
-  EXPECT_NE(file, nullptr) << name << ": " << sf_strerror(nullptr);
-  if (!file) return {};
-  ReadBack back{info.format, info.channels, info.samplerate, {}};
-  std::vector<double> block(4096 * static_cast<std::size_t>(info.channels));
-  for (sf_count_t got; (got = sf_readf_double(file, block.data(), 4096)) > 0;)
-    back.values.insert(back.values.end(), block.begin(), block.begin() + got * info.channels);
-  sf_close(file);
-  return back;
-}
+ReadBack Read(const TempFolder& folder, const std::string& name) { return ReadSoundValues(folder.path / name); }
 
 enum Width { k16, k24, kFloat };
 const char* const kBits[] = {"16", "24", "float"};

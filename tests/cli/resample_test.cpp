@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/run_cli.h"
+#include "support/sound_values.h"
 #include "support/run_shell.h"
 #include "support/sox_reader.h"
 #include "support/temp_folder.h"
@@ -13,26 +14,9 @@
 namespace beatloom::test {
 namespace {
 
-struct Sound {
-  int channels = 0;
-  int rate = 0;
-  int format = 0;
-  std::vector<double> values;
-  std::size_t Frames() const { return channels ? values.size() / static_cast<std::size_t>(channels) : 0; }
-};
+using Sound = SoundValues;
 
-Sound Read(const TempFolder& folder, const std::string& name) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open((folder.path / name).c_str(), SFM_READ, &info);
-  EXPECT_NE(file, nullptr) << name << ": " << sf_strerror(nullptr);
-  if (!file) return {};
-  Sound sound{info.channels, info.samplerate, info.format, {}};
-  std::vector<double> block(4096 * static_cast<std::size_t>(info.channels));
-  for (sf_count_t got; (got = sf_readf_double(file, block.data(), 4096)) > 0;)
-    sound.values.insert(sound.values.end(), block.begin(), block.begin() + got * info.channels);
-  sf_close(file);
-  return sound;
-}
+Sound Read(const TempFolder& folder, const std::string& name) { return ReadSoundValues(folder.path / name); }
 
 // A channel's level in dB and its frequency by its upward zero crossings, over its middle (the
 // resampler's filter rings at the ends).
@@ -162,7 +146,8 @@ TEST(CliResample, ASequenceResamplesEachInputToTheFirstOnesRate) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(SoxiOf(folder.path / "joined.wav"), "1 44100 88200");
   const Sound joined = Read(folder, "joined.wav");
-  Sound second{1, 44100, joined.format, {joined.values.begin() + 44100, joined.values.end()}};
+  const Sound second{.format = joined.format, .channels = 1, .rate = 44100,
+                     .values = {joined.values.begin() + 44100, joined.values.end()}};
   EXPECT_NEAR(MeasureChannel(second, 0).hertz, 1000.0, 0.01);
   EXPECT_EQ(SoxWarnings(folder, "joined.wav"), "");
 
