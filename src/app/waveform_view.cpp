@@ -39,7 +39,8 @@ WaveformView::WaveformView(const CBeatloom2Doc& document, OverviewThreads& readi
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
   setFocusPolicy(Qt::StrongFocus);
-  setMinimumHeight(60 * sound_.channels);
+  // Many lanes may be narrower, so that the window still fits on the screen.
+  setMinimumHeight((sound_.channels <= 2 ? 60 : 30) * sound_.channels);
 }
 
 WaveformView::~WaveformView() {
@@ -144,9 +145,11 @@ void WaveformView::paintEvent(QPaintEvent*) {
     painter.setPen(kMidLine);
     painter.drawLine(0, middle, width(), middle);
     if (channel > 0) painter.drawLine(0, top, width(), top);
-    if (channels == 2) {
+    // Stereo's lanes are left and right; more are numbered from 1.
+    if (channels > 1) {
       painter.setPen(palette().color(QPalette::WindowText));
-      painter.drawText(4, top + painter.fontMetrics().ascent() + 2, channel == 0 ? "L" : "R");
+      const QString name = channels == 2 ? (channel == 0 ? "L" : "R") : QString::number(channel + 1);
+      painter.drawText(4, top + painter.fontMetrics().ascent() + 2, name);
     }
     painter.setPen(kWave);
     for (int x = 0; x < width() && span_ > 0; ++x) {
