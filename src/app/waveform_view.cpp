@@ -145,18 +145,21 @@ void WaveformView::paintEvent(QPaintEvent*) {
     painter.setPen(kMidLine);
     painter.drawLine(0, middle, width(), middle);
     if (channel > 0) painter.drawLine(0, top, width(), top);
-    // Stereo's lanes are left and right; more are numbered from 1.
-    if (channels > 1) {
-      painter.setPen(palette().color(QPalette::WindowText));
-      const QString name = channels == 2 ? (channel == 0 ? "L" : "R") : QString::number(channel + 1);
-      painter.drawText(4, top + painter.fontMetrics().ascent() + 2, name);
-    }
     painter.setPen(kWave);
     for (int x = 0; x < width() && span_ > 0; ++x) {
       const std::optional<Peak> peak = ColumnPeak(x, channel);
       if (!peak) continue;
       painter.drawLine(x, middle - static_cast<int>(std::lround(peak->max * scale)), x,
                        middle - static_cast<int>(std::lround(peak->min * scale)));
+    }
+    // Stereo's lanes are left and right; more are numbered from 1. The name stays legible over
+    // a loud wave in a narrow lane.
+    if (channels > 1) {
+      const QString name = channels == 2 ? (channel == 0 ? "L" : "R") : QString::number(channel + 1);
+      const QRect box(2, top + 2, painter.fontMetrics().horizontalAdvance(name) + 4, painter.fontMetrics().height());
+      painter.fillRect(box, palette().color(QPalette::Base));
+      painter.setPen(palette().color(QPalette::WindowText));
+      painter.drawText(box, Qt::AlignCenter, name);
     }
   }
   DrawTimeAxis(painter, QRect(0, lanes.bottom() + 1, width(), kAxisHeight));
