@@ -90,13 +90,16 @@ class NativeFrames : public FrameSource {
     return static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
   }
 
-  // Seeks where the encoding lands on the very frame, else decodes the frames before it.
+  // Seeks where the decoder lands on the very frame, else decodes the frames before it from the
+  // start.
   void Skip(std::uint64_t frames) {
     if (frames == 0) return;
-    if (sf_seek(file_, static_cast<sf_count_t>(frames), SEEK_SET) >= 0) {
+    const sf_count_t at = sf_seek(file_, static_cast<sf_count_t>(frames), SEEK_SET);
+    if (at == static_cast<sf_count_t>(frames)) {
       framesLeft_ -= frames;
       return;
     }
+    if (at > 0) sf_seek(file_, 0, SEEK_SET);
     std::vector<int> skipped(4096 * static_cast<std::size_t>(channels_));
     for (std::uint64_t left = frames; left > 0;) {
       const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, 4096)) * channels_;
