@@ -40,7 +40,7 @@ WaveformView::WaveformView(const CBeatloom2Doc& document, OverviewThreads& readi
   setAutoFillBackground(true);
   setFocusPolicy(Qt::StrongFocus);
   // Many lanes may be narrower, so that the window still fits on the screen.
-  setMinimumHeight((sound_.channels <= 2 ? 60 : 30) * sound_.channels);
+  setMinimumHeight(std::min((sound_.channels <= 2 ? 60 : 30) * sound_.channels, 240));
 }
 
 WaveformView::~WaveformView() {
@@ -141,7 +141,7 @@ void WaveformView::paintEvent(QPaintEvent*) {
   for (int channel = 0; channel < channels; ++channel) {
     const int top = lanes.top() + channel * laneHeight;
     const int middle = top + laneHeight / 2;
-    const double scale = (laneHeight / 2 - 2) / 32768.0;
+    const double scale = std::max(laneHeight / 2 - 2, 1) / 32768.0;
     painter.setPen(kMidLine);
     painter.drawLine(0, middle, width(), middle);
     if (channel > 0) painter.drawLine(0, top, width(), top);
@@ -153,8 +153,8 @@ void WaveformView::paintEvent(QPaintEvent*) {
                        middle - static_cast<int>(std::lround(peak->min * scale)));
     }
     // Stereo's lanes are left and right; more are numbered from 1. The name stays legible over
-    // a loud wave in a narrow lane.
-    if (channels > 1) {
+    // a loud wave in a narrow lane, and is left out of a lane too narrow for it.
+    if (channels > 1 && laneHeight >= painter.fontMetrics().height() + 4) {
       const QString name = channels == 2 ? (channel == 0 ? "L" : "R") : QString::number(channel + 1);
       const QRect box(2, top + 2, painter.fontMetrics().horizontalAdvance(name) + 4, painter.fontMetrics().height());
       painter.fillRect(box, palette().color(QPalette::Base));
