@@ -18,7 +18,7 @@ void OverviewJob::Run(std::stop_token stop) {
   const std::stop_callback stopped(stop, [this] { cancel_.request_stop(); });
   try {
     if (!Cancelled()) {
-      SoundFile sound = OpenSound(*files_, name_);
+      SoundFile sound = OpenSoundToDescribe(*files_, name_);
       const SoundInfo now = DescribeLayout(sound);
       // A command may have written the file again since it was opened.
       if (now.channels != overview_.Channels() || now.frames < span_.end)
