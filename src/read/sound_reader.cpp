@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <future>
 #include <string_view>
 
 #include "read/decoded_stream.h"
@@ -87,9 +89,8 @@ std::string FormatWords(const DecodedFormat& format) {
 // No reader opens a file made with a rate of 0, so no command takes one.
 FileError NoRate(const std::string& name) { return FileError("Cannot read", name, "it has a sample rate of 0"); }
 
-SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bool readTwice,
+SoundFile Open(std::unique_ptr<Stream> file, const std::string& name, Decoding decoding, bool readTwice,
                bool anyChannels = false) {
-  std::unique_ptr<Stream> file = files.OpenRead(name);
   HeaderBlock header{};
   file->Seek(0);
   const bool canonical = file->ReadFull(header) == header.size() && IsCanonical(header);
@@ -124,15 +125,35 @@ SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bo
 }  // namespace
 
 SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice) {
-  return Open(files, name, Decoding::EveryPassAlike, readTwice);
+  return Open(files.OpenRead(name), name, Decoding::EveryPassAlike, readTwice);
+}
+
+std::pair<SoundFile, SoundFile> OpenSounds(FileSystem& files, const std::string& first, bool firstTwice,
+                                           const std::string& second, bool secondTwice) {
+  std::unique_ptr<Stream> firstFile = files.OpenRead(first);
+  std::unique_ptr<Stream> secondFile;
+  std::exception_ptr secondFailure;
+  try {
+    secondFile = files.OpenRead(second);
+  } catch (const FileError&) {
+    secondFailure = std::current_exception();
+  }
+  std::future<SoundFile> secondSound;
+  if (secondFile)
+    secondSound = std::async(std::launch::async, [&] {
+      return Open(std::move(secondFile), second, Decoding::EveryPassAlike, secondTwice);
+    });
+  SoundFile firstSound = Open(std::move(firstFile), first, Decoding::EveryPassAlike, firstTwice);
+  if (secondFailure) std::rethrow_exception(secondFailure);
+  return {std::move(firstSound), secondSound.get()};
 }
 
 SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name) {
-  return Open(files, name, Decoding::StartAtOnce, false);
+  return Open(files.OpenRead(name), name, Decoding::StartAtOnce, false);
 }
 
 SoundFile OpenSoundToDescribe(FileSystem& files, const std::string& name) {
-  return Open(files, name, Decoding::EveryPassAlike, false, true);
+  return Open(files.OpenRead(name), name, Decoding::EveryPassAlike, false, true);
 }
 
 }  // namespace beatloom

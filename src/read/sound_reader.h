@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "io/file_system.h"
 #include "io/stream.h"
@@ -33,6 +34,10 @@ struct SoundFile {
 // rate of 0. `readTwice`: the caller reads the data a second time from the start, which a
 // decoded file then serves from memory as far as its budget goes.
 SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice = false);
+// The same for the two inputs of one command, the second decoded on a thread of its own while
+// the first is: where both fail, the first one's failure is the one thrown.
+std::pair<SoundFile, SoundFile> OpenSounds(FileSystem& files, const std::string& first, bool firstTwice,
+                                           const std::string& second, bool secondTwice);
 // The same for listening, starting at once at any frame: a decoded file's length is what its
 // header tells where it tells one, and its stream may end before its size.
 SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name);

@@ -111,7 +111,7 @@ TEST(GateInput, TheChannelCheckDoesNotDecodeTheInputs) {
   ASSERT_EQ(OnGate(context, process.gate), Outcome::Written);
   const auto inputs = std::filesystem::file_size(folder.path / "ind.flac") + std::filesystem::file_size(folder.path / "dep.flac");
   // Each input decoded once, by the run, and a little more for the headers.
-  EXPECT_LT(files.bytesRead, inputs * 3 / 2);
+  EXPECT_LT(files.bytesRead.load(), inputs * 3 / 2);
 }
 
 // A shaped gate reads the dependent twice, and the stereo layout the independent too: each FLAC
@@ -146,7 +146,7 @@ TEST(GateInput, EachCompressedInputIsDecodedOnce_WhetherItsBlocksAreKeptOrCopied
     host.Script<CStereoOutputDlg>({A::Check(CStereoOutputDlg::kLayoutButtons[0])});
     auto context = process.Context(host);
     ASSERT_EQ(OnGate(context, process.gate), Outcome::Written);
-    EXPECT_LT(files.bytesRead, inputs * 3 / 2);
+    EXPECT_LT(files.bytesRead.load(), inputs * 3 / 2);
     outputs.push_back(folder.Get("out.wav"));
     ASSERT_GT(outputs.back().size(), 44u + 44100 * 4 * 20);
   }
