@@ -133,7 +133,9 @@ TEST(GateInput, EachCompressedInputIsDecodedOnce_WhetherItsBlocksAreKeptOrCopied
     constexpr std::uint64_t kRoom = 300000;
     DecodedBlocks taking(1, DecodedBlocks::kBudgetBytes);
     std::vector<short> taken(budgetTaken ? (DecodedBlocks::kBudgetBytes - kRoom) / sizeof(short) : 0);
-    if (budgetTaken) ASSERT_TRUE(taking.Keep(0, taken));
+    if (budgetTaken) {
+      ASSERT_TRUE(taking.Keep(0, taken));
+    }
     DiskFileSystem disk;
     test::CountingFiles files(disk);
     Process process{files};
