@@ -18,6 +18,8 @@ class ReadAheadStream : public ReadOnlyStream {
   std::uint64_t Tell() override { return position_; }
   std::uint64_t Size() override { return file_->Size(); }
   const std::string& Name() const override { return file_->Name(); }
+  // The next read goes to the file again, so that a second pass sees what the file holds now.
+  void DropBlock() { blockLength_ = 0; }
 
  private:
   std::unique_ptr<Stream> file_;

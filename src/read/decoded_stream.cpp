@@ -127,10 +127,12 @@ std::int16_t FloatToSample16(float x) {
   return static_cast<std::int16_t>(static_cast<std::int32_t>(scaled == scaled ? clipped : 0.0));
 }
 
-DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, bool readTwice,
+DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, Readings readings,
                              std::uint64_t keptBytes) {
+  auto readAhead = std::make_unique<ReadAheadStream>(std::move(source));
+  readAhead_ = readAhead.get();
   std::optional<std::uint64_t> stated;
-  source_ = CloseOpenDataSize(std::make_unique<ReadAheadStream>(std::move(source)));
+  source_ = CloseOpenDataSize(std::move(readAhead));
   if (decoding == Decoding::EveryPassAlike) source_ = UnstateLength(std::move(source_), stated);
   tMpegStatedFrames.reset();
   SF_INFO info = Open();
@@ -188,8 +190,12 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
                          kPlainContainers.end();
   const bool known = info.frames > 0 && info.frames != SF_COUNT_MAX;
   seekable_ = (plain || decoding == Decoding::StartAtOnce) && known;
-  // A file that cannot seek is counted by the one decoding it gets, which keeps every block.
-  keeping_ = !seekable_ || readTwice;
+  // A file that cannot seek and whose data is read is counted by the one decoding it gets,
+  // which keeps or copies every block. Read only to be counted, it is decoded from the start to
+  // reach any frame past those kept: its blocks are worth keeping only when they all fit.
+  copying_ = !seekable_ && readings != Readings::None;
+  const bool mayFit = !known || static_cast<std::uint64_t>(info.frames) <= keptBytes / FrameBytes();
+  keeping_ = seekable_ ? readings == Readings::Twice : copying_ || mayFit;
   // The stored bytes are the samples only in a plain file; a sample of one byte has no byte
   // order.
   const bool littleEndian = sf_command(file_, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_FALSE;
@@ -201,8 +207,7 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
     format_.frames = static_cast<std::uint64_t>(info.frames);
   } else {
     format_.frames = CountFrames();
-    counted_ = true;
-    sf_close(std::exchange(file_, nullptr));
+    if (copying_) sf_close(std::exchange(file_, nullptr));
     if (ogg && stated && format_.frames >= *stated && format_.frames - *stated <= kLongestOggPacket)
       format_.frames = *stated;
     if (!stated && known) stated = static_cast<std::uint64_t>(info.frames);
@@ -268,13 +273,26 @@ std::uint64_t DecodedStream::CountFrames() {
 }
 
 void DecodedStream::Decode(std::uint64_t frame) {
-  if (frame != decoderFrame_) {
-    const sf_count_t at = sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET);
-    io_->Rethrow();
-    if (at < 0) throw FileError("Cannot seek in", Name(), SndfileReason(file_));
-    decoderFrame_ = frame;
+  if (seekable_) {
+    if (frame != decoderFrame_) {
+      const sf_count_t at = sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET);
+      io_->Rethrow();
+      if (at < 0) throw FileError("Cannot seek in", Name(), SndfileReason(file_));
+      decoderFrame_ = frame;
+    }
+    DecodeNext();
+    return;
   }
-  DecodeNext();
+  if (frame < decoderFrame_) {
+    // A second pass reads the file again, not what the first one left in memory.
+    readAhead_->DropBlock();
+    const SF_INFO info = Open();
+    if (info.channels != format_.channels || info.samplerate != static_cast<int>(format_.sampleRate))
+      throw FileError("Cannot read", Name(), "the file changed while it was read");
+  }
+  do {
+    DecodeNext();
+  } while (!block_.empty() && frame >= decoderFrame_);
 }
 
 void DecodedStream::DecodeNext() {
@@ -288,10 +306,14 @@ void DecodedStream::DecodeNext() {
   decoderFrame_ += frames;
   block_ = samples_;
   if (!keeping_ || samples_.empty()) return;
-  if (kept_->Keep(blockFrame_, samples_))
+  if (kept_->Keep(blockFrame_, samples_)) {
     block_ = kept_->Find(blockFrame_).samples;
-  else if (!seekable_)
+  } else if (copying_) {
     Copy();
+  } else if (!seekable_) {
+    kept_->Clear();
+    keeping_ = false;
+  }
 }
 
 std::size_t DecodedStream::DecodeInto(std::size_t frames) {
@@ -355,7 +377,7 @@ std::size_t DecodedStream::Read(std::span<std::byte> into) {
         if (!kept.samples.empty()) {
           blockFrame_ = kept.first;
           block_ = kept.samples;
-        } else if (counted_) {
+        } else if (copying_) {
           // Past the kept blocks, the copy's bytes as they stand.
           const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(into.size() - done, end - position_));
           const std::size_t got =

@@ -86,10 +86,12 @@ std::string FormatWords(const DecodedFormat& format) {
   return WordFor(kContainers, format.container) + ", " + encoding;
 }
 
+Readings ReadingsOf(bool readTwice) { return readTwice ? Readings::Twice : Readings::Once; }
+
 // No reader opens a file made with a rate of 0, so no command takes one.
 FileError NoRate(const std::string& name) { return FileError("Cannot read", name, "it has a sample rate of 0"); }
 
-SoundFile Open(std::unique_ptr<Stream> file, const std::string& name, Decoding decoding, bool readTwice,
+SoundFile Open(std::unique_ptr<Stream> file, const std::string& name, Decoding decoding, Readings readings,
                bool anyChannels = false) {
   HeaderBlock header{};
   file->Seek(0);
@@ -107,7 +109,7 @@ SoundFile Open(std::unique_ptr<Stream> file, const std::string& name, Decoding d
     return {std::move(file), SoundReading::Exact, "WAV, 16-bit PCM", std::nullopt};
   }
 
-  auto decoded = std::make_unique<DecodedStream>(std::move(file), decoding, readTwice);
+  auto decoded = std::make_unique<DecodedStream>(std::move(file), decoding, readings);
   const DecodedFormat& format = decoded->Format();
   if (format.channels < 1 || format.channels > kMostChannels || (!anyChannels && format.channels > 2))
     throw FileError("Cannot read", name,
@@ -125,7 +127,11 @@ SoundFile Open(std::unique_ptr<Stream> file, const std::string& name, Decoding d
 }  // namespace
 
 SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice) {
-  return Open(files.OpenRead(name), name, Decoding::EveryPassAlike, readTwice);
+  return Open(files.OpenRead(name), name, Decoding::EveryPassAlike, ReadingsOf(readTwice));
+}
+
+SoundFile OpenSoundToCount(FileSystem& files, const std::string& name) {
+  return Open(files.OpenRead(name), name, Decoding::EveryPassAlike, Readings::None);
 }
 
 std::pair<SoundFile, SoundFile> OpenSounds(FileSystem& files, const std::string& first, bool firstTwice,
@@ -141,19 +147,19 @@ std::pair<SoundFile, SoundFile> OpenSounds(FileSystem& files, const std::string&
   std::future<SoundFile> secondSound;
   if (secondFile)
     secondSound = std::async(std::launch::async, [&] {
-      return Open(std::move(secondFile), second, Decoding::EveryPassAlike, secondTwice);
+      return Open(std::move(secondFile), second, Decoding::EveryPassAlike, ReadingsOf(secondTwice));
     });
-  SoundFile firstSound = Open(std::move(firstFile), first, Decoding::EveryPassAlike, firstTwice);
+  SoundFile firstSound = Open(std::move(firstFile), first, Decoding::EveryPassAlike, ReadingsOf(firstTwice));
   if (secondFailure) std::rethrow_exception(secondFailure);
   return {std::move(firstSound), secondSound.get()};
 }
 
 SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name) {
-  return Open(files.OpenRead(name), name, Decoding::StartAtOnce, false);
+  return Open(files.OpenRead(name), name, Decoding::StartAtOnce, Readings::Once);
 }
 
 SoundFile OpenSoundToDescribe(FileSystem& files, const std::string& name) {
-  return Open(files.OpenRead(name), name, Decoding::EveryPassAlike, false, true);
+  return Open(files.OpenRead(name), name, Decoding::EveryPassAlike, Readings::Once, true);
 }
 
 }  // namespace beatloom

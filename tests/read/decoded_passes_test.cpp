@@ -73,9 +73,10 @@ TEST(DecodedPasses, EveryPartReadInAnyOrderIsWhatOneReadingFromTheStartGives) {
   }
 }
 
-// Files of several blocks, counted first or not, kept whole, in part (the rest copied to the
-// decoded copy, or decoded again where the encoding seeks) or not at all, read once or twice:
-// every reading gives the bytes of the decoder's own.
+// Files of several blocks, counted first or not, kept whole, in part (the rest in the decoded
+// copy, or decoded again where the encoding seeks or the file was opened only to be counted) or
+// not at all, opened to be read never, once or twice: every reading gives the bytes of the
+// decoder's own.
 TEST(DecodedPasses, KeptBlocksGiveWhatTheDecoderGivesWithinTheirBudgetAndBeyond) {
   TempFolder folder;
   const auto made = test::RunShell(
@@ -91,13 +92,14 @@ TEST(DecodedPasses, KeptBlocksGiveWhatTheDecoderGivesWithinTheirBudgetAndBeyond)
   // Two mono blocks or one stereo block, fewer than every file holds.
   constexpr std::uint64_t kSomeBlocks = 150000;
   for (const char* name : {"gsm.wav", "tagged.flac", "tone.ogg", "chained.ogg", "tone24.wav", "tone8.wav"}) {
-    DecodedStream plain(files.OpenRead(folder / name), Decoding::EveryPassAlike, false, 0);
+    DecodedStream plain(files.OpenRead(folder / name), Decoding::EveryPassAlike, Readings::Once, 0);
     const std::vector<std::byte> whole = ReadAt(plain, 0, static_cast<std::size_t>(plain.Size()));
     ASSERT_GT(whole.size(), 44 + kSomeBlocks) << name;
     for (const std::uint64_t budget : {std::uint64_t{0}, kSomeBlocks, DecodedBlocks::kBudgetBytes}) {
-      for (const bool readTwice : {false, true}) {
-        SCOPED_TRACE(std::string(name) + ", " + std::to_string(budget) + " bytes kept" + (readTwice ? ", read twice" : ""));
-        DecodedStream stream(files.OpenRead(folder / name), Decoding::EveryPassAlike, readTwice, budget);
+      for (const Readings readings : {Readings::None, Readings::Once, Readings::Twice}) {
+        SCOPED_TRACE(std::string(name) + ", " + std::to_string(budget) + " bytes kept, read " +
+                     std::to_string(static_cast<int>(readings)) + " times");
+        DecodedStream stream(files.OpenRead(folder / name), Decoding::EveryPassAlike, readings, budget);
         for (int reading = 0; reading < 2; ++reading) ASSERT_EQ(ReadAt(stream, 0, whole.size() + 1), whole);
         ExpectPartsOf(stream, whole);
       }
@@ -192,7 +194,7 @@ TEST(DecodedCopy, GoesWhereTmpdirSays_AndItsFailuresNameTheInputAndTheFolder) {
   DiskFileSystem files;
   const std::string name = folder / "tone.flac";
   const std::string copies = folder / "copies";
-  const auto open = [&] { return DecodedStream(files.OpenRead(name), Decoding::EveryPassAlike, false, 0); };
+  const auto open = [&] { return DecodedStream(files.OpenRead(name), Decoding::EveryPassAlike, Readings::Once, 0); };
   {
     TemporaryFolderSetting tmpdir(copies);
     {
