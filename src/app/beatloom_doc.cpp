@@ -12,7 +12,7 @@ void CBeatloom2Doc::OnOpenDocument(std::shared_ptr<FileSystem> files, const QStr
   const QFileInfo file(path);
   modified_ = file.lastModified();
   size_ = file.size();
-  SoundFile sound = OpenSoundToDescribe(*files, name);
+  SoundFile sound = OpenSoundToCount(*files, name, true);
   sound_ = DescribeLayout(sound);
   path_ = path;
   name_ = name;

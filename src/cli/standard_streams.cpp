@@ -152,7 +152,7 @@ class PlannedOutput : public SpoolOutput {
       planned_.push_back({Name(), info.channels, info.sampleRate, info.frames, inner_->Size()});
       return;
     }
-    const DecodedStream decoded(std::make_unique<UnnamedStream>(spool_));
+    const DecodedStream decoded(std::make_unique<UnnamedStream>(spool_), Decoding::EveryPassAlike, Readings::None);
     const DecodedFormat& format = decoded.Format();
     planned_.push_back({Name(), format.channels, format.sampleRate, format.frames, inner_->Size()});
   }

@@ -135,8 +135,10 @@ Outcome RunGate(CommandContext& context, const GateRun& run) {
 
   // The headers; both files then stand at byte 44. A shaped envelope reads the dependent twice,
   // and the independent too when a stereo output takes its frames again.
-  auto independent = OpenSound(context.files, run.independentName, !square && run.stereo.has_value()).stream;
-  auto dependent = OpenSound(context.files, run.dependentName, !square).stream;
+  std::pair<SoundFile, SoundFile> inputs = OpenSounds(context.files, run.independentName,
+                                                      !square && run.stereo.has_value(), run.dependentName, !square);
+  auto independent = std::move(inputs.first.stream);
+  auto dependent = std::move(inputs.second.stream);
   const std::uint32_t dependentRate = SampleRateOf(ReadHeaderBlock(*dependent));
   const HeaderBlock header = ReadHeaderBlock(*independent);
   const std::uint32_t sampleRate = SampleRateOf(header);

@@ -6,8 +6,8 @@
 
 namespace beatloom {
 
-FileError::FileError(std::string action, std::string path, std::string reason)
-    : std::runtime_error(action + " '" + path + "': " + reason),
+FileError::FileError(std::string action, std::string path, std::string reason, const std::string& place)
+    : std::runtime_error(action + " '" + path + "'" + (place.empty() ? "" : " " + place) + ": " + reason),
       path_(std::move(path)),
       reason_(std::move(reason)) {}
 

@@ -14,7 +14,8 @@ namespace beatloom {
 // or directory".
 class FileError : public std::runtime_error {
  public:
-  FileError(std::string action, std::string path, std::string reason);
+  // "action 'path': reason", or with `place` "action 'path' place: reason".
+  FileError(std::string action, std::string path, std::string reason, const std::string& place = {});
   const std::string& path() const { return path_; }
   const std::string& reason() const { return reason_; }
 

@@ -20,8 +20,7 @@ std::string TemporaryFolder() {
   return folder && *folder ? folder : "/tmp";
 }
 
-int Made(const std::string& action, const std::string& forName, std::string folder) {
-  if (folder.empty()) folder = TemporaryFolder();
+int Made(const std::string& action, const std::string& forName, const std::string& folder) {
   int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
     std::string pattern = folder + "/beatloom-XXXXXX";
@@ -35,7 +34,7 @@ int Made(const std::string& action, const std::string& forName, std::string fold
 }  // namespace
 
 UnnamedFile::UnnamedFile(const std::string& action, const std::string& name, const std::string& folder)
-    : system_(Made(action, name, folder)), name_(name) {}
+    : folder_(folder.empty() ? TemporaryFolder() : folder), system_(Made(action, name, folder_)), name_(name) {}
 
 UnnamedFile::~UnnamedFile() { ::close(static_cast<int>(system_)); }
 

@@ -27,8 +27,11 @@ class UnnamedFile {
   void WriteAt(std::span<const std::byte> bytes, std::uint64_t at) const;
   std::uint64_t Size() const;
   const std::string& Name() const { return name_; }
+  // The folder it was made in.
+  const std::string& Folder() const { return folder_; }
 
  private:
+  std::string folder_;
   std::intptr_t system_;  // the descriptor, or on Windows the handle
   std::string name_;
 };

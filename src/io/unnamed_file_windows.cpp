@@ -33,9 +33,8 @@ std::wstring TemporaryFolder() {
 
 // "beatloom-XXXXXX" with six random letters or digits, made new: the system deletes it when its
 // one handle closes, also when the process is ended. The handle is not inherited.
-std::intptr_t Made(const std::string& action, const std::string& forName, std::string folder) {
+std::intptr_t Made(const std::string& action, const std::string& forName, const std::string& folder) {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  if (folder.empty()) folder = Utf8(TemporaryFolder());
   std::random_device random;
   for (int attempt = 0;; ++attempt) {
     std::string name = folder + "\\beatloom-";
@@ -52,7 +51,7 @@ std::intptr_t Made(const std::string& action, const std::string& forName, std::s
 }  // namespace
 
 UnnamedFile::UnnamedFile(const std::string& action, const std::string& name, const std::string& folder)
-    : system_(Made(action, name, folder)), name_(name) {}
+    : folder_(folder.empty() ? Utf8(TemporaryFolder()) : folder), system_(Made(action, name, folder_)), name_(name) {}
 
 UnnamedFile::~UnnamedFile() { ::CloseHandle(HandleOf(system_)); }
 

@@ -127,7 +127,7 @@ std::int16_t FloatToSample16(float x) {
   return static_cast<std::int16_t>(static_cast<std::int32_t>(scaled == scaled ? clipped : 0.0));
 }
 
-DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, bool readTwice,
+DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, Readings readings,
                              std::uint64_t keptBytes) {
   auto readAhead = std::make_unique<ReadAheadStream>(std::move(source));
   readAhead_ = readAhead.get();
@@ -190,10 +190,12 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
                          kPlainContainers.end();
   const bool known = info.frames > 0 && info.frames != SF_COUNT_MAX;
   seekable_ = (plain || decoding == Decoding::StartAtOnce) && known;
-  // A file that cannot seek is decoded from the start to reach any frame past those kept: its
-  // blocks are worth keeping only when they all fit.
+  // A file that cannot seek and whose data is read is counted by the one decoding it gets,
+  // which keeps or copies every block. Read only to be counted, it is decoded from the start to
+  // reach any frame past those kept: its blocks are worth keeping only when they all fit.
+  copying_ = !seekable_ && readings != Readings::None;
   const bool mayFit = !known || static_cast<std::uint64_t>(info.frames) <= keptBytes / FrameBytes();
-  keeping_ = seekable_ ? readTwice : mayFit;
+  keeping_ = seekable_ ? readings == Readings::Twice : copying_ || mayFit;
   // The stored bytes are the samples only in a plain file; a sample of one byte has no byte
   // order.
   const bool littleEndian = sf_command(file_, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_FALSE;
@@ -205,6 +207,7 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
     format_.frames = static_cast<std::uint64_t>(info.frames);
   } else {
     format_.frames = CountFrames();
+    if (copying_) sf_close(std::exchange(file_, nullptr));
     if (ogg && stated && format_.frames >= *stated && format_.frames - *stated <= kLongestOggPacket)
       format_.frames = *stated;
     if (!stated && known) stated = static_cast<std::uint64_t>(info.frames);
@@ -253,6 +256,16 @@ SF_INFO DecodedStream::OpenLink(std::size_t link) {
   return info;
 }
 
+void DecodedStream::Copy() {
+  if (!copy_) copy_ = std::make_unique<UnnamedFile>("Cannot read", Name());
+  try {
+    copy_->WriteAt(std::as_bytes(std::span(samples_)), copiedFrames_ * FrameBytes());
+  } catch (const FileError& error) {
+    throw FileError("no space for the decoded copy of", Name(), error.reason(), "in " + copy_->Folder());
+  }
+  copiedFrames_ += samples_.size() / static_cast<std::size_t>(format_.channels);
+}
+
 std::uint64_t DecodedStream::CountFrames() {
   std::uint64_t frames = 0;
   for (DecodeNext(); !block_.empty(); DecodeNext()) frames += block_.size() / static_cast<std::size_t>(format_.channels);
@@ -295,6 +308,8 @@ void DecodedStream::DecodeNext() {
   if (!keeping_ || samples_.empty()) return;
   if (kept_->Keep(blockFrame_, samples_)) {
     block_ = kept_->Find(blockFrame_).samples;
+  } else if (copying_) {
+    Copy();
   } else if (!seekable_) {
     kept_->Clear();
     keeping_ = false;
@@ -362,6 +377,15 @@ std::size_t DecodedStream::Read(std::span<std::byte> into) {
         if (!kept.samples.empty()) {
           blockFrame_ = kept.first;
           block_ = kept.samples;
+        } else if (copying_) {
+          // Past the kept blocks, the copy's bytes as they stand.
+          const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(into.size() - done, end - position_));
+          const std::size_t got =
+              copy_ ? copy_->ReadAt(into.subspan(done, want), offset - kept_->Frames() * FrameBytes()) : 0;
+          if (got == 0) break;
+          done += got;
+          position_ += got;
+          continue;
         } else {
           Decode(frame);
           if (block_.empty()) break;  // the decoder ended before the frames it announced

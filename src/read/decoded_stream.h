@@ -11,6 +11,7 @@
 #include "read/decoded_blocks.h"
 #include "io/read_ahead_stream.h"
 #include "io/stream.h"
+#include "io/unnamed_file.h"
 #include "wav/wav_header.h"
 
 struct sf_private_tag;
@@ -44,22 +45,28 @@ struct DecodedFormat {
 // fixed whatever the file's length. Where the header's length is unknown or only an estimate
 // (compressed encodings, FLAC, Ogg, MPEG), the frames are counted by decoding once before the
 // sizes are set, past what a FLAC, Ogg or MPEG header states (see UnstateLength), through every
-// stream of an Ogg file that holds several one after another. Such a file is
-// never seeked: going back opens the decoder again from the start
-// and going forward decodes, so that every pass sees the same values. The first blocks that the
-// count decodes, and those of the first reading when a second one follows, are kept within a
-// budget and read again from memory.
+// stream of an Ogg file that holds several one after another. Where the data is read, that
+// decoding is the only one: its first blocks are kept within a budget and the rest written to an
+// unnamed temporary file in $TMPDIR (or /tmp), so that every pass reads the same values from
+// memory, then that file. Where it is not, they are kept only when they all fit; such a file
+// is never seeked: going back opens the decoder again from the start and going forward
+// decodes, so that every pass sees the same values. A file whose encoding seeks keeps the blocks
+// of its first reading, within the budget, when a second one follows.
 //
 // To be listened to, a file must start at once: then the header's length, where it tells one,
 // is taken as it stands (reading ends early where fewer frames decode) and the decoder seeks,
 // as near the very sample as its encoding allows.
 enum class Decoding { EveryPassAlike, StartAtOnce };
 
+// How often the data is read from the start: never where only the format and length are wanted,
+// and then a compressed file's count keeps no copy (a reading decodes again).
+enum class Readings { None, Once, Twice };
+
 class DecodedStream : public ReadOnlyStream {
  public:
   // Throws FileError naming the source with libsndfile's reason when it cannot read it.
   explicit DecodedStream(std::unique_ptr<Stream> source, Decoding decoding = Decoding::EveryPassAlike,
-                         bool readTwice = false, std::uint64_t keptBytes = DecodedBlocks::kBudgetBytes);
+                         Readings readings = Readings::Once, std::uint64_t keptBytes = DecodedBlocks::kBudgetBytes);
   ~DecodedStream() override;
   DecodedStream(const DecodedStream&) = delete;
   DecodedStream& operator=(const DecodedStream&) = delete;
@@ -79,8 +86,10 @@ class DecodedStream : public ReadOnlyStream {
   // Opens the decoder at the start of the `link`th stream of a chained Ogg file, or of the whole
   // source for any other file; a later stream must hold the first one's channels and rate.
   SF_INFO OpenLink(std::size_t link);
-  // Decodes to the end; gives the frames decoded.
+  // Decodes to the end, keeping or copying every block; gives the frames decoded.
   std::uint64_t CountFrames();
+  // Appends samples_ to the decoded copy past the kept blocks.
+  void Copy();
   // Decodes a block that holds `frame` into block_.
   void Decode(std::uint64_t frame);
   // Decodes the block where the decoder stands into block_.
@@ -108,6 +117,10 @@ class DecodedStream : public ReadOnlyStream {
   std::vector<short> samples_;
   std::optional<DecodedBlocks> kept_;
   bool keeping_ = false;
+  // The frames the count decoded past those kept, as 16-bit values, where the data is read.
+  bool copying_ = false;
+  std::unique_ptr<UnnamedFile> copy_;
+  std::uint64_t copiedFrames_ = 0;
   std::vector<int> ints_;
   std::vector<float> floats_;
   std::vector<double> doubles_;

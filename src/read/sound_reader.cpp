@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <future>
 #include <string_view>
 
 #include "read/decoded_stream.h"
@@ -84,12 +86,13 @@ std::string FormatWords(const DecodedFormat& format) {
   return WordFor(kContainers, format.container) + ", " + encoding;
 }
 
+Readings ReadingsOf(bool readTwice) { return readTwice ? Readings::Twice : Readings::Once; }
+
 // No reader opens a file made with a rate of 0, so no command takes one.
 FileError NoRate(const std::string& name) { return FileError("Cannot read", name, "it has a sample rate of 0"); }
 
-SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bool readTwice,
+SoundFile Open(std::unique_ptr<Stream> file, const std::string& name, Decoding decoding, Readings readings,
                bool anyChannels = false) {
-  std::unique_ptr<Stream> file = files.OpenRead(name);
   HeaderBlock header{};
   file->Seek(0);
   const bool canonical = file->ReadFull(header) == header.size() && IsCanonical(header);
@@ -106,7 +109,7 @@ SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bo
     return {std::move(file), SoundReading::Exact, "WAV, 16-bit PCM", std::nullopt};
   }
 
-  auto decoded = std::make_unique<DecodedStream>(std::move(file), decoding, readTwice);
+  auto decoded = std::make_unique<DecodedStream>(std::move(file), decoding, readings);
   const DecodedFormat& format = decoded->Format();
   if (format.channels < 1 || format.channels > kMostChannels || (!anyChannels && format.channels > 2))
     throw FileError("Cannot read", name,
@@ -124,15 +127,39 @@ SoundFile Open(FileSystem& files, const std::string& name, Decoding decoding, bo
 }  // namespace
 
 SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice) {
-  return Open(files, name, Decoding::EveryPassAlike, readTwice);
+  return Open(files.OpenRead(name), name, Decoding::EveryPassAlike, ReadingsOf(readTwice));
+}
+
+SoundFile OpenSoundToCount(FileSystem& files, const std::string& name, bool anyChannels) {
+  return Open(files.OpenRead(name), name, Decoding::EveryPassAlike, Readings::None, anyChannels);
+}
+
+std::pair<SoundFile, SoundFile> OpenSounds(FileSystem& files, const std::string& first, bool firstTwice,
+                                           const std::string& second, bool secondTwice) {
+  std::unique_ptr<Stream> firstFile = files.OpenRead(first);
+  std::unique_ptr<Stream> secondFile;
+  std::exception_ptr secondFailure;
+  try {
+    secondFile = files.OpenRead(second);
+  } catch (const FileError&) {
+    secondFailure = std::current_exception();
+  }
+  std::future<SoundFile> secondSound;
+  if (secondFile)
+    secondSound = std::async(std::launch::async, [&] {
+      return Open(std::move(secondFile), second, Decoding::EveryPassAlike, ReadingsOf(secondTwice));
+    });
+  SoundFile firstSound = Open(std::move(firstFile), first, Decoding::EveryPassAlike, ReadingsOf(firstTwice));
+  if (secondFailure) std::rethrow_exception(secondFailure);
+  return {std::move(firstSound), secondSound.get()};
 }
 
 SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name, bool anyChannels) {
-  return Open(files, name, Decoding::StartAtOnce, false, anyChannels);
+  return Open(files.OpenRead(name), name, Decoding::StartAtOnce, Readings::Once, anyChannels);
 }
 
 SoundFile OpenSoundToDescribe(FileSystem& files, const std::string& name) {
-  return Open(files, name, Decoding::EveryPassAlike, false, true);
+  return Open(files.OpenRead(name), name, Decoding::EveryPassAlike, Readings::Once, true);
 }
 
 }  // namespace beatloom

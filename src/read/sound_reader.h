@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "io/file_system.h"
 #include "io/stream.h"
@@ -30,9 +31,17 @@ struct SoundFile {
 // its data ending where its data size says when another chunk follows; any other file that
 // libsndfile reads is its canonical equivalent. Refused with a FileError naming the file:
 // what cannot be opened or decoded (with the reason), more than two channels, and a sample
-// rate of 0. `readTwice`: the caller reads the data a second time from the start, which a
-// decoded file then serves from memory as far as its budget goes.
+// rate of 0. A compressed file is decoded once, what decodes kept in memory or an unnamed file
+// for every reading. `readTwice`: the caller reads the data a second time from the start, which
+// a decoded file whose encoding seeks then serves from memory as far as its budget goes.
 SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice = false);
+// The same for the two inputs of one command, the second decoded on a thread of its own while
+// the first is: where both fail, the first one's failure is the one thrown.
+std::pair<SoundFile, SoundFile> OpenSounds(FileSystem& files, const std::string& first, bool firstTwice,
+                                           const std::string& second, bool secondTwice);
+// The same where only the format and the length are wanted: a compressed file is counted by
+// decoding it, and reading its data decodes it again. `anyChannels` as for OpenSoundToPlay.
+SoundFile OpenSoundToCount(FileSystem& files, const std::string& name, bool anyChannels = false);
 // The same for listening, starting at once at any frame: a decoded file's length is what its
 // header tells where it tells one, and its stream may end before its size. `anyChannels`: of
 // any channel count up to 255, for a player that takes them.

@@ -417,6 +417,10 @@ TEST(RealWriters, FilesTheCommandsCannotTakeAreRefusedByName) {
       {{"convert", "damaged.flac", "out.wav"}, "Beatloom: Cannot read 'damaged.flac': flac decoder lost sync\n"},
       {{"convert", "mixed.ogg", "out.wav"},
        "Beatloom: Cannot read 'mixed.ogg': its second stream is 48000 Hz stereo, the first 22050 Hz mono\n"},
+      // Both inputs of the gate decoded at once, both failing: the independent one is named.
+      {{"gate", "damaged.flac", "mixed.ogg", "out.wav"}, "Beatloom: Cannot read 'damaged.flac': flac decoder lost sync\n"},
+      {{"gate", "mixed.ogg", "damaged.flac", "out.wav"},
+       "Beatloom: Cannot read 'mixed.ogg': its second stream is 48000 Hz stereo, the first 22050 Hz mono\n"},
       {{"rhythm", "six.wav", "out.wav"},
        "Beatloom: Cannot read 'six.wav': it has 6 channels; Beatloom reads mono and stereo files\n"},
       {{"convert", "six.flac", "out.wav"},

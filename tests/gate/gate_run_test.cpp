@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "wav/wav_header.h"
+#include "read/decoded_blocks.h"
 #include "gate/envelope.h"
 #include "gate/frames.h"
 #include "host/scripted_host.h"
@@ -110,7 +111,48 @@ TEST(GateInput, TheChannelCheckDoesNotDecodeTheInputs) {
   ASSERT_EQ(OnGate(context, process.gate), Outcome::Written);
   const auto inputs = std::filesystem::file_size(folder.path / "ind.flac") + std::filesystem::file_size(folder.path / "dep.flac");
   // Each input decoded once, by the run, and a little more for the headers.
-  EXPECT_LT(files.bytesRead, inputs * 3 / 2);
+  EXPECT_LT(files.bytesRead.load(), inputs * 3 / 2);
+}
+
+// A shaped gate reads the dependent twice, and the stereo layout the independent too: each FLAC
+// input is still decoded once, its blocks kept in memory or, with the process's budget all but
+// taken, written to the decoded copy and read from there; the output is the same either way.
+TEST(GateInput, EachCompressedInputIsDecodedOnce_WhetherItsBlocksAreKeptOrCopied) {
+  test::TempFolder folder;
+  const auto made = test::RunShell(
+      "sox -n -r 44100 -b 16 -c 1 ind.flac synth 60 whitenoise synth 60 square amod 0.5 &&"
+      " sox -n -r 44100 -b 16 -c 1 dep.flac synth 60 whitenoise gain -6",
+      folder.path.string());
+  if (made.status != 0) GTEST_SKIP() << "sox could not write the files: " << made.err;
+  const auto inputs = std::filesystem::file_size(folder.path / "ind.flac") + std::filesystem::file_size(folder.path / "dep.flac");
+  std::vector<test::Bytes> outputs;
+  for (const bool budgetTaken : {false, true}) {
+    SCOPED_TRACE(budgetTaken ? "budget taken" : "budget free");
+    // Room for a few blocks of the first input, none of the second. Each input is read once, and
+    // a little more for the headers.
+    constexpr std::uint64_t kRoom = 300000;
+    DecodedBlocks taking(1, DecodedBlocks::kBudgetBytes);
+    std::vector<short> taken(budgetTaken ? (DecodedBlocks::kBudgetBytes - kRoom) / sizeof(short) : 0);
+    if (budgetTaken) {
+      ASSERT_TRUE(taking.Keep(0, taken));
+    }
+    DiskFileSystem disk;
+    test::CountingFiles files(disk);
+    Process process{files};
+    process.shared.SetConstants();
+    ScriptedHost host;
+    host.Script<CGateParamsDlg>({A::Type(Dlg::kIndependentEdit, folder / "ind.flac"),
+                                 A::Type(Dlg::kDependentEdit, folder / "dep.flac"),
+                                 A::Type(Dlg::kOutputEdit, folder / "out.wav"), A::Check(kSine),
+                                 A::Check(Dlg::kCombineForStereo)});
+    host.Script<CStereoOutputDlg>({A::Check(CStereoOutputDlg::kLayoutButtons[0])});
+    auto context = process.Context(host);
+    ASSERT_EQ(OnGate(context, process.gate), Outcome::Written);
+    EXPECT_LT(files.bytesRead.load(), inputs * 3 / 2);
+    outputs.push_back(folder.Get("out.wav"));
+    ASSERT_GT(outputs.back().size(), 44u + 44100 * 4 * 20);
+  }
+  EXPECT_TRUE(outputs[0] == outputs[1]);
 }
 
 TEST_F(GateRun, SquareProcessesTheFramesOfTheShorterInput) {

@@ -5,8 +5,19 @@
 // budget and beyond; a file opened to be played seeks instead.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#endif
+
 #include <cstddef>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "read/decoded_stream.h"
@@ -62,8 +73,10 @@ TEST(DecodedPasses, EveryPartReadInAnyOrderIsWhatOneReadingFromTheStartGives) {
   }
 }
 
-// Files of several blocks, counted first or not, kept whole, in part (the rest decoded again) or
-// not at all, read once or twice: every reading gives the bytes of the decoder's own.
+// Files of several blocks, counted first or not, kept whole, in part (the rest in the decoded
+// copy, or decoded again where the encoding seeks or the file was opened only to be counted) or
+// not at all, opened to be read never, once or twice: every reading gives the bytes of the
+// decoder's own.
 TEST(DecodedPasses, KeptBlocksGiveWhatTheDecoderGivesWithinTheirBudgetAndBeyond) {
   TempFolder folder;
   const auto made = test::RunShell(
@@ -79,13 +92,14 @@ TEST(DecodedPasses, KeptBlocksGiveWhatTheDecoderGivesWithinTheirBudgetAndBeyond)
   // Two mono blocks or one stereo block, fewer than every file holds.
   constexpr std::uint64_t kSomeBlocks = 150000;
   for (const char* name : {"gsm.wav", "tagged.flac", "tone.ogg", "chained.ogg", "tone24.wav", "tone8.wav"}) {
-    DecodedStream plain(files.OpenRead(folder / name), Decoding::EveryPassAlike, false, 0);
+    DecodedStream plain(files.OpenRead(folder / name), Decoding::EveryPassAlike, Readings::Once, 0);
     const std::vector<std::byte> whole = ReadAt(plain, 0, static_cast<std::size_t>(plain.Size()));
     ASSERT_GT(whole.size(), 44 + kSomeBlocks) << name;
     for (const std::uint64_t budget : {std::uint64_t{0}, kSomeBlocks, DecodedBlocks::kBudgetBytes}) {
-      for (const bool readTwice : {false, true}) {
-        SCOPED_TRACE(std::string(name) + ", " + std::to_string(budget) + " bytes kept" + (readTwice ? ", read twice" : ""));
-        DecodedStream stream(files.OpenRead(folder / name), Decoding::EveryPassAlike, readTwice, budget);
+      for (const Readings readings : {Readings::None, Readings::Once, Readings::Twice}) {
+        SCOPED_TRACE(std::string(name) + ", " + std::to_string(budget) + " bytes kept, read " +
+                     std::to_string(static_cast<int>(readings)) + " times");
+        DecodedStream stream(files.OpenRead(folder / name), Decoding::EveryPassAlike, readings, budget);
         for (int reading = 0; reading < 2; ++reading) ASSERT_EQ(ReadAt(stream, 0, whole.size() + 1), whole);
         ExpectPartsOf(stream, whole);
       }
@@ -124,6 +138,96 @@ TEST(DecodedPasses, AFileOpenedToPlayGivesTheSameValuesFromAnyFrame_AndEndsWhere
   EXPECT_LT(whole.size(), counted->Size() * 3 / 4);
   EXPECT_EQ(ReadAt(*counted, 0, whole.size()), whole);
 }
+
+#ifndef _WIN32
+// $TMPDIR for as long as it lives.
+struct TemporaryFolderSetting {
+  explicit TemporaryFolderSetting(const std::string& folder) {
+    if (const char* was = std::getenv("TMPDIR")) before = was;
+    ::setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TemporaryFolderSetting() {
+    if (before)
+      ::setenv("TMPDIR", before->c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+  }
+  std::optional<std::string> before;
+};
+
+// The process's files may grow to `bytes` for as long as it lives; a write past that fails with
+// EFBIG, as one to a full disk fails with ENOSPC.
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limit = before;
+    limit.rlim_cur = bytes;
+    signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signalBefore);
+  }
+  rlimit before{};
+  void (*signalBefore)(int) = nullptr;
+};
+
+// The open descriptors whose file is in `folder` (an unnamed one included).
+int FilesOpenIn(const std::filesystem::path& folder) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (!error && target.starts_with(folder.string() + "/")) ++count;
+  }
+  return count;
+}
+
+// What decodes past the kept blocks goes to an unnamed file where TMPDIR says, gone with the
+// stream; a failure to make or write it names the input, the folder and the reason.
+TEST(DecodedCopy, GoesWhereTmpdirSays_AndItsFailuresNameTheInputAndTheFolder) {
+  TempFolder folder;
+  const auto made = test::RunShell("sox -n -r 22050 -c 2 -b 16 tone.flac synth 5 sine 440 sine 661 && mkdir copies",
+                                   folder.path.string());
+  if (made.status != 0) GTEST_SKIP() << "sox could not write the files: " << made.err;
+  DiskFileSystem files;
+  const std::string name = folder / "tone.flac";
+  const std::string copies = folder / "copies";
+  const auto open = [&] { return DecodedStream(files.OpenRead(name), Decoding::EveryPassAlike, Readings::Once, 0); };
+  {
+    TemporaryFolderSetting tmpdir(copies);
+    {
+      DecodedStream stream = open();
+      EXPECT_EQ(FilesOpenIn(copies), 1);
+      EXPECT_GT(stream.Size(), 44u + 400000);
+    }
+    EXPECT_EQ(FilesOpenIn(copies), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(copies));
+  }
+  struct Case {
+    std::string tmpdir;
+    rlim_t fileSizeLimit;
+    std::string message;
+  };
+  for (const Case& c : {Case{folder / "missing", RLIM_INFINITY,
+                             "Cannot read '" + name + "': no temporary file can be made in " + folder / "missing" +
+                                 ": No such file or directory"},
+                        Case{copies, 100000,
+                             "no space for the decoded copy of '" + name + "' in " + copies + ": File too large"}}) {
+    SCOPED_TRACE(c.message);
+    TemporaryFolderSetting tmpdir(c.tmpdir);
+    std::optional<FileSizeLimit> limit;
+    if (c.fileSizeLimit != RLIM_INFINITY) limit.emplace(c.fileSizeLimit);
+    try {
+      open();
+      ADD_FAILURE() << "the stream opened";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.what(), c.message);
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace beatloom

@@ -297,7 +297,7 @@ TEST(LargeFiles, ARhythmThatCannotFitIsRefusedBeforeItsBeatIsRead) {
             "Beatloom: Cannot write '" + folder / "out.wav" + "': the result would exceed the 4 GiB limit of a WAV file\n");
   // The reader's look at the header and at where a chunk after its data size of 0 would start,
   // then the header block.
-  EXPECT_LE(files.bytesRead, 44u + 8u + 244u);
+  EXPECT_LE(files.bytesRead.load(), 44u + 8u + 244u);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"beat.wav"});
 }
 

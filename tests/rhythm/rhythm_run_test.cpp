@@ -202,7 +202,7 @@ TEST(RhythmInput, OnlyTheFirstTwoSecondsOfALongBeatAreRead) {
   auto context = process.Context(host);
   ASSERT_EQ(OnGenerateRhythm(context, process.rhythm), Outcome::Written);
   // The reader's look at the header, the header block, then two seconds of frames.
-  EXPECT_EQ(files.bytesRead, 44u + 244 + 2 * 2 * 2 * 8000);
+  EXPECT_EQ(files.bytesRead.load(), 44u + 244 + 2 * 2 * 2 * 8000);
   // Two seconds of frames, five times, from the input's first frame on.
   const Bytes out = memory.Get("out.wav");
   ASSERT_EQ(out.size(), 44u + 5 * 2 * 8000 * 4);

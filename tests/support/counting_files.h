@@ -2,6 +2,7 @@
 
 // A file system that counts the bytes that reach a command from the files it reads.
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -20,12 +21,13 @@ class CountingFiles : public FileSystem {
   bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
   bool Exists(const std::string& name) override { return inner_.Exists(name); }
 
-  std::uint64_t bytesRead = 0;
+  // Counted from every thread that reads.
+  std::atomic<std::uint64_t> bytesRead = 0;
 
  private:
   class Counted : public Forwarding<Stream> {
    public:
-    Counted(std::unique_ptr<Stream> file, std::uint64_t& count) : Forwarding(std::move(file)), count_(count) {}
+    Counted(std::unique_ptr<Stream> file, std::atomic<std::uint64_t>& count) : Forwarding(std::move(file)), count_(count) {}
     std::size_t Read(std::span<std::byte> into) override {
       const std::size_t got = inner_->Read(into);
       count_ += got;
@@ -33,7 +35,7 @@ class CountingFiles : public FileSystem {
     }
 
    private:
-    std::uint64_t& count_;
+    std::atomic<std::uint64_t>& count_;
   };
   FileSystem& inner_;
 };
