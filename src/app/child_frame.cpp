@@ -176,6 +176,8 @@ void CChildFrame::CountEnded() {
     BuildWaveform();
     if (focused) waveform_->setFocus();
   } else {
+    // The info line says why.
+    pending_->clear();
     play_->setEnabled(false);
   }
   ShowInfo();
