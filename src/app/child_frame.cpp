@@ -134,11 +134,11 @@ void CChildFrame::BuildSoundView() {
   buttons->addWidget(clock_);
   buttons->addStretch();
   buttons->addWidget(hint);
-  lanes_ = new QVBoxLayout(client);
-  lanes_->setContentsMargins(6, 4, 6, 4);
-  lanes_->setSpacing(4);
-  lanes_->addWidget(info_);
-  lanes_->addLayout(buttons);
+  layout_ = new QVBoxLayout(client);
+  layout_->setContentsMargins(6, 4, 6, 4);
+  layout_->setSpacing(4);
+  layout_->addWidget(info_);
+  layout_->addLayout(buttons);
   setWidget(client);
 
   connect(play, &QPushButton::clicked, this, &CChildFrame::OnPlay);
@@ -154,7 +154,7 @@ void CChildFrame::BuildSoundView() {
     pending_->setAlignment(Qt::AlignCenter);
     pending_->setEnabled(false);
     pending_->setFocusPolicy(Qt::StrongFocus);
-    lanes_->addWidget(pending_, 1);
+    layout_->addWidget(pending_, 1);
     client->setFocusProxy(pending_);
     counted_ = std::make_unique<ThreadWake>(*this, [this] { CountEnded(); });
     const std::shared_ptr<SoundCount>& count = document_->Count();
@@ -191,8 +191,8 @@ void CChildFrame::BuildWaveform() {
   scroll_->setAccessibleName(tr("Time"));
   waveform_->setWhatsThis(tr("The waveform, a lane a channel: a click sets where Play starts; Ctrl+wheel, + and - "
                              "zoom, the wheel and the arrow keys move along time."));
-  lanes_->addWidget(waveform_, 1);
-  lanes_->addWidget(scroll_);
+  layout_->addWidget(waveform_, 1);
+  layout_->addWidget(scroll_);
   widget()->setFocusProxy(waveform_);
 
   playhead_ = new Playhead(*document_, host_, *waveform_, this);

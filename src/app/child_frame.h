@@ -22,10 +22,11 @@ class ThreadWake;
 class TimeScrollBar;
 class WaveformView;
 
-// A document window. For a sound: a line saying what it is, Play and Stop, its waveform and a
-// scroll bar along time, the waveform once the sound's frames are counted; for a new document, an
-// empty client area in the window colour without a caption. It owns its document and goes away with it when closed. A sound's window watches
-// its file: it reads the file again when it changes, and says so when it is gone.
+// A document window. For a sound: a line saying what it is, Play and Stop, and once the sound's
+// frames are counted its waveform and a scroll bar along time; for a new document, an empty
+// client area in the window colour without a caption. It owns its document and goes away with
+// it when closed. A sound's window watches its file: it reads the file again when it changes,
+// and says so when it is gone.
 class CChildFrame : public QMdiSubWindow {
   Q_OBJECT
 
@@ -65,7 +66,7 @@ class CChildFrame : public QMdiSubWindow {
   std::unique_ptr<CBeatloom2Doc> document_;
   Host& host_;
   OverviewThreads& reading_;
-  QVBoxLayout* lanes_ = nullptr;
+  QVBoxLayout* layout_ = nullptr;
   // Where the waveform comes once the frames are counted.
   QLabel* pending_ = nullptr;
   std::unique_ptr<ThreadWake> counted_;
