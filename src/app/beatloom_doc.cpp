@@ -13,8 +13,8 @@ void CBeatloom2Doc::OnOpenDocument(std::shared_ptr<FileSystem> files, const QStr
   const QFileInfo file(path);
   modified_ = file.lastModified();
   size_ = file.size();
-  // Opened to start at once, it is not decoded to count its frames.
-  SoundFile sound = OpenSoundToPlay(*files, name);
+  // Opened to start at once, of any channel count, it is not decoded to count its frames.
+  SoundFile sound = OpenSoundToPlay(*files, name, true);
   header_ = DescribeLayout(sound);
   header_.frames = 0;
   header_.durationSeconds.reset();

@@ -38,7 +38,8 @@ WaveformView::WaveformView(const CBeatloom2Doc& document, OverviewThreads& readi
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
   setFocusPolicy(Qt::StrongFocus);
-  setMinimumHeight(60 * sound_.channels);
+  // Many lanes may be narrower, so that the window still fits on the screen.
+  setMinimumHeight(std::min((sound_.channels <= 2 ? 60 : 30) * sound_.channels, 240));
 }
 
 WaveformView::~WaveformView() {
@@ -139,20 +140,25 @@ void WaveformView::paintEvent(QPaintEvent*) {
   for (int channel = 0; channel < channels; ++channel) {
     const int top = lanes.top() + channel * laneHeight;
     const int middle = top + laneHeight / 2;
-    const double scale = (laneHeight / 2 - 2) / 32768.0;
+    const double scale = std::max(laneHeight / 2 - 2, 1) / 32768.0;
     painter.setPen(kMidLine);
     painter.drawLine(0, middle, width(), middle);
     if (channel > 0) painter.drawLine(0, top, width(), top);
-    if (channels == 2) {
-      painter.setPen(palette().color(QPalette::WindowText));
-      painter.drawText(4, top + painter.fontMetrics().ascent() + 2, channel == 0 ? "L" : "R");
-    }
     painter.setPen(kWave);
     for (int x = 0; x < width() && span_ > 0; ++x) {
       const std::optional<Peak> peak = ColumnPeak(x, channel);
       if (!peak) continue;
       painter.drawLine(x, middle - static_cast<int>(std::lround(peak->max * scale)), x,
                        middle - static_cast<int>(std::lround(peak->min * scale)));
+    }
+    // Stereo's lanes are left and right; more are numbered from 1. The name stays legible over
+    // a loud wave in a narrow lane, and is left out of a lane too narrow for it.
+    if (channels > 1 && laneHeight >= painter.fontMetrics().height() + 4) {
+      const QString name = channels == 2 ? (channel == 0 ? "L" : "R") : QString::number(channel + 1);
+      const QRect box(2, top + 2, painter.fontMetrics().horizontalAdvance(name) + 4, painter.fontMetrics().height());
+      painter.fillRect(box, palette().color(QPalette::Base));
+      painter.setPen(palette().color(QPalette::WindowText));
+      painter.drawText(box, Qt::AlignCenter, name);
     }
   }
   DrawTimeAxis(painter, QRect(0, lanes.bottom() + 1, width(), kAxisHeight));

@@ -22,7 +22,7 @@ void SoundCount::Run(std::stop_token stop) {
   try {
     if (!Cancelled()) {
       StoppingFiles files(*files_, cancel_.get_token());
-      SoundFile sound = OpenSound(files, name_);
+      SoundFile sound = OpenSoundToDescribe(files, name_);
       sound_ = DescribeLayout(sound);
     }
   } catch (const FileError& error) {
@@ -53,10 +53,10 @@ void SoundCount::ReportTo(Report report) {
 
 std::unique_ptr<Stream> SoundCount::OpenFrames(FrameSpan span, std::stop_token stop) const {
   StoppingFiles files(*files_, std::move(stop));
-  SoundFile sound = OpenSoundToPlay(files, name_);
+  SoundFile sound = OpenSoundToPlay(files, name_, true);
   if (!Holds(sound, sound_.channels, span.end)) {
     // The header tells fewer frames than decode, or none.
-    sound = OpenSound(files, name_);
+    sound = OpenSoundToDescribe(files, name_);
     // A command may have written the file again since it was opened.
     if (!Holds(sound, sound_.channels, span.end))
       throw FileError("Cannot read", name_, "it changed after its document window opened");

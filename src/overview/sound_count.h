@@ -47,9 +47,10 @@ class SoundCount : public ReadingTask {
   // empty when they are, or when the count was stopped.
   const std::string& Failure() const { return failure_; }
 
-  // Once counted, the sound as OpenSound gives it, through which frames [0, span.end) read:
-  // opened to start at once (seeking, no count) where its header tells at least as many frames
-  // as the job needs, otherwise decoded as the count was. Its reads end once `stop` asks.
+  // Once counted, the sound as OpenSoundToDescribe gives it (of any channel count), through
+  // which frames [0, span.end) read: opened to start at once (seeking, no count) where its header
+  // tells at least as many frames as the job needs, otherwise decoded as the count was. Its
+  // reads end once `stop` asks.
   // Throws FileError when the file no longer holds those frames.
   std::unique_ptr<Stream> OpenFrames(FrameSpan span, std::stop_token stop) const;
 

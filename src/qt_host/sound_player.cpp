@@ -14,68 +14,64 @@
 
 #include "io/file_system.h"
 #include "qt_host/file_names.h"
-#include "read/sound_reader.h"
-#include "wav/wav_header.h"
+#include "read/played_frames.h"
 
 namespace beatloom {
 
-// The data of a sound as the reader gives it, read as the output asks for it.
+// The frames of a sound, read as the output asks for them.
 class SoundSource : public QIODevice {
  public:
-  SoundSource(std::unique_ptr<Stream> stream, std::uint64_t first) : stream_(std::move(stream)) {
-    stream_->Seek(0);
-    stream_->ReadFull(header_);
-    const std::uint64_t data = stream_->Size() - WavHeader::kSize;
-    frameBytes_ = 2 * std::uint64_t{ChannelByte(header_)};
-    frames_ = data / frameBytes_;
-    first_ = std::min(first, frames_);
-    end_ = WavHeader::kSize + frames_ * frameBytes_;
-    stream_->Seek(WavHeader::kSize + first_ * frameBytes_);
+  explicit SoundSource(std::unique_ptr<PlayedFrames> frames) : frames_(std::move(frames)) {
     open(QIODevice::ReadOnly);
   }
 
-  int Channels() const { return ChannelByte(header_); }
-  int Rate() const { return static_cast<int>(SampleRateOf(header_)); }
-  double Seconds(std::uint64_t frames) const { return static_cast<double>(frames) / Rate(); }
-  double StartSeconds() const { return Seconds(first_); }
-  double EndSeconds() const { return Seconds(frames_); }
+  double Seconds(std::uint64_t frames) const { return static_cast<double>(frames) / frames_->Rate(); }
+  double StartSeconds() const { return Seconds(frames_->First()); }
+  double EndSeconds() const { return Seconds(frames_->Frames()); }
   bool Failed() const { return failed_; }
 
   bool isSequential() const override { return true; }
   qint64 bytesAvailable() const override {
-    return QIODevice::bytesAvailable() + static_cast<qint64>(end_ - std::min(end_, stream_->Tell()));
+    return QIODevice::bytesAvailable() + static_cast<qint64>(frames_->Left() * frames_->FrameBytes());
   }
   bool atEnd() const override { return bytesAvailable() == 0; }
 
  protected:
   qint64 readData(char* data, qint64 most) override {
-    const std::uint64_t left = end_ - std::min(end_, stream_->Tell());
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, static_cast<std::uint64_t>(most)));
     try {
-      const std::size_t got = stream_->ReadFull(std::span(reinterpret_cast<std::byte*>(data), count));
-      // A decoder may end before the length its header told.
-      if (got < count) end_ = stream_->Tell();
-      return static_cast<qint64>(got);
+      return static_cast<qint64>(
+          frames_->Read(std::span(reinterpret_cast<std::byte*>(data), static_cast<std::size_t>(most))));
     } catch (const FileError&) {
       // A file that fails part way ends there; the player beeps.
       failed_ = true;
-      end_ = stream_->Tell();
       return 0;
     }
   }
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
-  std::unique_ptr<Stream> stream_;
-  HeaderBlock header_{};
-  std::uint64_t frameBytes_ = 2;
-  std::uint64_t frames_ = 0;
-  std::uint64_t first_ = 0;
-  std::uint64_t end_ = 0;
+  std::unique_ptr<PlayedFrames> frames_;
   bool failed_ = false;
 };
 
 namespace {
+
+QAudioFormat::SampleFormat SampleFormatOf(PlayedSamples samples) {
+  switch (samples) {
+    case PlayedSamples::Int32: return QAudioFormat::Int32;
+    case PlayedSamples::Float: return QAudioFormat::Float;
+    case PlayedSamples::Int16: break;
+  }
+  return QAudioFormat::Int16;
+}
+
+QAudioFormat FormatOf(const PlayForm& form, int rate) {
+  QAudioFormat format;
+  format.setSampleFormat(SampleFormatOf(form.samples));
+  format.setChannelCount(form.channels);
+  format.setSampleRate(rate);
+  return format;
+}
 
 // How long past the sound's end the output may still be playing what it holds.
 constexpr int kTailMs = 500;
@@ -112,24 +108,28 @@ SoundPlayer::~SoundPlayer() { Stop(); }
 
 bool SoundPlayer::Play(const QString& path, std::uint64_t first) {
   Stop();
-  std::unique_ptr<SoundSource> source;
+  std::unique_ptr<PlayedFrames> frames;
   try {
-    DiskFileSystem disk;
-    source = std::make_unique<SoundSource>(OpenSoundToPlay(disk, CoreName(path)).stream, first);
+    frames = std::make_unique<PlayedFrames>(std::make_shared<DiskFileSystem>(), CoreName(path), first);
   } catch (const FileError&) {
     QApplication::beep();
     return true;
   }
   const QAudioDevice device = SoundOutput();
   if (device.isNull()) return false;
-  QAudioFormat format;
-  format.setSampleFormat(QAudioFormat::Int16);
-  format.setChannelCount(source->Channels());
-  format.setSampleRate(source->Rate());
-  if (!device.isFormatSupported(format)) {
+  const int rate = frames->Rate();
+  bool chosen = false;
+  try {
+    chosen = frames->Choose([&](const PlayForm& form) { return device.isFormatSupported(FormatOf(form, rate)); });
+  } catch (const FileError&) {
+    // Samples that cannot be opened in that form play as no form does: with a beep.
+  }
+  if (!chosen) {
     QApplication::beep();
     return true;
   }
+  const QAudioFormat format = FormatOf(frames->Form(), rate);
+  auto source = std::make_unique<SoundSource>(std::move(frames));
   ++plays_;
   playing_ = std::make_unique<Playing>();
   playing_->source = std::move(source);

@@ -3,6 +3,7 @@
 // clang-format off
 #include <windows.h>
 #include <mmsystem.h>
+#include <mmreg.h>
 // clang-format on
 
 #include <algorithm>
@@ -16,8 +17,7 @@
 
 #include "io/file_system.h"
 #include "qt_host/file_names.h"
-#include "read/sound_reader.h"
-#include "wav/wav_header.h"
+#include "read/played_frames.h"
 
 namespace beatloom {
 namespace {
@@ -33,6 +33,34 @@ constexpr int kFollowMs = 20;
 constexpr int kEndWaitMs = 2000;
 // How long past its position's end the device may still be sounding what it holds.
 constexpr int kTailMs = 500;
+
+// The subformats of an extensible format: whole numbers and floats.
+constexpr GUID kPcmSamples{0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+constexpr GUID kFloatSamples{0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+// The device's format for a form: mono and stereo 16-bit as plain PCM, everything else as an
+// extensible format: mono on the front centre speaker, more channels on the speakers in their
+// order, as a file without a speaker mask means.
+WAVEFORMATEXTENSIBLE FormatOf(const PlayForm& form, std::uint32_t rate) {
+  const WORD bits = form.samples == PlayedSamples::Int16 ? 16 : 32;
+  WAVEFORMATEXTENSIBLE format{};
+  format.Format.nChannels = static_cast<WORD>(form.channels);
+  format.Format.nSamplesPerSec = rate;
+  format.Format.wBitsPerSample = bits;
+  format.Format.nBlockAlign = static_cast<WORD>(bits / 8 * form.channels);
+  format.Format.nAvgBytesPerSec = rate * format.Format.nBlockAlign;
+  if (form.samples == PlayedSamples::Int16 && form.channels <= 2) {
+    format.Format.wFormatTag = WAVE_FORMAT_PCM;
+    return format;
+  }
+  format.Format.wFormatTag = WAVE_FORMAT_EXTENSIBLE;
+  format.Format.cbSize = sizeof format - sizeof format.Format;
+  format.Samples.wValidBitsPerSample = bits;
+  constexpr DWORD kFrontCentre = 0x4;
+  format.dwChannelMask = form.channels == 1 ? kFrontCentre : form.channels <= 18 ? (DWORD{1} << form.channels) - 1 : 0;
+  format.SubFormat = form.samples == PlayedSamples::Float ? kFloatSamples : kPcmSamples;
+  return format;
+}
 
 }  // namespace
 
@@ -55,18 +83,14 @@ struct SoundPlayer::Playing {
   bool Queue(Block& block) {
     if (block.header.dwFlags & WHDR_PREPARED) ::waveOutUnprepareHeader(device, &block.header, sizeof block.header);
     block.header = {};
-    const std::uint64_t left = end - std::min(end, stream->Tell());
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.bytes.size()));
-    if (count == 0) return false;
+    if (!frames) return false;
     std::size_t got = 0;
     try {
-      got = stream->ReadFull(std::span(reinterpret_cast<std::byte*>(block.bytes.data()), count));
+      got = frames->Read(std::as_writable_bytes(std::span(block.bytes)));
     } catch (const FileError&) {
       // A file that fails part way ends there, with a beep.
       failed = true;
     }
-    // A decoder may end before the length its header told.
-    if (got < count) end = stream->Tell();
     if (got == 0) return false;
     queuedFrames += got / frameBytes;
     block.header.lpData = block.bytes.data();
@@ -74,14 +98,14 @@ struct SoundPlayer::Playing {
     if (::waveOutPrepareHeader(device, &block.header, sizeof block.header) != MMSYSERR_NOERROR ||
         ::waveOutWrite(device, &block.header, sizeof block.header) != MMSYSERR_NOERROR) {
       failed = true;
-      end = stream->Tell();
+      frames.reset();
       return false;
     }
     return true;
   }
 
   // True once the device has every block back and its position is at the end.
-  bool Played() const { return !Busy() && PlayedFrames() >= queuedFrames; }
+  bool Played() const { return !Busy() && FramesPlayed() >= queuedFrames; }
 
   // True while the device holds a block it has not given back.
   bool Busy() const {
@@ -91,19 +115,18 @@ struct SoundPlayer::Playing {
   }
 
   // The frames the device has played since it opened.
-  std::uint64_t PlayedFrames() const {
+  std::uint64_t FramesPlayed() const {
     MMTIME time{};
     time.wType = TIME_SAMPLES;
     if (::waveOutGetPosition(device, &time, sizeof time) != MMSYSERR_NOERROR || time.wType != TIME_SAMPLES) return 0;
     return time.u.sample;
   }
 
-  std::unique_ptr<Stream> stream;
+  std::unique_ptr<PlayedFrames> frames;  // none once the device has failed
   HWAVEOUT device = nullptr;
   std::array<Block, kBlocks> blocks;
   QTimer follower;
   QString path;
-  std::uint64_t end = 0;
   std::uint64_t frameBytes = 2;
   // What the device has been given since it opened, and how long its end has been waited for
   // since it gave the last block back, and since its position reached the end.
@@ -122,31 +145,33 @@ SoundPlayer::~SoundPlayer() { Stop(); }
 
 bool SoundPlayer::Play(const QString& path, std::uint64_t first) {
   Stop();
-  std::unique_ptr<Stream> stream;
-  HeaderBlock header{};
+  std::unique_ptr<PlayedFrames> frames;
   try {
-    DiskFileSystem disk;
-    stream = OpenSoundToPlay(disk, CoreName(path)).stream;
-    stream->Seek(0);
-    stream->ReadFull(header);
+    frames = std::make_unique<PlayedFrames>(std::make_shared<DiskFileSystem>(), CoreName(path), first);
   } catch (const FileError&) {
     QApplication::beep();
     return true;
   }
   if (::waveOutGetNumDevs() == 0) return false;
-  const int channels = ChannelByte(header);
-  const std::uint32_t rate = SampleRateOf(header);
-  WAVEFORMATEX format{};
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = static_cast<WORD>(channels);
-  format.nSamplesPerSec = rate;
-  format.wBitsPerSample = 16;
-  format.nBlockAlign = static_cast<WORD>(2 * channels);
-  format.nAvgBytesPerSec = rate * format.nBlockAlign;
+  const auto rate = static_cast<std::uint32_t>(frames->Rate());
+  // The first form the device opens in.
   HWAVEOUT device = nullptr;
-  const MMRESULT opened = ::waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
+  MMRESULT opened = MMSYSERR_NOERROR;
+  const auto takes = [&](const PlayForm& form) {
+    WAVEFORMATEXTENSIBLE format = FormatOf(form, rate);
+    opened = ::waveOutOpen(&device, WAVE_MAPPER, &format.Format, 0, 0, CALLBACK_NULL);
+    return opened == MMSYSERR_NOERROR;
+  };
+  bool chosen = false;
+  try {
+    chosen = frames->Choose(takes);
+  } catch (const FileError&) {
+    // Samples that cannot be opened in that form play as no form does: with a beep.
+    ::waveOutClose(device);
+    opened = MMSYSERR_ERROR;
+  }
   if (opened == MMSYSERR_NODRIVER || opened == MMSYSERR_BADDEVICEID) return false;
-  if (opened != MMSYSERR_NOERROR) {
+  if (!chosen || opened != MMSYSERR_NOERROR) {
     QApplication::beep();
     return true;
   }
@@ -155,26 +180,15 @@ bool SoundPlayer::Play(const QString& path, std::uint64_t first) {
   playing_ = std::make_unique<Playing>();
   Playing& playing = *playing_;
   playing.device = device;
-  playing.stream = std::move(stream);
   playing.path = QFileInfo(path).absoluteFilePath();
   playing.rate = std::max<std::uint32_t>(rate, 1);
-  const std::uint64_t frameBytes = format.nBlockAlign;
-  playing.frameBytes = frameBytes;
-  const std::uint64_t frames = (playing.stream->Size() - WavHeader::kSize) / frameBytes;
-  first = std::min(first, frames);
-  playing.end = WavHeader::kSize + frames * frameBytes;
-  playing.startSeconds = static_cast<double>(first) / playing.rate;
-  playing.endSeconds = static_cast<double>(frames) / playing.rate;
-  try {
-    playing.stream->Seek(WavHeader::kSize + first * frameBytes);
-  } catch (const FileError&) {
-    Stop();
-    QApplication::beep();
-    return true;
-  }
+  playing.frameBytes = frames->FrameBytes();
+  playing.startSeconds = static_cast<double>(frames->First()) / playing.rate;
+  playing.endSeconds = static_cast<double>(frames->Frames()) / playing.rate;
+  playing.frames = std::move(frames);
   const std::uint64_t blockFrames = std::max<std::uint64_t>(playing.rate / kBlocksPerSecond, 1);
   for (Playing::Block& block : playing.blocks) {
-    block.bytes.resize(static_cast<std::size_t>(blockFrames * frameBytes));
+    block.bytes.resize(static_cast<std::size_t>(blockFrames * playing.frameBytes));
     playing.Queue(block);
   }
   connect(&playing.follower, &QTimer::timeout, this, &SoundPlayer::Followed);
@@ -201,7 +215,7 @@ void SoundPlayer::Followed() {
 
 std::optional<double> SoundPlayer::PlayedSeconds(const QString& path) const {
   if (!playing_ || playing_->path != QFileInfo(path).absoluteFilePath() || playing_->Played()) return std::nullopt;
-  const double at = playing_->startSeconds + static_cast<double>(playing_->PlayedFrames()) / playing_->rate;
+  const double at = playing_->startSeconds + static_cast<double>(playing_->FramesPlayed()) / playing_->rate;
   return std::min(at, playing_->endSeconds);
 }
 

@@ -17,8 +17,9 @@ namespace {
 // The canonical stream's 16-bit values, widened.
 class CanonicalFrames : public FrameSource {
  public:
-  CanonicalFrames(Stream& stream, int channels) : stream_(stream), channels_(static_cast<std::size_t>(channels)) {
-    stream_.Seek(WavHeader::kSize);
+  CanonicalFrames(Stream& stream, int channels, std::uint64_t first)
+      : stream_(stream), channels_(static_cast<std::size_t>(channels)) {
+    stream_.Seek(WavHeader::kSize + first * 2 * channels_);
   }
   std::size_t Read(std::span<int> into) override {
     return ReadAs(into, [](std::int16_t v) { return static_cast<int>(static_cast<unsigned>(v) << 16); });
@@ -49,7 +50,8 @@ class CanonicalFrames : public FrameSource {
 // libsndfile's own reading of the file.
 class NativeFrames : public FrameSource {
  public:
-  NativeFrames(std::unique_ptr<Stream> file, int channels, std::uint64_t frames, std::uint64_t sampleBytes)
+  NativeFrames(std::unique_ptr<Stream> file, int channels, std::uint64_t frames, std::uint64_t sampleBytes,
+               std::uint64_t first)
       : source_(UnstateLength(CloseOpenDataSize(std::make_unique<ReadAheadStream>(std::move(file))), stated_)),
         io_(*source_),
         channels_(channels),
@@ -59,6 +61,7 @@ class NativeFrames : public FrameSource {
     file_ = io_.Open(SFM_READ, info, "Cannot read");
     if (info.channels != channels)
       throw FileError("Cannot read", source_->Name(), "the file changed while it was read");
+    Skip(std::min(first, framesLeft_));
   }
   ~NativeFrames() override { sf_close(file_); }
   NativeFrames(const NativeFrames&) = delete;
@@ -87,6 +90,25 @@ class NativeFrames : public FrameSource {
     return static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
   }
 
+  // Seeks where the decoder lands on the very frame, else decodes the frames before it from the
+  // start.
+  void Skip(std::uint64_t frames) {
+    if (frames == 0) return;
+    const sf_count_t at = sf_seek(file_, static_cast<sf_count_t>(frames), SEEK_SET);
+    if (at == static_cast<sf_count_t>(frames)) {
+      framesLeft_ -= frames;
+      return;
+    }
+    if (at > 0) sf_seek(file_, 0, SEEK_SET);
+    std::vector<int> skipped(4096 * static_cast<std::size_t>(channels_));
+    for (std::uint64_t left = frames; left > 0;) {
+      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, 4096)) * channels_;
+      const std::size_t got = Read(std::span(skipped).first(want));
+      if (got == 0) break;
+      left -= got / static_cast<std::size_t>(channels_);
+    }
+  }
+
   std::optional<std::uint64_t> stated_;  // a FLAC file's own count, left unstated to its reader
   std::unique_ptr<Stream> source_;
   SndfileIo io_;
@@ -109,15 +131,16 @@ bool Canonical(const SoundFile& sound, SampleWidth width) {
 }  // namespace
 
 std::unique_ptr<FrameSource> OpenFrames(FileSystem& files, const std::string& name, SoundFile& sound,
-                                        SampleWidth width) {
+                                        SampleWidth width, std::uint64_t first) {
   HeaderBlock header{};
   sound.stream->Seek(0);
   sound.stream->ReadFull(header);
-  const int channels = ChannelByte(header) == 1 ? 1 : 2;
-  if (Canonical(sound, width)) return std::make_unique<CanonicalFrames>(*sound.stream, channels);
+  const int channels = std::max<int>(ChannelByte(header), 1);
   const std::uint64_t frames = (sound.stream->Size() - WavHeader::kSize) / (2 * static_cast<std::uint64_t>(channels));
+  first = std::min(first, frames);
+  if (Canonical(sound, width)) return std::make_unique<CanonicalFrames>(*sound.stream, channels, first);
   return std::make_unique<NativeFrames>(files.OpenRead(name), channels, frames,
-                                        BytesPerSample(WidthOfEncoding(sound.encoding)));
+                                        BytesPerSample(WidthOfEncoding(sound.encoding)), first);
 }
 
 bool SameBytes(const SoundFile& sound, const SoundLayout& layout) {

@@ -62,8 +62,9 @@ void WriteValues(SoundWriter& writer, std::span<const T> values) {
 // canonical stream where it is 16-bit or the output is, so that they are the values every
 // command reads; else the file's own samples as libsndfile reads them, so that 24-bit, 32-bit
 // and float samples move without rounding. Either way no more frames than the canonical stream
-// holds. `sound.stream` stays where the reading leaves it.
+// holds, from frame `first` on (none past the end). `sound.stream` stays where the reading
+// leaves it.
 std::unique_ptr<FrameSource> OpenFrames(FileSystem& files, const std::string& name, SoundFile& sound,
-                                        SampleWidth width);
+                                        SampleWidth width, std::uint64_t first = 0);
 
 }  // namespace beatloom

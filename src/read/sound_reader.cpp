@@ -127,8 +127,8 @@ SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice) 
   return Open(files, name, Decoding::EveryPassAlike, readTwice);
 }
 
-SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name) {
-  return Open(files, name, Decoding::StartAtOnce, false);
+SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name, bool anyChannels) {
+  return Open(files, name, Decoding::StartAtOnce, false, anyChannels);
 }
 
 SoundFile OpenSoundToDescribe(FileSystem& files, const std::string& name) {

@@ -34,10 +34,11 @@ struct SoundFile {
 // decoded file then serves from memory as far as its budget goes.
 SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice = false);
 // The same for listening, starting at once at any frame: a decoded file's length is what its
-// header tells where it tells one, and its stream may end before its size.
-SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name);
-// The same as OpenSound, for a description of the file: of any channel count up to 255, what
-// the canonical header's channel byte holds.
+// header tells where it tells one, and its stream may end before its size. `anyChannels`: of
+// any channel count up to 255, for a player that takes them.
+SoundFile OpenSoundToPlay(FileSystem& files, const std::string& name, bool anyChannels = false);
+// The same as OpenSound, for a description of the file or a document that shows it: of any
+// channel count up to 255, what the canonical header's channel byte holds.
 SoundFile OpenSoundToDescribe(FileSystem& files, const std::string& name);
 
 }  // namespace beatloom

@@ -28,6 +28,7 @@
 #include "qt_host/status_overlay.h"
 #include "program/command_table.h"
 #include "rhythm/rhythm_forms.h"
+#include "support/sound_values.h"
 #include "support/temp_folder.h"
 #include "support/wav_bytes.h"
 
@@ -121,6 +122,79 @@ TEST(SoundDocument, TheLanesAreDrawnWhereTheSoundIsAndFlatWhereItIsSilent) {
   }
   EXPECT_EQ(document.windowTitle(), "halves.wav");
   EXPECT_TRUE(test.host->Notices().empty());
+}
+
+// A file of any channel count, whichever writer made it, is a document of a lane a channel:
+// each lane's overview holds that channel's values alone and is drawn where that channel sounds.
+TEST(SoundDocument, EveryChannelIsALaneOfItsOwn) {
+  if (std::system("command -v sox >/dev/null && command -v ffmpeg >/dev/null") != 0)
+    GTEST_SKIP() << "sox and ffmpeg write the files";
+  TempFolder folder;
+  struct Case {
+    int channels;
+    std::string name;
+    std::string make;  // from plain.wav, in the folder
+  };
+  const Case cases[] = {
+      {1, "one.flac", "sox plain.wav one.flac"},
+      {2, "two.caf", "sox plain.wav two.caf"},
+      {3, "three.wav", "sox plain.wav three.wav"},
+      {6, "six.flac", "sox plain.wav -b 24 six.flac"},
+      {6, "six.caf", "ffmpeg -v error -i plain.wav -c:a pcm_s24be six.caf"},
+      {8, "eight.wav", "ffmpeg -v error -i plain.wav -c:a pcm_s24le eight.wav"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each channel sounds in its own part of the time, one after another, and is silent elsewhere.
+    constexpr std::size_t kPart = 2000;
+    const auto channels = static_cast<std::size_t>(c.channels);
+    const auto loud = Square(kPart, 20000);
+    std::vector<std::int16_t> values(channels * channels * kPart, 0);
+    for (std::size_t channel = 0; channel < channels; ++channel)
+      for (std::size_t i = 0; i < kPart; ++i) values[(channel * kPart + i) * channels + channel] = loud[i];
+    folder.Put("plain.wav", Wav(c.channels, 8000, values));
+    ASSERT_EQ(std::system(("cd '" + folder.path.string() + "' && " + c.make).c_str()), 0) << c.make;
+    const SoundValues written = ReadSoundValues(folder / c.name);
+    ASSERT_EQ(written.channels, c.channels);
+
+    AppUnderTest test;
+    ASSERT_TRUE(test.Start());
+    ASSERT_TRUE(test.app.OpenDocument(QString::fromStdString(folder / c.name)));
+    CChildFrame& document = *Documents(test.Frame()).at(0);
+    EXPECT_EQ(document.Document().Sound().channels, c.channels);
+    const QString channelsWord = c.channels == 1 ? "  1 channel  " : QString("  %1 channels  ").arg(c.channels);
+    EXPECT_TRUE(document.findChild<InfoLine*>()->text().contains(channelsWord)) << document.findChild<InfoLine*>()->text().toStdString();
+    WaveformView& view = Drawn(document);
+    ASSERT_TRUE(view.WholeJob().Failure().empty()) << view.WholeJob().Failure();
+
+    // A column a frame: each holds its frame's value in each channel, as libsndfile reads it.
+    const Overview& whole = view.WholeJob().Result();
+    ASSERT_EQ(whole.Channels(), c.channels);
+    ASSERT_EQ(whole.Columns(), written.Frames());
+    for (std::size_t frame = 0; frame < written.Frames(); ++frame)
+      for (int channel = 0; channel < c.channels; ++channel) {
+        const auto value = static_cast<std::int16_t>(std::lround(written.values[frame * channels + channel] * 32768));
+        ASSERT_EQ(whole.At(frame, channel), (Peak{value, value})) << "frame " << frame << ", channel " << channel;
+      }
+
+    // The lanes, top to bottom, each loud where its channel sounds.
+    const QImage image = view.grab().toImage();
+    const int laneHeight = (image.height() - 22) / c.channels;
+    for (int channel = 0; channel < c.channels; ++channel) {
+      const std::vector<bool> lane = LoudColumns(image, channel * laneHeight, laneHeight);
+      const double from = static_cast<double>(channel) * image.width() / c.channels;
+      const double to = static_cast<double>(channel + 1) * image.width() / c.channels;
+      for (int x = 16; x < image.width(); ++x) {  // left of 16, the lane's name
+        if (std::abs(x - from) <= 1.5 || std::abs(x - to) <= 1.5) continue;  // columns over two parts
+        EXPECT_EQ(lane[x], x > from && x < to) << "lane " << channel << ", column " << x << " of " << image.width();
+      }
+    }
+
+    // Play takes it as it takes any document.
+    document.OnPlay();
+    EXPECT_EQ(test.host->Played(), std::vector<std::string>{folder / c.name});
+    EXPECT_TRUE(test.host->Notices().empty());
+  }
 }
 
 TEST(SoundDocument, AZoomFinerThanTheWholeOverviewIsReadAgainForTheFramesInView) {

@@ -394,6 +394,7 @@ TEST(RealWriters, FilesTheCommandsCannotTakeAreRefusedByName) {
   if (!Installed("sox")) GTEST_SKIP() << "sox is not installed";
   TempFolder folder;
   ASSERT_TRUE(Shell(folder, kSox + "-c 6 -b 16 six.wav synth 0.1 sine 440"));
+  ASSERT_TRUE(Shell(folder, kSox + "-c 6 -b 24 six.flac synth 0.1 sine 440"));
   ASSERT_TRUE(Shell(folder, kSox + "-c 1 -b 16 mono.wav synth 0.1 sine 440"));
   ASSERT_TRUE(Shell(folder, kSox + "-c 2 -b 16 stereo.wav synth 0.1 sine 440"));
   folder.Put("notes.wav", Bytes(300, 'x'));
@@ -418,6 +419,12 @@ TEST(RealWriters, FilesTheCommandsCannotTakeAreRefusedByName) {
        "Beatloom: Cannot read 'mixed.ogg': its second stream is 48000 Hz stereo, the first 22050 Hz mono\n"},
       {{"rhythm", "six.wav", "out.wav"},
        "Beatloom: Cannot read 'six.wav': it has 6 channels; Beatloom reads mono and stereo files\n"},
+      {{"convert", "six.flac", "out.wav"},
+       "Beatloom: Cannot read 'six.flac': it has 6 channels; Beatloom reads mono and stereo files\n"},
+      {{"gate", "mono.wav", "six.wav", "out.wav"},
+       "Beatloom: Cannot read 'six.wav': it has 6 channels; Beatloom reads mono and stereo files\n"},
+      {{"sequence", "mono.wav", "six.flac", "out.wav"},
+       "Beatloom: Cannot read 'six.flac': it has 6 channels; Beatloom reads mono and stereo files\n"},
       {{"sequence", "mono.wav", "stereo.wav", "out.wav"},
        "Beatloom: Cannot join 'stereo.wav': it is stereo and 'mono.wav' is mono\n"},
   };

@@ -1,5 +1,6 @@
 // Playback proven end to end: a sound server of the test's own with a sink that plays into
-// nothing, a tone the test makes played through the window host as WAV, FLAC and MP3, and the
+// nothing, a tone the test makes played through the window host as WAV (16-bit, 24-bit and
+// float), FLAC (mono, and 24-bit in six channels) and MP3, and the
 // sink's monitor recorded to show that the tone arrived with its frequency and its length, and
 // from half way its second half alone; then a long file, played in the memory the program had
 // before.
@@ -180,6 +181,10 @@ TEST(Playback, AToneTheWindowHostPlaysArrivesAtTheSoundServerFromEveryFormInFixe
       {"tone.wav", "", {}},
       {"tone.flac", "flac", {"-s", "-o", folder.filePath("tone.flac"), wav}},
       {"tone.mp3", "lame", {"--silent", "-b", "192", wav, folder.filePath("tone.mp3")}},
+      // At their own resolution, where the server takes it, and in every channel.
+      {"tone24.wav", "sox", {wav, "-b", "24", folder.filePath("tone24.wav")}},
+      {"tone-float.wav", "sox", {wav, "-e", "floating-point", "-b", "32", folder.filePath("tone-float.wav")}},
+      {"tone6.flac", "sox", {wav, "-b", "24", folder.filePath("tone6.flac"), "remix", "1", "1", "1", "1", "1", "1"}},
   };
   for (const Form& form : forms) {
     SCOPED_TRACE(form.name.toStdString());
