@@ -10,6 +10,7 @@ class QFileSystemWatcher;
 class QLabel;
 class QPushButton;
 class QTimer;
+class QVBoxLayout;
 
 namespace beatloom {
 
@@ -17,13 +18,15 @@ class Host;
 class InfoLine;
 class OverviewThreads;
 class Playhead;
+class ThreadWake;
 class TimeScrollBar;
 class WaveformView;
 
-// A document window. For a sound: a line saying what it is, Play and Stop, its waveform and a
-// scroll bar along time; for a new document, an empty client area in the window colour without
-// a caption. It owns its document and goes away with it when closed. A sound's window watches
-// its file: it reads the file again when it changes, and says so when it is gone.
+// A document window. For a sound: a line saying what it is, Play and Stop, and once the sound's
+// frames are counted its waveform and a scroll bar along time; for a new document, an empty
+// client area in the window colour without a caption. It owns its document and goes away with
+// it when closed. A sound's window watches its file: it reads the file again when it changes,
+// and says so when it is gone.
 class CChildFrame : public QMdiSubWindow {
   Q_OBJECT
 
@@ -33,7 +36,7 @@ class CChildFrame : public QMdiSubWindow {
   ~CChildFrame() override;
 
   CBeatloom2Doc& Document() { return *document_; }
-  // Null for a new document.
+  // Null for a new document, and until the sound's frames are counted.
   WaveformView* Waveform() { return waveform_; }
   // Whether the document's file is where it was opened from; Play is disabled while it is not.
   bool FileIsThere() const { return there_; }
@@ -50,6 +53,9 @@ class CChildFrame : public QMdiSubWindow {
 
  private:
   void BuildSoundView();
+  void BuildWaveform();
+  // The count of the frames has ended: the waveform comes, or the info line says why not.
+  void CountEnded();
   void ShowInfo();
   void StartAt(std::uint64_t frame);
   // What the watcher saw, once its reports of one change have all come in.
@@ -60,6 +66,10 @@ class CChildFrame : public QMdiSubWindow {
   std::unique_ptr<CBeatloom2Doc> document_;
   Host& host_;
   OverviewThreads& reading_;
+  QVBoxLayout* layout_ = nullptr;
+  // Where the waveform comes once the frames are counted.
+  QLabel* pending_ = nullptr;
+  std::unique_ptr<ThreadWake> counted_;
   WaveformView* waveform_ = nullptr;
   InfoLine* info_ = nullptr;
   TimeScrollBar* scroll_ = nullptr;

@@ -8,6 +8,7 @@
 #include "app/beatloom_doc.h"
 #include "app/time_axis.h"
 #include "overview/overview_job.h"
+#include "overview/sound_count.h"
 
 namespace beatloom {
 namespace {
@@ -35,18 +36,25 @@ QString PeakText(int peak) {
 
 InfoLine::InfoLine() { setTextInteractionFlags(Qt::TextSelectableByMouse); }
 
-void InfoLine::Show(const CBeatloom2Doc& document, const OverviewJob& whole) {
+void InfoLine::Show(const CBeatloom2Doc& document, const OverviewJob* whole) {
   const SoundInfo& sound = document.Sound();
   QStringList parts{QFileInfo(document.PathName()).fileName(), QString::fromStdString(sound.format),
                     sound.channels == 1 ? tr("1 channel") : tr("%1 channels").arg(sound.channels),
                     tr("%1 Hz").arg(sound.sampleRate)};
-  if (sound.durationSeconds) parts << ClockTime(*sound.durationSeconds);
-  if (whole.Finished() && !whole.Failure().empty()) {
-    parts << QString::fromStdString(whole.Failure());
-  } else if (auto peak = PeakOf(whole.Result())) {
-    parts << PeakText(*peak);
+  const SoundCount& count = *document.Count();
+  if (count.Finished() && !count.Failure().empty()) {
+    parts << QString::fromStdString(count.Failure());
+  } else if (!document.Counted() || !whole) {
+    parts << tr("duration: reading") << tr("peak: reading");
   } else {
-    parts << tr("peak: reading");
+    if (sound.durationSeconds) parts << ClockTime(*sound.durationSeconds);
+    if (whole->Finished() && !whole->Failure().empty()) {
+      parts << QString::fromStdString(whole->Failure());
+    } else if (auto peak = PeakOf(whole->Result())) {
+      parts << PeakText(*peak);
+    } else {
+      parts << tr("peak: reading");
+    }
   }
   setText(parts.join(QStringLiteral("  \u00b7  ")));
   setToolTip(document.PathName());

@@ -29,8 +29,7 @@ const QColor kPlayhead(210, 30, 30);
 
 WaveformView::WaveformView(const CBeatloom2Doc& document, OverviewThreads& reading, QWidget* parent)
     : QWidget(parent),
-      files_(document.Files()),
-      name_(document.Name()),
+      count_(document.Count()),
       sound_(document.Sound()),
       reading_(reading),
       reports_(*this, [this] { Progressed(); }) {
@@ -51,7 +50,7 @@ WaveformView::~WaveformView() {
 
 // A job that reports through the view's wake, which wakes this thread's loop.
 std::shared_ptr<OverviewJob> WaveformView::StartJob(FrameSpan span, std::size_t columns) {
-  auto job = std::make_shared<OverviewJob>(files_, name_, sound_.channels, span, columns, reports_.Waker());
+  auto job = std::make_shared<OverviewJob>(count_, span, columns, reports_.Waker());
   reading_.Start(job);
   return job;
 }

@@ -19,7 +19,8 @@ class OverviewThreads;
 // Each pixel column draws the least and the greatest value of the frames under it, so no peak is
 // lost at any zoom. The overview of the whole sound is computed once, off this thread, and drawn
 // as it fills in; a zoom finer than it holds is computed again for the frames in view alone. It
-// keeps what it needs of its document, so it may outlive it; `reading` must outlive the view.
+// keeps what it needs of its document, whose frames are counted, so it may outlive it;
+// `reading` must outlive the view.
 class WaveformView : public QWidget {
   Q_OBJECT
 
@@ -65,8 +66,7 @@ class WaveformView : public QWidget {
   void Progressed();
   void DrawTimeAxis(QPainter& painter, const QRect& axis) const;
 
-  std::shared_ptr<FileSystem> files_;
-  std::string name_;
+  std::shared_ptr<const SoundCount> count_;
   SoundInfo sound_;
   OverviewThreads& reading_;
   std::shared_ptr<OverviewJob> whole_;

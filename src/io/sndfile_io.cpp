@@ -1,5 +1,6 @@
 #include "io/sndfile_io.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <span>
@@ -32,10 +33,12 @@ sf_count_t SeekTo(sf_count_t offset, int whence, void* user) {
   });
 }
 
+// A read that fails is the end of the file to libsndfile: its FLAC reader takes a count of -1
+// for a great many bytes read. The failure is thrown once libsndfile returns.
 sf_count_t ReadInto(void* into, sf_count_t count, void* user) {
-  return Guard(user, [&](Stream& s) {
+  return std::max<sf_count_t>(0, Guard(user, [&](Stream& s) {
     return static_cast<sf_count_t>(s.ReadFull(std::span(static_cast<std::byte*>(into), static_cast<std::size_t>(count))));
-  });
+  }));
 }
 
 sf_count_t WriteFrom(const void* from, sf_count_t count, void* user) {

@@ -8,33 +8,34 @@
 #include <stop_token>
 #include <string>
 
-#include "io/file_system.h"
 #include "overview/overview.h"
+#include "overview/reading_task.h"
+#include "overview/sound_count.h"
 
 namespace beatloom {
 
 // An overview read off the thread that shows it, so that whoever shows it stays responsive: the
-// frames `span` of the sound `name`, which has `channels` channels, in `columns` columns. It
-// shares the file system it reads, so it may outlive whoever made it; its overview can be read
-// while it fills in.
-class OverviewJob {
+// frames `span` of the sound that `count` has counted, in `columns` columns. It reads the frames
+// without counting them again, and shares the count, so it may outlive whoever made it; its
+// overview can be read while it fills in.
+class OverviewJob : public ReadingTask {
  public:
   // Called on the reading thread when the overview has grown or the job has finished; not again
   // until the owner has called TakeReport(), so reports never pile up.
   using Report = std::function<void()>;
 
-  OverviewJob(std::shared_ptr<FileSystem> files, std::string name, int channels, FrameSpan span,
-              std::size_t columns, Report report = {});
+  // `count` has counted the frames.
+  OverviewJob(std::shared_ptr<const SoundCount> count, FrameSpan span, std::size_t columns, Report report = {});
   OverviewJob(const OverviewJob&) = delete;
   OverviewJob& operator=(const OverviewJob&) = delete;
 
   // Reads the overview, on whichever thread runs it; it ends between two blocks once `stop` or
-  // Cancel() asks.
-  void Run(std::stop_token stop = {});
+  // Cancel() asks, a decode to the first frame in `span` too.
+  void Run(std::stop_token stop = {}) override;
   // No report comes once this returns, and the reading stops at its next block. It waits only for
   // a report under way, never for the reading.
   void Cancel();
-  bool Cancelled() const { return cancel_.stop_requested(); }
+  bool Cancelled() const override { return cancel_.stop_requested(); }
   // The owner has seen the last report: the next change reports again.
   void TakeReport() { reportPending_.store(false); }
 
@@ -49,8 +50,7 @@ class OverviewJob {
  private:
   void Tell();
 
-  std::shared_ptr<FileSystem> files_;
-  std::string name_;
+  std::shared_ptr<const SoundCount> count_;
   FrameSpan span_;
   Overview overview_;
   std::string failure_;

@@ -20,25 +20,25 @@ OverviewThreads::~OverviewThreads() {
   threads_.clear();
 }
 
-void OverviewThreads::Start(std::shared_ptr<OverviewJob> job) {
+void OverviewThreads::Start(std::shared_ptr<ReadingTask> task) {
   {
     const std::lock_guard lock(mutex_);
-    std::erase_if(waiting_, [](const std::shared_ptr<OverviewJob>& waiting) { return waiting->Cancelled(); });
-    waiting_.push_back(std::move(job));
+    std::erase_if(waiting_, [](const std::shared_ptr<ReadingTask>& waiting) { return waiting->Cancelled(); });
+    waiting_.push_back(std::move(task));
   }
   wake_.notify_one();
 }
 
 void OverviewThreads::Work(std::stop_token stop) {
   for (;;) {
-    std::shared_ptr<OverviewJob> job;
+    std::shared_ptr<ReadingTask> task;
     {
       std::unique_lock lock(mutex_);
       if (!wake_.wait(lock, stop, [this] { return !waiting_.empty(); })) return;
-      job = std::move(waiting_.front());
+      task = std::move(waiting_.front());
       waiting_.pop_front();
     }
-    if (!job->Cancelled()) job->Run(stop);
+    if (!task->Cancelled()) task->Run(stop);
   }
 }
 

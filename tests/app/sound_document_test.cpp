@@ -44,10 +44,10 @@ std::vector<CChildFrame*> Documents(CMainFrame& frame) {
   return documents;
 }
 
-// The document's view, once it has drawn its final columns.
+// The document's view, once the frames are counted and it has drawn its final columns.
 WaveformView& Drawn(CChildFrame& document) {
+  EXPECT_TRUE(QTest::qWaitFor([&] { return document.Waveform() != nullptr; }, 10000));
   WaveformView* view = document.Waveform();
-  EXPECT_NE(view, nullptr);
   EXPECT_TRUE(QTest::qWaitFor([view] { return view->Complete(); }, 10000));
   QCoreApplication::processEvents();
   return *view;
@@ -440,8 +440,8 @@ TEST(SoundDocument, AnyFileTheReaderOpensIsADocument_AndOneItCannotIsNamedWithTh
   ASSERT_TRUE(test.app.OpenDocument(QString::fromStdString(folder / "tone.flac")));
   CChildFrame& document = *Documents(test.Frame()).at(0);
   EXPECT_EQ(document.Document().Sound().format, "FLAC, 24-bit");
-  EXPECT_EQ(document.Document().Sound().frames, 4410u);
   EXPECT_TRUE(Drawn(document).WholeJob().Failure().empty());
+  EXPECT_EQ(document.Document().Sound().frames, 4410u);
 
   EXPECT_FALSE(test.app.OpenDocument(QString::fromStdString(folder / "text.wav")));
   EXPECT_EQ(test.host->Notices(),

@@ -9,7 +9,9 @@
 #include "io/file_system.h"
 #include "support/signal_rounds.h"
 #include "support/wav_bytes.h"
+#include "overview/overview_job.h"
 #include "overview/overview_threads.h"
+#include "overview/sound_count.h"
 
 namespace beatloom {
 namespace {
@@ -24,6 +26,14 @@ bool WaitFor(const std::function<bool()>& done) {
   return done();
 }
 
+// The count of a sound's frames, made on this thread.
+std::shared_ptr<SoundCount> Counted(std::shared_ptr<FileSystem> files, const std::string& name) {
+  auto count = std::make_shared<SoundCount>(std::move(files), name);
+  count->Run();
+  EXPECT_TRUE(count->Counted()) << count->Failure();
+  return count;
+}
+
 TEST(OverviewThreads, AJobReportsUntilItIsComplete_AndACancelledOneNeverAgain) {
   auto files = std::make_shared<MemoryFileSystem>();
   std::vector<std::int16_t> values(200000, 0);
@@ -32,7 +42,8 @@ TEST(OverviewThreads, AJobReportsUntilItIsComplete_AndACancelledOneNeverAgain) {
   OverviewThreads threads(2);
 
   std::atomic<int> reports = 0;
-  auto job = std::make_shared<OverviewJob>(files, "long.wav", 1, FrameSpan{0, values.size()}, 100, [&] { ++reports; });
+  auto count = Counted(files, "long.wav");
+  auto job = std::make_shared<OverviewJob>(count, FrameSpan{0, values.size()}, 100, [&] { ++reports; });
   threads.Start(job);
   // Reports wait for the owner: once it has taken them all, the last one says it is finished.
   ASSERT_TRUE(WaitFor([&] {
@@ -46,10 +57,10 @@ TEST(OverviewThreads, AJobReportsUntilItIsComplete_AndACancelledOneNeverAgain) {
 
   std::atomic<int> cancelledReports = 0;
   auto cancelled =
-      std::make_shared<OverviewJob>(files, "long.wav", 1, FrameSpan{0, values.size()}, 100, [&] { ++cancelledReports; });
+      std::make_shared<OverviewJob>(count, FrameSpan{0, values.size()}, 100, [&] { ++cancelledReports; });
   cancelled->Cancel();
   threads.Start(cancelled);
-  auto after = std::make_shared<OverviewJob>(files, "long.wav", 1, FrameSpan{0, 10}, 10);
+  auto after = std::make_shared<OverviewJob>(count, FrameSpan{0, 10}, 10);
   threads.Start(after);
   ASSERT_TRUE(WaitFor([&] { return after->Finished(); }));
   EXPECT_EQ(cancelledReports, 0);
@@ -62,7 +73,7 @@ TEST(OverviewThreads, ASignalWhileTheyRunLeavesNoTemporaryFile) {
     static OverviewThreads threads(3);
     auto files = std::make_shared<MemoryFileSystem>();
     files->Put("long.wav", test::Wav(2, 8000, std::vector<std::int16_t>(1 << 18, 7)));
-    threads.Start(std::make_shared<OverviewJob>(files, "long.wav", 2, FrameSpan{0, 1 << 17}, 1000));
+    threads.Start(std::make_shared<OverviewJob>(Counted(files, "long.wav"), FrameSpan{0, 1 << 17}, 1000));
   });
 }
 
