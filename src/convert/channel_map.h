@@ -12,6 +12,10 @@ namespace beatloom {
 // value of a stereo frame, the left, the right, or their mean.
 enum class ChannelMap { Both, LeftOnly, RightOnly, Left, Right, Mix };
 
+// The mean of each 16-bit stereo frame of `in` into `out`, one value a frame, rounded half away
+// from zero: the mean of two 16-bit values never needs clipping.
+void MixFrames16(std::span<const std::int16_t> in, std::span<std::int16_t> out);
+
 // Fills `out` from `in`: twice as many values for a mono input, half as many for a stereo one.
 // Whole numbers mix as their mean rounded half away from zero in steps of `step` (the output
 // sample's own unit, where whole numbers stand scaled to 32 bits), clipped to the largest whole
@@ -32,6 +36,9 @@ void MapChannels(std::span<const T> in, ChannelMap map, std::span<T> out, std::i
       for (std::size_t k = 0; k < out.size(); ++k) out[k] = in[2 * k + (map == ChannelMap::Right ? 1 : 0)];
       return;
     case ChannelMap::Mix:
+      if constexpr (std::is_same_v<T, std::int16_t>) {
+        if (step == 1) return MixFrames16(in, out);
+      }
       for (std::size_t k = 0; k < out.size(); ++k) {
         if constexpr (std::is_integral_v<T>) {
           const std::int64_t sum = std::int64_t{in[2 * k]} + in[2 * k + 1];
