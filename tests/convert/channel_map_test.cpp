@@ -41,5 +41,51 @@ TEST(ChannelMap, TheMixOfEverySumIsItsMeanRoundedHalfAwayFromZero) {
   for (std::size_t f = 0; f < whole.size(); ++f) ASSERT_EQ(whole[f], mean(frames[2 * f], frames[2 * f + 1])) << f;
 }
 
+
+// 24-bit stereo frames whose samples meet every low byte, both halves at their edges and the
+// extremes, in every length up to past two of the widest vectors and an odd one past many.
+std::vector<std::int32_t> Samples24() {
+  std::vector<std::int32_t> samples;
+  for (const std::int32_t high : {-32768, -32767, -129, -128, -1, 0, 1, 127, 128, 32766, 32767})
+    for (std::int32_t low = 0; low < 256; ++low) samples.push_back(high * 256 + low);
+  return samples;
+}
+
+std::vector<std::byte> Frames24(const std::vector<std::int32_t>& left, const std::vector<std::int32_t>& right) {
+  std::vector<std::byte> bytes;
+  for (std::size_t f = 0; f < left.size(); ++f)
+    for (const std::int32_t sample : {left[f], right[f]})
+      for (int k = 0; k < 3; ++k) bytes.push_back(static_cast<std::byte>(sample >> (8 * k) & 0xFF));
+  return bytes;
+}
+
+// The kept channel alone, narrowed to 16 bits half away from zero and clipped at 32767, or its
+// three bytes as they are; the other channel's samples change nothing.
+TEST(ChannelMap, OneChannelOf24BitFramesIsNarrowedOrKeptAlone) {
+  const std::vector<std::int32_t> samples = Samples24();
+  std::vector<std::int32_t> reversed(samples.rbegin(), samples.rend());
+  const std::vector<std::byte> frames = Frames24(samples, reversed);
+  for (const int channel : {0, 1}) {
+    const std::vector<std::int32_t>& kept = channel == 0 ? samples : reversed;
+    for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{31},
+                                     std::size_t{32}, std::size_t{33}, std::size_t{67}, samples.size()}) {
+      SCOPED_TRACE(testing::Message() << "channel " << channel << ", " << length << " frames");
+      const auto in = std::span(frames).first(6 * length);
+      std::vector<std::int16_t> narrowed(length + 1, 12345);
+      NarrowChannel24(in, channel, std::span(narrowed).first(length));
+      std::vector<std::byte> bytes(3 * length + 1, std::byte{0x5A});
+      KeepChannel24(in, channel, std::span(bytes).first(3 * length));
+      for (std::size_t f = 0; f < length; ++f) {
+        const double rounded = std::round(kept[f] / 256.0);
+        ASSERT_EQ(narrowed[f], std::min(rounded, 32767.0)) << "frame " << f << ": " << kept[f];
+        for (int k = 0; k < 3; ++k)
+          ASSERT_EQ(bytes[3 * f + k], static_cast<std::byte>(kept[f] >> (8 * k) & 0xFF)) << "frame " << f;
+      }
+      EXPECT_EQ(narrowed[length], 12345);  // nothing past the frames written
+      EXPECT_EQ(bytes[3 * length], std::byte{0x5A});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace beatloom
