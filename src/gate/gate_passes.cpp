@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
-#include "io/samples.h"
 #include "gate/segments.h"
 
 namespace beatloom {
@@ -19,11 +19,12 @@ GatePasses::GatePasses(std::unique_ptr<Stream> independent, std::unique_ptr<Stre
                        std::optional<StereoLayout> stereo)
     : independent_(std::in_place, std::move(independent)),
       dependent_(std::in_place, std::move(dependent)),
-      output_(output),
       stereo_(stereo),
       processedStep_(kStepFrames),
       levelsStep_(kStepFrames),
-      written_(kStepsAWrite * 2 * kStepFrames) {}
+      written_(kStepsAWrite * 2 * kStepFrames),
+      writing_(written_.size()),
+      writer_(output) {}
 
 std::int64_t GatePasses::Detect(GateDetector& detector, std::uint64_t frames, bool square) {
   independent_->Restart(0);
@@ -77,6 +78,7 @@ void GatePasses::Shape(const TransitionTable& table, EnvelopeShape shape, bool r
 
 void GatePasses::Finish() {
   Flush();
+  writer_.Wait();
   independent_.reset();
   dependent_.reset();
 }
@@ -103,7 +105,8 @@ void GatePasses::WriteStep(std::span<const std::int16_t> processed, std::span<co
 
 void GatePasses::Flush() {
   if (writtenCount_ == 0) return;
-  WriteSamples(output_, std::span<const std::int16_t>(written_).first(writtenCount_));
+  writer_.Start(std::span<const std::int16_t>(written_).first(writtenCount_));
+  std::swap(written_, writing_);
   writtenCount_ = 0;
 }
 
