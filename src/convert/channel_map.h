@@ -17,7 +17,8 @@ enum class ChannelMap { Both, LeftOnly, RightOnly, Left, Right, Mix };
 // from zero: the mean of two 16-bit values never needs clipping.
 void MixFrames16(std::span<const std::int16_t> in, std::span<std::int16_t> out);
 // One channel (0 left, 1 right) of little-endian 24-bit stereo frames, one sample of `out` a
-// frame: narrowed to 16 bits as the canonical values of a 24-bit file are, or as it is.
+// frame: narrowed to 16 bits as the canonical values of a 24-bit file are (the frames at an even
+// address, as a vector's buffer is), or as it is.
 void NarrowChannel24(std::span<const std::byte> in, int channel, std::span<std::int16_t> out);
 void KeepChannel24(std::span<const std::byte> in, int channel, std::span<std::byte> out);
 
