@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "io/samples.h"
 #include "gate/segments.h"
 
 namespace beatloom {
@@ -19,12 +20,16 @@ GatePasses::GatePasses(std::unique_ptr<Stream> independent, std::unique_ptr<Stre
                        std::optional<StereoLayout> stereo)
     : independent_(std::in_place, std::move(independent)),
       dependent_(std::in_place, std::move(dependent)),
+      output_(output),
       stereo_(stereo),
       processedStep_(kStepFrames),
       levelsStep_(kStepFrames),
-      written_(kStepsAWrite * 2 * kStepFrames),
-      writing_(written_.size()),
-      writer_(output) {}
+      written_(kStepsAWrite * 2 * kStepFrames) {
+  if (!stereo_) {
+    writing_.resize(written_.size());
+    writer_.emplace(output_);
+  }
+}
 
 std::int64_t GatePasses::Detect(GateDetector& detector, std::uint64_t frames, bool square) {
   independent_->Restart(0);
@@ -78,7 +83,7 @@ void GatePasses::Shape(const TransitionTable& table, EnvelopeShape shape, bool r
 
 void GatePasses::Finish() {
   Flush();
-  writer_.Wait();
+  if (writer_) writer_->Wait();
   independent_.reset();
   dependent_.reset();
 }
@@ -105,8 +110,13 @@ void GatePasses::WriteStep(std::span<const std::int16_t> processed, std::span<co
 
 void GatePasses::Flush() {
   if (writtenCount_ == 0) return;
-  writer_.Start(std::span<const std::int16_t>(written_).first(writtenCount_));
-  std::swap(written_, writing_);
+  const auto samples = std::span<const std::int16_t>(written_).first(writtenCount_);
+  if (writer_) {
+    writer_->Start(samples);
+    std::swap(written_, writing_);
+  } else {
+    WriteSamples(output_, samples);
+  }
   writtenCount_ = 0;
 }
 
