@@ -18,8 +18,8 @@
 namespace beatloom {
 namespace {
 
-// Input values per block: the run's memory stays the same whatever the file's length.
-constexpr std::size_t kBlockValues = 1 << 18;
+// Input values per block, a megabyte: the run's memory stays the same whatever the file's length.
+constexpr std::size_t kBlockValues = 1 << 19;
 
 }  // namespace
 
@@ -74,6 +74,44 @@ Outcome ConvertFrames(CommandContext& context, const std::string& inputName, Sou
   writer.Close();
   output->Commit();
   return Outcome::Written;
+}
+
+// The canonical values of `values` 16-bit values from the input's data, mapped a block at a time.
+void MapBlocks(Stream& input, const std::string& inputName, ChannelMap map, bool mono, std::uint64_t values,
+               Stream& output) {
+  std::vector<std::int16_t> in(kBlockValues);
+  std::vector<std::int16_t> out(mono ? 2 * kBlockValues : kBlockValues / 2);
+  input.Seek(WavHeader::kSize);
+  for (std::uint64_t left = values; left > 0;) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlockValues));
+    const std::size_t got = ReadSamples(input, std::span(in).first(want));
+    if (got < want) throw FileError("Cannot read", inputName, "the file changed while it was read");
+    const auto block = std::span<const std::int16_t>(in).first(got);
+    const auto written = std::span(out).first(mono ? 2 * got : got / 2);
+    MapChannels(block, map, written);
+    WriteSamples(output, written);
+    left -= got;
+  }
+}
+
+// The kept channel of a file of plain little-endian 24-bit stereo frames, narrowed straight from
+// its stored frames as its canonical values are, the other channel left alone.
+void KeepNarrowed24(CommandContext& context, const std::string& inputName, SoundFile& sound, ChannelMap map,
+                    std::uint64_t frames, Stream& output) {
+  constexpr std::size_t kFrameBytes = 6;
+  auto source = OpenFrames(context.files, inputName, sound, SampleWidth::Pcm24);
+  std::vector<std::byte> in(kBlockValues * kFrameBytes);
+  std::vector<std::int16_t> out(kBlockValues);
+  for (std::uint64_t left = frames; left > 0;) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlockValues));
+    const std::size_t got = source->Read(std::span(in).first(want * kFrameBytes)) / kFrameBytes;
+    if (got < want) throw FileError("Cannot read", inputName, "the file changed while it was read");
+    const auto written = std::span(out).first(got);
+    NarrowChannel24(std::span<const std::byte>(in).first(got * kFrameBytes), map == ChannelMap::Right ? 1 : 0,
+                    written);
+    WriteSamples(output, written);
+    left -= got;
+  }
 }
 
 // Everything after "Enter File Names"; a refused input or output name is told before anything
@@ -139,20 +177,12 @@ Outcome ConvertNamed(CommandContext& context) {
   fields.Write(*output);
   output->Seek(WavHeader::kSize);
 
-  std::vector<std::int16_t> in(kBlockValues);
-  std::vector<std::int16_t> out(mono ? 2 * kBlockValues : kBlockValues / 2);
-  input->Seek(WavHeader::kSize);
-  for (std::uint64_t left = valuesRead; left > 0;) {
-    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlockValues));
-    const std::size_t got = ReadSamples(*input, std::span(in).first(want));
-    if (got < want) throw FileError("Cannot read", inputName, "the file changed while it was read");
-    const auto block = std::span<const std::int16_t>(in).first(got);
-    const auto written = std::span(out).first(mono ? 2 * got : got / 2);
-    MapChannels(block, map, written);
-    WriteSamples(*output, written);
-    left -= got;
+  if (!mono && map != ChannelMap::Mix && sound.plainLittleEndian &&
+      WidthOfEncoding(sound.encoding) == SampleWidth::Pcm24) {
+    KeepNarrowed24(context, inputName, sound, map, frames, *output);
+  } else {
+    MapBlocks(*input, inputName, map, mono, valuesRead, *output);
   }
-
   output->Commit();
   return Outcome::Written;
 }

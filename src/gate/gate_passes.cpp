@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "io/samples.h"
 #include "gate/segments.h"
@@ -23,7 +24,12 @@ GatePasses::GatePasses(std::unique_ptr<Stream> independent, std::unique_ptr<Stre
       stereo_(stereo),
       processedStep_(kStepFrames),
       levelsStep_(kStepFrames),
-      written_(kStepsAWrite * 2 * kStepFrames) {}
+      written_(kStepsAWrite * 2 * kStepFrames) {
+  if (!stereo_) {
+    writing_.resize(written_.size());
+    writer_.emplace(output_);
+  }
+}
 
 std::int64_t GatePasses::Detect(GateDetector& detector, std::uint64_t frames, bool square) {
   independent_->Restart(0);
@@ -77,6 +83,7 @@ void GatePasses::Shape(const TransitionTable& table, EnvelopeShape shape, bool r
 
 void GatePasses::Finish() {
   Flush();
+  if (writer_) writer_->Wait();
   independent_.reset();
   dependent_.reset();
 }
@@ -103,7 +110,13 @@ void GatePasses::WriteStep(std::span<const std::int16_t> processed, std::span<co
 
 void GatePasses::Flush() {
   if (writtenCount_ == 0) return;
-  WriteSamples(output_, std::span<const std::int16_t>(written_).first(writtenCount_));
+  const auto samples = std::span<const std::int16_t>(written_).first(writtenCount_);
+  if (writer_) {
+    writer_->Start(samples);
+    std::swap(written_, writing_);
+  } else {
+    WriteSamples(output_, samples);
+  }
   writtenCount_ = 0;
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "io/background_write.h"
 #include "io/stream.h"
 #include "gate/envelope.h"
 #include "gate/frames.h"
@@ -18,7 +19,9 @@ namespace beatloom {
 // The gate's two passes over its inputs, in steps of 20000 frames. The detection pass feeds both
 // inputs to the detector and, for Square, writes the gated samples; the shaping pass writes each
 // segment of the dependent input under its envelope. The inputs are read and the output written
-// several steps at a time, so that the system calls are few; the memory stays fixed.
+// several steps at a time, so that the system calls are few; in mono each write runs while the
+// next steps are made (in stereo, whose steps cost little beside their reads, the handing over
+// costs more than it saves). The memory stays fixed.
 class GatePasses {
  public:
   GatePasses(std::unique_ptr<Stream> independent, std::unique_ptr<Stream> dependent, Stream& output,
@@ -51,6 +54,9 @@ class GatePasses {
   std::vector<std::int16_t> levelsStep_;
   std::vector<std::int16_t> written_;  // output samples not yet written
   std::size_t writtenCount_ = 0;
+  // In mono, the samples before them, being written while these are made.
+  std::vector<std::int16_t> writing_;
+  std::optional<BackgroundWrite> writer_;  // last: gone before the samples it writes
 };
 
 }  // namespace beatloom

@@ -17,6 +17,13 @@ std::size_t ReadAheadStream::Read(std::span<std::byte> into) {
   while (done < into.size()) {
     if (position_ < blockStart_ || position_ >= blockStart_ + blockLength_) {
       file_->Seek(position_);
+      // What is left of a read of a block or more goes straight to its buffer: no copy.
+      if (into.size() - done >= block_.size()) {
+        const std::size_t n = file_->ReadFull(into.subspan(done));
+        blockLength_ = 0;
+        position_ += n;
+        return done + n;
+      }
       blockStart_ = position_;
       blockLength_ = file_->ReadFull(block_);
       if (blockLength_ == 0) break;

@@ -8,7 +8,8 @@
 namespace beatloom {
 
 // Reads its file a large block at a time for a reader that asks for a few kilobytes at a time
-// (libsndfile does), so that the system calls are few; seeks within the block cost nothing.
+// (libsndfile does), so that the system calls are few; seeks within the block cost nothing. A read
+// of a block or more goes to the file directly.
 class ReadAheadStream : public ReadOnlyStream {
  public:
   explicit ReadAheadStream(std::unique_ptr<Stream> file);

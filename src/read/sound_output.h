@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "io/file_system.h"
@@ -66,11 +67,15 @@ void WithSampleKind(const SoundFile& sound, const SoundLayout& layout, bool byte
 template <typename T, typename Map>
 void MoveFrames(FrameSource& source, SoundWriter& writer, const std::string& name, int inChannels, int outChannels,
                 std::uint64_t frames, Map map) {
-  constexpr std::uint64_t kBlockFrames = 1 << 15;
-  std::vector<T> in(kBlockFrames * static_cast<std::size_t>(inChannels));
-  std::vector<T> out(kBlockFrames * static_cast<std::size_t>(outChannels));
+  // Values reach an encoder, whose output may depend on how they come, in the blocks they always
+  // have; a sample's bytes, in blocks of a megabyte or more each way, which the reads and writes
+  // pass on without a copy.
+  const std::size_t narrowest = sizeof(T) * static_cast<std::size_t>(std::min(inChannels, outChannels));
+  const std::uint64_t blockFrames = std::is_arithmetic_v<T> ? 1 << 15 : ((1 << 20) + narrowest - 1) / narrowest;
+  std::vector<T> in(blockFrames * static_cast<std::size_t>(inChannels));
+  std::vector<T> out(blockFrames * static_cast<std::size_t>(outChannels));
   for (std::uint64_t left = frames; left > 0;) {
-    const auto want = static_cast<std::size_t>(std::min(left, kBlockFrames));
+    const auto want = static_cast<std::size_t>(std::min(left, blockFrames));
     const std::size_t got = ReadValues(source, std::span(in).first(want * static_cast<std::size_t>(inChannels)));
     const std::size_t gotFrames = got / static_cast<std::size_t>(inChannels);
     if (gotFrames == 0) throw FileError("Cannot read", name, "the file changed while it was read");
