@@ -18,26 +18,14 @@
 #include "support/run_cli.h"
 #include "support/run_shell.h"
 #include "support/temp_folder.h"
+#include "support/temporary_folder_setting.h"
 
 namespace beatloom {
 namespace {
 
 using test::TempFolder;
 
-// $TMPDIR for as long as it lives.
-struct TemporaryFolderSetting {
-  explicit TemporaryFolderSetting(const std::string& folder) {
-    if (const char* was = std::getenv("TMPDIR")) before = was;
-    ::setenv("TMPDIR", folder.c_str(), 1);
-  }
-  ~TemporaryFolderSetting() {
-    if (before)
-      ::setenv("TMPDIR", before->c_str(), 1);
-    else
-      ::unsetenv("TMPDIR");
-  }
-  std::optional<std::string> before;
-};
+using test::TemporaryFolderSetting;
 
 std::vector<std::byte> ReadWhole(Stream& stream) {
   std::vector<std::byte> bytes(static_cast<std::size_t>(stream.Size()) + 1);
