@@ -1,8 +1,8 @@
 // A compressed file read once is decoded as it is read, by the length its header states, with no
 // count first and no decoded copy; that length is checked as the frames decode, and a file whose
-// frames prove another number throws before its reading ends. `convert` then starts again on the
-// counted file: what it writes is byte for byte what the counted reading gives, for honest and
-// lying files alike.
+// frames prove another number throws before its reading ends. `convert` and `sequence` then start
+// again on the counted files: what they write is byte for byte what the counted reading gives,
+// for honest and lying files alike.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,6 +38,7 @@ struct Case {
   const char* name;
   // Whether its frames are those the length it is streamed by tells; false: it throws.
   bool honest;
+  bool mono;
 };
 
 // Five seconds of 44.1 kHz, mono and stereo, as flac, lame and oggenc write them, and the same
@@ -66,10 +67,11 @@ const char kMake[] =
     "b[at + 22:at + 26] = crc.to_bytes(4, 'little'); open('granule.ogg', 'wb').write(b)\"";
 
 const Case kCases[] = {
-    {"mono.flac", true},   {"stereo.flac", true}, {"mono.mp3", true},   {"stereo.mp3", true},
-    {"joined.mp3", true},  {"xing1.mp3", true},   {"mono.ogg", true},   {"stereo.ogg", true},
-    {"chained.ogg", true}, {"one.flac", false},   {"long.flac", false}, {"cut.flac", false},
-    {"granule.ogg", false},
+    {"mono.flac", true, true},    {"stereo.flac", true, false}, {"mono.mp3", true, true},
+    {"stereo.mp3", true, false},  {"joined.mp3", true, true},   {"xing1.mp3", true, true},
+    {"mono.ogg", true, true},     {"stereo.ogg", true, false},  {"chained.ogg", true, true},
+    {"one.flac", false, true},    {"long.flac", false, false},  {"cut.flac", false, false},
+    {"granule.ogg", false, true},
 };
 
 class StreamedLength : public ::testing::Test {
@@ -125,8 +127,9 @@ TEST_F(StreamedLength, AFileThatStatesNoLengthIsCounted) {
 }
 
 // Every file converts, in each channel choice, to the very bytes that converting its counted
-// canonical file gives, with nothing said, and leaves no other file beside its output.
-TEST_F(StreamedLength, ConvertWritesTheCountedFilesBytes) {
+// canonical file gives, with the same notices, and leaves no other file beside its output; and
+// joins, after another file and twice, as its counted file joins.
+TEST_F(StreamedLength, ConvertAndSequenceWriteTheCountedFilesBytes) {
   DiskFileSystem files;
   for (const Case& each : kCases) {
     const std::string canonical = std::string(each.name) + ".wav";
@@ -159,6 +162,15 @@ TEST_F(StreamedLength, ConvertWritesTheCountedFilesBytes) {
       }
       std::filesystem::remove_all(folder / "out");
     }
+    // Joined after an honest file, so that the one that proves untrue is met past the start.
+    SCOPED_TRACE(std::string("sequence of ") + each.name);
+    const std::string first = each.mono ? "mono.flac" : "stereo.flac";
+    const test::CliResult ours = test::RunCli({"sequence", first, each.name, each.name, "streamed.wav"}, folder.path.string());
+    const test::CliResult theirs =
+        test::RunCli({"sequence", first + ".wav", canonical, canonical, "counted.wav"}, folder.path.string());
+    EXPECT_EQ(ours.status, 0) << ours.err;
+    EXPECT_EQ(theirs.status, 0) << theirs.err;
+    EXPECT_TRUE(folder.Get("streamed.wav") == folder.Get("counted.wav"));
   }
 }
 
