@@ -8,6 +8,7 @@
 #include "io/samples.h"
 #include "read/resampled_frames.h"
 #include "read/sound_output.h"
+#include "read/decoded_stream.h"
 #include "read/sound_reader.h"
 #include "wav/wav_header.h"
 #include "convert/channel_map.h"
@@ -128,16 +129,20 @@ Outcome ConvertNamed(CommandContext& context) {
                        "Cannot write '" + outputName + "': it is the input file; choose another output name.");
   ChooseFormat(outputName, context.output);
 
-  // The header, its channel byte and rate, and n, the whole 16-bit values after it.
+  // The header, its channel byte and rate, and n, the whole 16-bit values after it. The input
+  // is read once, so a compressed one whose header states its length is decoded as it is
+  // written; where its frames prove another number, it is opened again, counted.
   SoundFile sound;
   HeaderBlock header{};
   std::uint64_t n = 0;
-  OfField(CFileNamesDlg::kInputEdit, [&] {
-    sound = OpenSound(context.files, inputName);
-    header = ReadHeaderBlock(*sound.stream);
-    n = ValuesAfterHeader(*sound.stream);
-  });
-  auto& input = sound.stream;
+  const auto open = [&](bool streamed) {
+    OfField(CFileNamesDlg::kInputEdit, [&] {
+      sound = streamed ? OpenSoundToStream(context.files, inputName) : OpenSound(context.files, inputName);
+      header = ReadHeaderBlock(*sound.stream);
+      n = ValuesAfterHeader(*sound.stream);
+    });
+  };
+  open(true);
   const bool mono = ChannelByte(header) == 1;
   const std::uint32_t sampleRate = SampleRateOf(header);
 
@@ -154,37 +159,61 @@ Outcome ConvertNamed(CommandContext& context) {
     if (host.ShowModal(form) != ModalResult::Ok) return Outcome::Ended;
     map = StereoReductionFromIndex(form.m_channelChoice);
   }
-  const std::uint64_t valuesRead = mono ? n : n / 2 * 2;
-  const std::uint64_t dataSize = mono ? n * 4 : n / 2 * 2;
   // The frames at another rate, where one is asked for or the format takes no other.
   const RatePlan rate = PlanRate(outputName, context.output, sampleRate);
   if (rate.notice) host.Notice(std::string(kAppTitle), *rate.notice);
-  const std::uint64_t frames = mono ? n : n / 2;
   // Any output but the canonical 16-bit WAV of the input's rate moves frames through its encoder.
-  const SoundLayout layout =
-      PlanOutput(outputName, context.output, WidthOfEncoding(sound.encoding), mono ? 2 : 1, rate.rate,
-                 ResampledLength(frames, sampleRate, rate.rate) * (mono ? 4 : 2));
-  if (!IsCanonical(layout) || rate.rate != sampleRate) {
-    if (layout.rf64) host.Notice(std::string(kAppTitle), Rf64Notice(outputName));
-    return ConvertFrames(context, inputName, sound, outputName, layout, frames, map, sampleRate);
+  const auto planOutput = [&] {
+    return PlanOutput(outputName, context.output, WidthOfEncoding(sound.encoding), mono ? 2 : 1, rate.rate,
+                      ResampledLength(mono ? n : n / 2, sampleRate, rate.rate) * (mono ? 4 : 2));
+  };
+  const auto fieldsFor = [&] { return HeaderFields(mono ? n * 4 : n / 2 * 2, ChannelLayout{mono ? 2 : 1, sampleRate}); };
+  // A length not yet proven decides nothing that is said or refused before the output is
+  // written: only the canonical output, which a longer writing overwrites whole, is streamed.
+  if (sound.lengthUnchecked) {
+    bool streams = false;
+    try {
+      streams = IsCanonical(planOutput()) && rate.rate == sampleRate;
+      if (streams) fieldsFor().Check(outputName);
+    } catch (const FileError&) {
+      streams = false;
+    }
+    if (!streams) open(false);
   }
-  const HeaderFields fields(dataSize, ChannelLayout{mono ? 2 : 1, sampleRate});
-  fields.Check(outputName);
 
-  // The output: the copied header with the new layout's fields, then the data block by block.
-  auto output = OfField(CFileNamesDlg::kOutputEdit, [&] { return context.files.CreateOutput(outputName); });
-  output->Write(header);
-  fields.Write(*output);
-  output->Seek(WavHeader::kSize);
+  std::unique_ptr<OutputFile> output;
+  for (;;) {
+    const std::uint64_t frames = mono ? n : n / 2;
+    const SoundLayout layout = planOutput();
+    if (!IsCanonical(layout) || rate.rate != sampleRate) {
+      output.reset();
+      if (layout.rf64) host.Notice(std::string(kAppTitle), Rf64Notice(outputName));
+      return ConvertFrames(context, inputName, sound, outputName, layout, frames, map, sampleRate);
+    }
+    const HeaderFields fields = fieldsFor();
+    fields.Check(outputName);
 
-  if (!mono && map != ChannelMap::Mix && sound.plainLittleEndian &&
-      WidthOfEncoding(sound.encoding) == SampleWidth::Pcm24) {
-    KeepNarrowed24(context, inputName, sound, map, frames, *output);
-  } else {
-    MapBlocks(*input, inputName, map, mono, valuesRead, *output);
+    // The output: the copied header with the new layout's fields, then the data block by block.
+    if (!output) output = OfField(CFileNamesDlg::kOutputEdit, [&] { return context.files.CreateOutput(outputName); });
+    output->Seek(0);
+    output->Write(header);
+    fields.Write(*output);
+    output->Seek(WavHeader::kSize);
+    try {
+      if (!mono && map != ChannelMap::Mix && sound.plainLittleEndian &&
+          WidthOfEncoding(sound.encoding) == SampleWidth::Pcm24) {
+        KeepNarrowed24(context, inputName, sound, map, frames, *output);
+      } else {
+        MapBlocks(*sound.stream, inputName, map, mono, mono ? n : n / 2 * 2, *output);
+      }
+    } catch (const LengthMisstated&) {
+      // What was written is no longer than the counted frames' output, which replaces it.
+      open(false);
+      continue;
+    }
+    output->Commit();
+    return Outcome::Written;
   }
-  output->Commit();
-  return Outcome::Written;
 }
 
 // File names: the form as its last use left it, its input preset from the file last chosen.

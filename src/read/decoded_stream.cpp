@@ -190,12 +190,24 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
                          kPlainContainers.end();
   const bool known = info.frames > 0 && info.frames != SF_COUNT_MAX;
   seekable_ = (plain || decoding == Decoding::StartAtOnce) && known;
+  // The length a streamed file is read by: FLAC's stated count, the MPEG scan's count of its
+  // frames, the Ogg streams' granules.
+  std::optional<std::uint64_t> streamedLength;
+  if (readings == Readings::Streamed && !seekable_) {
+    if (format_.container == SF_FORMAT_FLAC || ogg) streamedLength = stated;
+    if (format_.container == SF_FORMAT_MPEG && known) streamedLength = static_cast<std::uint64_t>(info.frames);
+    if (streamedLength == 0) streamedLength.reset();
+  }
+  if (readings == Readings::Streamed && !streamedLength) readings = Readings::Once;
+  format_.lengthUnchecked = streamedLength.has_value();
+  statedSlack_ = ogg ? kLongestOggPacket : 0;
   // A file that cannot seek and whose data is read is counted by the one decoding it gets,
   // which keeps or copies every block. Read only to be counted, it is decoded from the start to
-  // reach any frame past those kept: its blocks are worth keeping only when they all fit.
-  copying_ = !seekable_ && readings != Readings::None;
+  // reach any frame past those kept: its blocks are worth keeping only when they all fit. A
+  // streamed one keeps none.
+  copying_ = !seekable_ && readings != Readings::None && !streamedLength;
   const bool mayFit = !known || static_cast<std::uint64_t>(info.frames) <= keptBytes / FrameBytes();
-  keeping_ = seekable_ ? readings == Readings::Twice : copying_ || mayFit;
+  keeping_ = seekable_ ? readings == Readings::Twice : copying_ || (mayFit && !streamedLength);
   // The stored bytes are the samples only in a plain file; a sample of one byte has no byte
   // order.
   const bool littleEndian = sf_command(file_, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_FALSE;
@@ -205,6 +217,10 @@ DecodedStream::DecodedStream(std::unique_ptr<Stream> source, Decoding decoding, 
     if (plain && format_.encoding == SF_FORMAT_PCM_U8) reading_ = Reading::Unsigned8;
     if (plain && format_.encoding == SF_FORMAT_PCM_S8) reading_ = Reading::Signed8;
     format_.frames = static_cast<std::uint64_t>(info.frames);
+  } else if (streamedLength) {
+    format_.frames = *streamedLength;
+    if (!stated && known) stated = static_cast<std::uint64_t>(info.frames);
+    if (stated && *stated != format_.frames) format_.announcedFrames = stated;
   } else {
     format_.frames = CountFrames();
     if (copying_) sf_close(std::exchange(file_, nullptr));
@@ -295,16 +311,22 @@ void DecodedStream::Decode(std::uint64_t frame) {
   } while (!block_.empty() && frame >= decoderFrame_);
 }
 
-void DecodedStream::DecodeNext() {
+std::size_t DecodedStream::DecodeBlock() {
   std::size_t frames = DecodeInto(kBlockFrames);
   while (frames == 0 && link_ + 1 < links_.size()) {
     OpenLink(link_ + 1);
     frames = DecodeInto(kBlockFrames);
   }
   samples_.resize(frames * static_cast<std::size_t>(format_.channels));
+  return frames;
+}
+
+void DecodedStream::DecodeNext() {
+  const std::size_t frames = DecodeBlock();
   blockFrame_ = decoderFrame_;
   decoderFrame_ += frames;
   block_ = samples_;
+  if (format_.lengthUnchecked) CheckLength();
   if (!keeping_ || samples_.empty()) return;
   if (kept_->Keep(blockFrame_, samples_)) {
     block_ = kept_->Find(blockFrame_).samples;
@@ -315,6 +337,23 @@ void DecodedStream::DecodeNext() {
     keeping_ = false;
   }
 }
+
+void DecodedStream::CheckLength() {
+  const std::uint64_t stated = format_.frames;
+  if (samples_.empty() && decoderFrame_ < stated) throw LengthMisstated(Name(), stated, false);
+  if (samples_.empty() || decoderFrame_ < stated) return;
+  // The length reached: what still decodes is counted past the block read, which stays.
+  std::swap(samples_, past_);
+  std::uint64_t past = decoderFrame_ - stated;
+  for (std::size_t got = 1; past <= statedSlack_ && got > 0;) past += got = DecodeBlock();
+  std::swap(samples_, past_);
+  if (past > statedSlack_) throw LengthMisstated(Name(), stated, true);
+}
+
+LengthMisstated::LengthMisstated(const std::string& name, std::uint64_t stated, bool more)
+    : FileError("Cannot read", name,
+                "its header states " + std::to_string(stated) + (stated == 1 ? " frame; " : " frames; ") +
+                    (more ? "more" : "fewer") + " decode") {}
 
 std::size_t DecodedStream::DecodeInto(std::size_t frames) {
   const std::size_t values = frames * static_cast<std::size_t>(format_.channels);

@@ -36,6 +36,8 @@ struct DecodedFormat {
   // Whether the file stores its samples as plain interleaved little-endian values, so that its
   // stored bytes are the very samples of its encoding.
   bool plainLittleEndian = false;
+  // Whether `frames` is the header's length, to be checked as the frames decode (Streamed).
+  bool lengthUnchecked = false;
 };
 
 // A sound file of any layout and encoding that libsndfile reads, seen as its canonical
@@ -59,8 +61,19 @@ struct DecodedFormat {
 enum class Decoding { EveryPassAlike, StartAtOnce };
 
 // How often the data is read from the start: never where only the format and length are wanted,
-// and then a compressed file's count keeps no copy (a reading decodes again).
-enum class Readings { None, Once, Twice };
+// and then a compressed file's count keeps no copy (a reading decodes again). `Streamed`: once,
+// from the start to the end in order, by a job that can start again; a FLAC, Ogg or MPEG file
+// whose header states its length is then not counted first but decoded as it is read, each
+// block checked against that length, and a reading that finds another number throws
+// LengthMisstated before it ends. A file that states none is counted as for `Once`.
+enum class Readings { None, Once, Twice, Streamed };
+
+// The frames of a streamed file are not those its header stated: the job that read it starts
+// again on the file opened to be read once, whose frames are counted first.
+class LengthMisstated : public FileError {
+ public:
+  LengthMisstated(const std::string& name, std::uint64_t stated, bool more);
+};
 
 class DecodedStream : public ReadOnlyStream {
  public:
@@ -94,6 +107,12 @@ class DecodedStream : public ReadOnlyStream {
   void Decode(std::uint64_t frame);
   // Decodes the block where the decoder stands into block_.
   void DecodeNext();
+  // Decodes the frames where the decoder stands, from one stream of a chained file to the next,
+  // into samples_; gives the frames decoded, none at the end.
+  std::size_t DecodeBlock();
+  // Where a streamed file's decoding reaches its stated length or ends, throws LengthMisstated
+  // unless the frames that decode are those it stated.
+  void CheckLength();
   // Decodes up to `frames` frames into samples_; gives the frames decoded.
   std::size_t DecodeInto(std::size_t frames);
 
@@ -121,6 +140,9 @@ class DecodedStream : public ReadOnlyStream {
   bool copying_ = false;
   std::unique_ptr<UnnamedFile> copy_;
   std::uint64_t copiedFrames_ = 0;
+  // The frames a streamed file's last packet may hold past its stated length (Ogg's).
+  std::uint64_t statedSlack_ = 0;
+  std::vector<short> past_;  // what decodes past a streamed file's length, to be counted
   std::vector<int> ints_;
   std::vector<float> floats_;
   std::vector<double> doubles_;

@@ -120,14 +120,19 @@ SoundFile Open(std::unique_ptr<Stream> file, const std::string& name, Decoding d
   const int encoding = format.encoding;
   const int container = format.container;
   const bool plainLittleEndian = format.plainLittleEndian;
+  const bool lengthUnchecked = format.lengthUnchecked;
   return {std::move(decoded), SoundReading::Equivalent, std::move(words), announced, encoding, container,
-          plainLittleEndian};
+          plainLittleEndian, lengthUnchecked};
 }
 
 }  // namespace
 
 SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice) {
   return Open(files.OpenRead(name), name, Decoding::EveryPassAlike, ReadingsOf(readTwice));
+}
+
+SoundFile OpenSoundToStream(FileSystem& files, const std::string& name) {
+  return Open(files.OpenRead(name), name, Decoding::EveryPassAlike, Readings::Streamed);
 }
 
 SoundFile OpenSoundToCount(FileSystem& files, const std::string& name, bool anyChannels) {

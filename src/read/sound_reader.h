@@ -25,6 +25,9 @@ struct SoundFile {
   int container = 0;  // libsndfile's major format of a decoded file; 0 on the exact path
   // Whether a decoded file stores its samples as plain interleaved little-endian values.
   bool plainLittleEndian = false;
+  // Whether its length is what the header states, checked only as its data is read: reading it
+  // to the end throws LengthMisstated where another number of frames decodes.
+  bool lengthUnchecked = false;
 };
 
 // Every input of every command opens here. A file with the canonical layout is read as it is,
@@ -35,6 +38,10 @@ struct SoundFile {
 // for every reading. `readTwice`: the caller reads the data a second time from the start, which
 // a decoded file whose encoding seeks then serves from memory as far as its budget goes.
 SoundFile OpenSound(FileSystem& files, const std::string& name, bool readTwice = false);
+// The same for a job that reads the data once, from the start to the end in order, and starts
+// again on OpenSound's file where that reading throws LengthMisstated: a compressed file whose
+// header states its length is decoded as it is read, with no count first and no decoded copy.
+SoundFile OpenSoundToStream(FileSystem& files, const std::string& name);
 // The same for the two inputs of one command, the second decoded on a thread of its own while
 // the first is: where both fail, the first one's failure is the one thrown.
 std::pair<SoundFile, SoundFile> OpenSounds(FileSystem& files, const std::string& first, bool firstTwice,

@@ -8,6 +8,7 @@
 #include "wav/header_block.h"
 #include "wav/header_fields.h"
 #include "read/resampled_frames.h"
+#include "read/decoded_stream.h"
 #include "read/sound_output.h"
 #include "read/sound_reader.h"
 #include "wav/wav_header.h"
@@ -86,7 +87,9 @@ Outcome Join(CommandContext& context, const std::vector<std::string>& names, con
   ChooseFormat(outputName, context.output);
   const auto createOutput = [&] { return context.files.CreateOutput(outputName); };
 
-  // Every listed file is opened and measured before anything is written.
+  // Every listed file is opened and measured before anything is written. Each is read once, so
+  // a compressed one whose header states its length is decoded as it is written; where the
+  // frames of one prove another number, every one is opened again, counted.
   std::vector<SoundFile> sounds;
   std::vector<std::uint64_t> dataBytes;
   HeaderBlock header{};
@@ -94,61 +97,98 @@ Outcome Join(CommandContext& context, const std::vector<std::string>& names, con
   std::vector<std::string> rateWarnings;
   std::vector<std::uint32_t> ownRates;
   SampleWidth widest = SampleWidth::Pcm16;
-  for (const auto& name : names) {
-    sounds.push_back(OpenSound(context.files, name));
-    Stream& input = *sounds.back().stream;
-    HeaderBlock own = ReadHeaderBlock(input);
-    if (sounds.size() == 1) header = own;
-    CheckJoinable(names.front(), header, name, own, rateWarnings);
-    // Whole frames only: a half frame copied would swap the channels of every later file.
-    const std::uint64_t channels = ChannelByte(own) == 1 ? 1 : 2;
-    const std::uint64_t values = ValuesAfterHeader(input) / channels * channels;
-    ownRates.push_back(SampleRateOf(own));
-    dataBytes.push_back(values * 2);
-    total += values;
-    widest = std::max(widest, WidthOfEncoding(sounds.back().encoding));
-  }
-  std::uint64_t dataSize = total * 2;
+  const auto open = [&](bool streamed) {
+    sounds.clear(), dataBytes.clear(), rateWarnings.clear(), ownRates.clear();
+    total = 0;
+    widest = SampleWidth::Pcm16;
+    for (const auto& name : names) {
+      sounds.push_back(streamed ? OpenSoundToStream(context.files, name) : OpenSound(context.files, name));
+      Stream& input = *sounds.back().stream;
+      HeaderBlock own = ReadHeaderBlock(input);
+      if (sounds.size() == 1) header = own;
+      CheckJoinable(names.front(), header, name, own, rateWarnings);
+      // Whole frames only: a half frame copied would swap the channels of every later file.
+      const std::uint64_t channels = ChannelByte(own) == 1 ? 1 : 2;
+      const std::uint64_t values = ValuesAfterHeader(input) / channels * channels;
+      ownRates.push_back(SampleRateOf(own));
+      dataBytes.push_back(values * 2);
+      total += values;
+      widest = std::max(widest, WidthOfEncoding(sounds.back().encoding));
+    }
+  };
+  open(true);
 
   // Each input is taken at the first one's rate, or at its own where the join resamples them;
   // the output is at the rate asked for, or the first one's, or the one its format takes.
   const int channels = ChannelByte(header) == 1 ? 1 : 2;
-  if (context.output.resample) rateWarnings.clear();
   const RatePlan rate = PlanRate(outputName, context.output, SampleRateOf(header));
   if (rate.notice) context.host.Notice(std::string(kAppTitle), *rate.notice);
+  std::uint64_t dataSize = 0;
   std::vector<std::uint64_t> frames;
   std::vector<std::uint32_t> rates;
-  std::uint64_t framesWritten = 0;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    frames.push_back(dataBytes[i] / 2 / static_cast<std::uint64_t>(channels));
-    rates.push_back(context.output.resample ? ownRates[i] : SampleRateOf(header));
-    framesWritten += ResampledLength(frames.back(), rates.back(), rate.rate);
+  bool resampled = false;
+  const auto plan = [&] {
+    if (context.output.resample) rateWarnings.clear();
+    dataSize = total * 2;
+    frames.clear(), rates.clear();
+    std::uint64_t framesWritten = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      frames.push_back(dataBytes[i] / 2 / static_cast<std::uint64_t>(channels));
+      rates.push_back(context.output.resample ? ownRates[i] : SampleRateOf(header));
+      framesWritten += ResampledLength(frames.back(), rates.back(), rate.rate);
+    }
+    resampled = std::any_of(rates.begin(), rates.end(), [&](std::uint32_t own) { return own != rate.rate; });
+    if (resampled) dataSize = framesWritten * static_cast<std::uint64_t>(channels) * 2;
+    return PlanOutput(outputName, context.output, widest, channels, rate.rate, dataSize);
+  };
+  // A length not yet proven decides nothing that is said or refused before the output is
+  // written: only the canonical output, which a longer writing overwrites whole, is streamed.
+  if (std::any_of(sounds.begin(), sounds.end(), [](const SoundFile& sound) { return sound.lengthUnchecked; })) {
+    bool streams = false;
+    try {
+      streams = IsCanonical(plan()) && !resampled;
+      if (streams) HeaderFields(dataSize).Check(outputName);
+    } catch (const FileError&) {
+      streams = false;
+    }
+    if (!streams) open(false);
   }
-  const bool resampled = std::any_of(rates.begin(), rates.end(), [&](std::uint32_t own) { return own != rate.rate; });
-  if (resampled) dataSize = framesWritten * static_cast<std::uint64_t>(channels) * 2;
 
-  // Any output but the canonical 16-bit WAV of the inputs' own rate joins frames through its encoder.
-  const SoundLayout layout = PlanOutput(outputName, context.output, widest, channels, rate.rate, dataSize);
-  if (!IsCanonical(layout) || resampled) {
-    if (layout.rf64) context.host.Notice(std::string(kAppTitle), Rf64Notice(outputName));
-    JoinFrames(context, names, sounds, frames, rates, *createOutput(), layout);
-  } else {
+  std::unique_ptr<OutputFile> output;
+  for (;;) {
+    // Any output but the canonical 16-bit WAV of the inputs' own rate joins frames through its
+    // encoder.
+    const SoundLayout layout = plan();
+    if (!IsCanonical(layout) || resampled) {
+      output.reset();
+      if (layout.rf64) context.host.Notice(std::string(kAppTitle), Rf64Notice(outputName));
+      JoinFrames(context, names, sounds, frames, rates, *createOutput(), layout);
+      break;
+    }
     const HeaderFields fields(dataSize);
     fields.Check(outputName);
 
     // The first header, then each file's data after its own 44 bytes. The joined file
     // replaces its target only once every input has been read, so the output may be one of them.
-    const std::unique_ptr<OutputFile> output = createOutput();
+    if (!output) output = createOutput();
+    output->Seek(0);
     output->Write(header);
-    for (std::size_t i = 0; i < sounds.size(); ++i) {
-      if (output->CopyFrom(*sounds[i].stream, dataBytes[i]) < dataBytes[i])
-        throw FileError("Cannot read", names[i], "the file changed while it was read");
-      sounds[i].stream.reset();
+    try {
+      for (std::size_t i = 0; i < sounds.size(); ++i) {
+        if (output->CopyFrom(*sounds[i].stream, dataBytes[i]) < dataBytes[i])
+          throw FileError("Cannot read", names[i], "the file changed while it was read");
+        sounds[i].stream.reset();
+      }
+    } catch (const LengthMisstated&) {
+      // What was written is no longer than the counted files' output, which replaces it.
+      open(false);
+      continue;
     }
 
     // The sizes of the joined data.
     fields.Write(*output);
     output->Commit();
+    break;
   }
 
   // The result line, then what was joined at another rate than its own.

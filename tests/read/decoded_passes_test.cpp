@@ -25,6 +25,9 @@
 #include "read/sound_reader.h"
 #include "support/run_shell.h"
 #include "support/temp_folder.h"
+#ifndef _WIN32
+#include "support/temporary_folder_setting.h"
+#endif
 
 namespace beatloom {
 namespace {
@@ -140,20 +143,7 @@ TEST(DecodedPasses, AFileOpenedToPlayGivesTheSameValuesFromAnyFrame_AndEndsWhere
 }
 
 #ifndef _WIN32
-// $TMPDIR for as long as it lives.
-struct TemporaryFolderSetting {
-  explicit TemporaryFolderSetting(const std::string& folder) {
-    if (const char* was = std::getenv("TMPDIR")) before = was;
-    ::setenv("TMPDIR", folder.c_str(), 1);
-  }
-  ~TemporaryFolderSetting() {
-    if (before)
-      ::setenv("TMPDIR", before->c_str(), 1);
-    else
-      ::unsetenv("TMPDIR");
-  }
-  std::optional<std::string> before;
-};
+using test::TemporaryFolderSetting;
 
 // The process's files may grow to `bytes` for as long as it lives; a write past that fails with
 // EFBIG, as one to a full disk fails with ENOSPC.
